@@ -1,0 +1,43 @@
+// The core's one door to the outside world.
+//
+// The emulated machine never talks to a window, a clock or a speaker
+// directly: it asks its Host.  LUMIDRAX implements the host with Qt and
+// SDL2, lumidrax-headless and the tests with plain code (scripted answers,
+// a fake clock), so the very same core runs everywhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lumidrax {
+
+enum class MsgIcon { None, Critical, Exclamation, Information, Question };
+enum class MsgButtons { Ok, YesNoCancel };
+enum class MsgAnswer { Ok, Yes, No, Cancel };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // A modal message box; returns the button the user chose.
+    virtual MsgAnswer ShowMessage(std::string_view text, std::string_view caption,
+                                  MsgIcon icon, MsgButtons buttons) = 0;
+
+    // Let pending window events run (menus, keys, timers act here).
+    virtual void DoEvents() = 0;
+
+    // High-resolution clock in milliseconds, and a sleep.
+    virtual double NowMs() = 0;
+    virtual void SleepMs(double ms) = 0;
+
+    // A beep of the given frequency; blocks for its duration where sound exists.
+    virtual void Tone(int hz, int ms) = 0;
+
+    // The Z80 monitor's view refresh, and the run loop's "stopped" signal
+    // (the monitor turns its Stop button red).
+    virtual void MonitorRedraw() {}
+    virtual void RunLoopStopped() {}
+};
+
+}  // namespace lumidrax

@@ -1,0 +1,338 @@
+// One Videoton TV Computer.
+//
+// How to use:
+//   HeadlessHost host;            // or any other Host
+//   Machine m(host);
+//   m.WorkingDir = "/path/with/roms";
+//   m.CpuPowerOn(); m.CpuReset();
+//   if (!m.LoadRoms()) ...;       // message already shown; m.EndRequested set
+//   m.ResetIoState();
+//   m.RunState = 1; m.RunLoop();  // runs until stopped
+//
+// All machine-wide state lives here as plain members under the machine's own
+// names; each hardware unit is a group of member functions in its own file
+// (core/ for the processor and run loop, machine/ for memory, ports, video ...).
+// Options that menus and check boxes set are plain fields too, so the machine
+// runs without any window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Host.h"
+
+namespace lumidrax {
+
+// The Z80 registers, each its own integer field; pairs are composed on demand.
+struct Z80State {
+    int A = 0, B = 0, C = 0, D = 0, E = 0, H = 0, L = 0, F = 0;
+    int A1 = 0, B1 = 0, C1 = 0, D1 = 0, E1 = 0, H1 = 0, L1 = 0, F1 = 0;
+    int SF = 0, ZF = 0, YF = 0, HF = 0, XF = 0, PF = 0, NF = 0, CF = 0;
+    int SF1 = 0, ZF1 = 0, YF1 = 0, HF1 = 0, XF1 = 0, PF1 = 0, NF1 = 0, CF1 = 0;
+    int IX = 0, IY = 0, SP = 0, PC = 0;
+    int I = 0, R = 0, IM = 0, IFF1 = 0, IFF2 = 0;
+
+    // PUSH AF composition: bits 5 and 3 are always 0.
+    int ComposeF() const { return SF * 128 + ZF * 64 + HF * 16 + PF * 4 + NF * 2 + CF; }
+    // POP AF decomposition: every bit goes to its flag, 5 and 3 included.
+    void DecomposeF(int v);
+};
+
+// The prefix bytes consumed so far by the instruction being decoded.
+enum class Prefix : uint8_t { None, CB, ED, DD, FD, DDCB, FDCB };
+const char* PrefixText(Prefix p);
+
+enum class Speed : uint8_t { Pause, Slow, Normal, Fast };
+
+enum class RunResult { Stopped, EndProgram };
+
+constexpr const char* kAppTitle = "LUMIDRAX";
+constexpr int kFrameTStates = 62500;     // 20 ms of a 3.125 MHz Z80
+constexpr int kMemoryImageSize = 0x3C001;
+constexpr int kMex4PageSize = 16384;
+constexpr int kMex4Pages = 256;
+constexpr int kPcHistoryLength = 10;
+
+class Machine {
+public:
+    explicit Machine(Host& host);
+
+    Host& host;
+
+    // ---- processor and run loop ----
+    Z80State CpuState;
+    int32_t TStates = 0;
+    int64_t ClockCycles = 0;
+    int32_t InstCount = 0;
+    Prefix PrefixState = Prefix::None;
+    uint8_t OpcodeByte = 0;
+    int32_t LastPC = 0;
+    std::array<int32_t, kPcHistoryLength> PcHistory{};
+    uint8_t RunState = 0;
+    bool ResetRequest = false, NmiRequest = false, IntRequest = false, Halted = false;
+    int IndexDisp = 0;
+    std::array<int, 16> BitValue{};
+    std::array<uint8_t, 256> ParityTable{};
+
+    // Set wherever the machine ends the program; the host acts on it.
+    bool EndRequested = false;
+
+    // Accepted maskable interrupts, shown on the SAA1099 card window.
+    int64_t InterruptCount = 0;
+
+    // ---- storage ----
+    std::array<uint8_t, kMemoryImageSize> MemoryImage{};
+    std::vector<uint8_t> Mex4Pages;  // 256 pages of 16 KB, only while a MEX4MB is loaded
+    std::string CartridgeName;
+    std::filesystem::path WorkingDir;  // every file name resolves here ("" = current folder)
+
+    // ---- ports ----
+    std::array<uint8_t, 256> IoPorts{};
+    std::array<int32_t, 19> CrtcRegs{};  // registers 0..17, [18] = selected register
+    std::array<uint8_t, 16> KeyMatrix{};
+    int32_t SoundItCountdown = 0;
+    std::vector<std::string> UnmappedPortLog;  // "W34", "R200" ...; bounded, see ports.cpp
+
+    // ---- sound generator ----
+    std::array<uint8_t, 441> SoundFrameBuffer{};  // one level slot per 142 T-states
+
+    // ---- options: the main window's check marks ----
+    bool Basic22 = false;          // "Basic 2.2"
+    bool IoCard0Floppy = false;    // "I/O card 0: Floppy"
+    bool IoCard1 = false, IoCard2 = false, IoCard3 = false;
+    bool ScreenBW = false;         // "Screen BW"
+    bool ScreenNoise = false;      // "Screen noise"
+    bool SoundOn = true;           // "Sound"
+    bool IgnoreCpuError = false;   // "Ignore CPU error"
+    bool UndocumentedMode = false; // "Undocumented"
+    bool Option32K = false;        // "32K"
+    Speed SpeedMode = Speed::Normal;
+
+    // ---- options: the Z80 monitor's controls ----
+    bool DebugChecks = false;        // "Debug"
+    bool AddressBreakOn = false;     // "Address"
+    int64_t AddressBreak = 65536;    // value of the address box ("65536" never matches)
+    bool CountBreakOn = false;       // "Instcount"
+    int64_t CountBreak = -1;         // value of the count box ("-1" never matches)
+    bool ScreenRender = true;        // "Screen"
+    bool BorderRender = true;        // "Border"
+
+    // ---- options: the hardware monitor's switches ----
+    bool IntEnable = true;   // "Int enable": 50 Hz frame interrupt
+    bool IntEnabled = true;  // "Int enabled": sound-generator interrupt
+
+    // ---- Part: CPU power-on, reset and request service ----
+    void CpuPowerOn();
+    void CpuReset();
+    void PushPC();
+    void AcceptNmi();
+    void AcceptInt();
+
+    // ---- run loop ----
+    RunResult RunLoop();
+    void Pass();
+
+    // ---- memory map ----
+    uint8_t ReadMemory(int& address);
+    uint8_t ReadMemory(int&& address) { return ReadMemory(address); }
+    void WriteMemory(int& address, int value);
+    void WriteMemory(int&& address, int value) { WriteMemory(address, value); }
+    bool LoadRoms();
+    void ResetIoState();
+    bool SaveMex4();
+    bool Mex4Inserted() const { return mex4Inserted_; }
+
+    // ---- ports ----
+    uint8_t ReadPort(int port);
+    void WritePort(int port, const int& value);
+
+    // ---- instruction groups ----
+    void xx();
+    void xxCB();
+    void xxED();
+    void xxDD();
+    void xxFD();
+    void xxDDCB();
+    void xxFDCB();
+
+    // ---- arithmetic helpers (flags on CpuState) ----
+    void AluAdd(int v);
+    void AluAdc(int v);
+    void AluSub(int v);
+    void AluSbc(int v);
+    void AluAnd(int v);
+    void AluXor(int v);
+    void AluOr(int v);
+    void AluCp(int v);
+    int AluInc(int v);
+    int AluDec(int v);
+    int RotRlc(int v);
+    int RotRrc(int v);
+    int RotRl(int v);
+    int RotRr(int v);
+    int ShiftSla(int v);
+    int ShiftSra(int v);
+    int ShiftSrl(int v);
+    int BitSet(int v, int n) const { return v | BitValue[n]; }
+    int BitRes(int v, int n) const { return v & (255 - BitValue[n]); }
+    void BitTest(int v, int n);
+    void AddHL(int v);
+    void AddIX(int v);
+    void AddIY(int v);
+    void AdcHL(int v);
+    void SbcHL(int v);
+    void Daa();
+    void Rld();
+    void Rrd();
+    int InRegC();
+    void IncBC();
+    void IncDE();
+    void IncHL();
+    void DecBC();
+    void DecDE();
+    void DecHL();
+    void IncSP();
+    void DecSP();
+    void PushWord(int high, int low);
+    void PopPC();
+    void CallTo(int target);
+    void RstTo(int vector);
+    void JumpRel(int d);
+
+    int HL() const { return CpuState.H * 256 + CpuState.L; }
+    int BC() const { return CpuState.B * 256 + CpuState.C; }
+    int DE() const { return CpuState.D * 256 + CpuState.E; }
+
+    // ---- the Z80 monitor's missing-opcode handler ----
+    void MissingOP();
+    std::string MissingOpMessage();
+    std::string Disassemble(int address);
+
+    // ---- frame-end entry points of the sound generator, sound card, light pen ----
+    void SoundFrameUpdate();
+    void SaaFrameUpdate();
+    void LPENRefresh();
+
+    // ---- entry points of the port owners ----
+    void BorderSet(int value);
+    void Senddata(int& value);
+    int TapeInputLevel();
+    void TapeOutputEdge();
+    void RestartSoundTimer();
+    void FdcWrite(int reg, int value);
+    uint8_t FdcRead(int reg);
+    void SerialDataWrite(int value);
+    uint8_t SerialDataRead();
+    uint8_t SerialStatusRead();
+    void SaaWrite(int port, int value);
+
+    // A fault of the emulated program that stops the machine after this pass.
+    void StopWithMessage(const std::string& text);
+    // A fault that ends the program, after its message.
+    void EndWithMessage(const std::string& text, const std::string& caption, MsgIcon icon);
+
+    std::filesystem::path Resolve(const std::string& name) const { return WorkingDir / name; }
+
+private:
+    uint8_t ReadCartridge(int index) const;
+    void WriteCartridge(int index, int value);
+    void WriteExtensionArea(int a, int value);
+    bool ReadRomFile(const std::string& name, int offset, int size, const std::string& error);
+    void ServeRequests();
+    void WritePort06(uint8_t value);
+    void LogUnmappedPort(char direction, int port);
+
+    bool mex4Inserted_ = false;
+    bool inRunLoop_ = false;
+    int32_t lastHistoryPc_ = 0;
+    double lastFrameMs_ = 0;
+    bool pacedBefore_ = false;
+};
+
+// ---- memory map: the hot path, inline ----
+
+// Offsets of the four video pages in MemoryImage.
+constexpr int kVideoPageBase[4] = {0x10000, 0x20000, 0x24000, 0x28000};
+
+inline uint8_t Machine::ReadCartridge(int index) const {
+    return mex4Inserted_ ? Mex4Pages[IoPorts[0xA0] * kMex4PageSize + index]
+                         : MemoryImage[0x14000 + index];
+}
+
+inline uint8_t Machine::ReadMemory(int& address) {
+    address &= 0xFFFF;
+    const int a = address;
+    const int p2 = IoPorts[0x02];
+    switch (a >> 14) {
+        case 0:
+            switch (p2 & 0x18) {
+                case 0x00: return MemoryImage[a + 0x18000];
+                case 0x08: return ReadCartridge(a);
+                case 0x10: return MemoryImage[a];
+                default: return MemoryImage[a + 0xC000];
+            }
+        case 1:
+            if (!(p2 & 0x04)) return MemoryImage[a];
+            return MemoryImage[kVideoPageBase[IoPorts[0x0F] & 3] + (a & 0x3FFF)];
+        case 2:
+            if (p2 & 0x20) return MemoryImage[a];
+            return MemoryImage[kVideoPageBase[(IoPorts[0x0F] >> 2) & 3] + (a & 0x3FFF)];
+        default:
+            switch (p2 & 0xC0) {
+                case 0x00: return ReadCartridge(a - 0xC000);
+                case 0x40: return MemoryImage[a + 0xC000];
+                case 0x80: return MemoryImage[a];
+                default:
+                    if (a >= 0xE000) return MemoryImage[a + 0x10000];
+                    switch (IoPorts[0x03] & 0xC0) {
+                        case 0x00:
+                            if (a >= 0xD000) return MemoryImage[a + 0x21000];
+                            return MemoryImage[0x38000 + (IoPorts[0x18] & 0x30) * 0x100 + (a - 0xC000)];
+                        case 0x40: return MemoryImage[a + 0x22000];
+                        case 0x80: return MemoryImage[a + 0x24000];
+                        default: return MemoryImage[a + 0x26000];
+                    }
+            }
+    }
+}
+
+inline void Machine::WriteMemory(int& address, int value) {
+    address &= 0xFFFF;
+    const int a = address;
+    const int p2 = IoPorts[0x02];
+    const auto v = static_cast<uint8_t>(value);
+    switch (a >> 14) {
+        case 0:
+            switch (p2 & 0x18) {
+                case 0x00: return;  // system ROM
+                case 0x08: WriteCartridge(a, v); return;
+                case 0x10: MemoryImage[a] = v; return;
+                default: MemoryImage[a + 0xC000] = v; return;
+            }
+        case 1:
+            if (!(p2 & 0x04)) MemoryImage[a] = v;
+            else MemoryImage[kVideoPageBase[IoPorts[0x0F] & 3] + (a & 0x3FFF)] = v;
+            return;
+        case 2:
+            if (p2 & 0x20) MemoryImage[a] = v;
+            else MemoryImage[kVideoPageBase[(IoPorts[0x0F] >> 2) & 3] + (a & 0x3FFF)] = v;
+            return;
+        default:
+            switch (p2 & 0xC0) {
+                case 0x00: WriteCartridge(a - 0xC000, v); return;
+                case 0x40: return;  // system ROM
+                case 0x80: MemoryImage[a] = v; return;
+                default: WriteExtensionArea(a, v); return;
+            }
+    }
+}
+
+inline void Machine::WriteCartridge(int index, int value) {
+    if (mex4Inserted_) Mex4Pages[IoPorts[0xA0] * kMex4PageSize + index] = static_cast<uint8_t>(value);
+    else MemoryImage[0x14000 + index] = static_cast<uint8_t>(value);
+}
+
+}  // namespace lumidrax

@@ -1,0 +1,106 @@
+// The machine's storage: building it from the ROM files and the cartridge,
+// the slow paths of the page map, and the MEX4MB image save.
+#include <algorithm>
+
+#include "core/Machine.h"
+#include "core/file_io.h"
+
+namespace lumidrax {
+
+namespace {
+constexpr int kRomSize = 8192;
+constexpr int kLowerRomPatch = 0x28C;  // OUT (0x00),A replaces two bytes of the lower ROM
+}  // namespace
+
+bool Machine::ReadRomFile(const std::string& name, int offset, int size, const std::string& error) {
+    const auto bytes = ReadFileBytes(Resolve(name), static_cast<size_t>(size));
+    if (!bytes) {
+        EndWithMessage(error + name, "Error", MsgIcon::Critical);
+        return false;
+    }
+    std::copy(bytes->begin(), bytes->end(), MemoryImage.begin() + offset);
+    return true;
+}
+
+bool Machine::LoadRoms() {
+    MemoryImage.fill(0);
+    IoPorts.fill(0);
+    KeyMatrix.fill(0);
+
+    auto& c = CpuState;
+    c.A = c.F = c.B = c.C = c.D = c.E = c.H = c.L = 0xFF;
+    c.A1 = c.F1 = c.B1 = c.C1 = c.D1 = c.E1 = c.H1 = c.L1 = 0xFF;
+    c.SF = c.ZF = c.YF = c.HF = c.XF = c.PF = c.NF = c.CF = 1;
+    c.SF1 = c.ZF1 = c.YF1 = c.HF1 = c.XF1 = c.PF1 = c.NF1 = c.CF1 = 1;
+    c.IX = c.IY = c.SP = 0xFFFF;
+    c.PC = c.I = c.R = c.IM = c.IFF1 = c.IFF2 = 0;
+    TStates = 0;
+    InstCount = 0;
+    OpcodeByte = 0;
+    PrefixState = Prefix::None;
+    ResetRequest = false;
+
+    const std::string romError = "Rom File error: ";
+    if (!ReadRomFile(Basic22 ? "TVC22_D6.rom" : "TVC12_D4.rom", 0x18000, kRomSize, romError)) return false;
+    MemoryImage[0x18000 + kLowerRomPatch] = 0xD3;
+    MemoryImage[0x18000 + kLowerRomPatch + 1] = 0x00;
+    if (!ReadRomFile(Basic22 ? "TVC22_D4.rom" : "TVC12_D3.rom", 0x1A000, kRomSize, romError)) return false;
+    if (!ReadRomFile(Basic22 ? "TVC22_D7.rom" : "TVC12_D7.rom", 0x1E000, kRomSize, romError)) return false;
+    if (IoCard0Floppy && !ReadRomFile("hbf.rom", 0x38000, 16384, romError)) return false;
+
+    mex4Inserted_ = false;
+    const std::string crtError = "CRT Rom File error: ";
+    if (CartridgeName == "mex4mb.crt") {
+        const auto bytes = ReadFileBytes(Resolve(CartridgeName), size_t{kMex4Pages} * kMex4PageSize);
+        if (!bytes) {
+            EndWithMessage(crtError + CartridgeName, "Error", MsgIcon::Critical);
+            return false;
+        }
+        Mex4Pages.assign(size_t{kMex4Pages} * kMex4PageSize, 0);
+        std::copy(bytes->begin(), bytes->end(), Mex4Pages.begin());
+        mex4Inserted_ = true;
+    } else if (!CartridgeName.empty()) {
+        if (!ReadRomFile(CartridgeName, 0x14000, 16384, crtError)) return false;
+    }
+    return true;
+}
+
+void Machine::ResetIoState() {
+    IoPorts.fill(0);
+    KeyMatrix.fill(0);
+    IoPorts[0x59] = 0xFF;
+    IoPorts[0x02] = 0;
+    CrtcRegs.fill(0);
+}
+
+void Machine::WriteExtensionArea(int a, int value) {
+    // A write into ROM or into an absent card is a fault of the emulated
+    // program: report it and stop the machine, dropping the write, rather
+    // than ending the user's whole session.
+    if (a >= 0xE000) {
+        StopWithMessage(" EXT rom write");
+        return;
+    }
+    switch (IoPorts[0x03] & 0xC0) {
+        case 0x00:
+            if (a >= 0xD000) MemoryImage[a + 0x21000] = static_cast<uint8_t>(value);
+            return;  // C000-CFFF is the floppy card's ROM
+        default:
+            StopWithMessage(" CTL 1-3 IOM write????");
+            return;
+    }
+}
+
+bool Machine::SaveMex4() {
+    if (!mex4Inserted_) {
+        host.ShowMessage("No MEX4MB cartridge is loaded.", kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+        return false;
+    }
+    if (!WriteFileAtomic(Resolve("mex4mb.bin"), Mex4Pages.data(), Mex4Pages.size())) {
+        host.ShowMessage("mex4mb.bin could not be written.", kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace lumidrax

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds LUMIDRAX and starts it in a ready working folder (./work by default,
+# or the folder given).  Put your own TVC ROM images there to replace the
+# self-test firmware.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$(nproc)"
+WORKDIR="$(realpath -m "${1:-work}")"
+mkdir -p "$WORKDIR"
+scripts/prepare-workdir.sh build "$WORKDIR"
+cd "$WORKDIR"
+if [ -x "$OLDPWD/build/LUMIDRAX" ]; then
+  exec "$OLDPWD/build/LUMIDRAX"
+fi
+exec "$OLDPWD/build/lumidrax-headless" --realtime --frames 250 --regs

@@ -1,0 +1,32 @@
+#include "tests/TestHost.h"
+
+namespace lumidrax {
+
+MsgAnswer TestHost::ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
+                                MsgButtons buttons) {
+    messages.push_back({std::string(text), std::string(caption), icon, buttons});
+    if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
+    if (answers.empty()) return MsgAnswer::Cancel;
+    const MsgAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+RamMachine::RamMachine() {
+    m.CpuPowerOn();
+    m.CpuReset();
+    m.ResetIoState();
+    m.IoPorts[0x02] = 0xB0;  // U0, U1, U2, U3 in the four slots
+    m.TStates = 0;
+}
+
+void RamMachine::Load(int address, std::initializer_list<int> bytes) {
+    for (int b : bytes) m.WriteMemory(address++, b);
+}
+
+void RamMachine::Step() {
+    m.RunState = 0;
+    m.RunLoop();
+}
+
+}  // namespace lumidrax

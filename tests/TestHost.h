@@ -1,0 +1,52 @@
+// A host for tests: messages are recorded and answered from a script, the
+// clock is fake and advances only when the machine sleeps.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/Host.h"
+#include "core/Machine.h"
+
+namespace lumidrax {
+
+struct ShownMessage {
+    std::string text, caption;
+    MsgIcon icon;
+    MsgButtons buttons;
+};
+
+class TestHost : public Host {
+public:
+    MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
+                          MsgButtons buttons) override;
+    void DoEvents() override { ++eventRuns; }
+    double NowMs() override { return nowMs; }
+    void SleepMs(double ms) override {
+        nowMs += ms;
+        sleptMs += ms;
+    }
+    void Tone(int hz, int ms) override { tones.push_back({hz, ms}); }
+    void MonitorRedraw() override { ++redraws; }
+    void RunLoopStopped() override { ++stops; }
+
+    std::vector<ShownMessage> messages;
+    std::deque<MsgAnswer> answers;  // answers for Yes/No/Cancel boxes; Cancel when empty
+    std::vector<std::pair<int, int>> tones;
+    int eventRuns = 0, redraws = 0, stops = 0;
+    double nowMs = 1000, sleptMs = 0;
+};
+
+// A powered-on machine with all-RAM paging and no ROM files: what most
+// instruction tests want.  Code goes to `origin`, PC points at it.
+struct RamMachine {
+    TestHost host;
+    Machine m{host};
+    RamMachine();
+    void Load(int address, std::initializer_list<int> bytes);
+    // Runs one pass (one instruction with all its prefixes, or a request).
+    void Step();
+};
+
+}  // namespace lumidrax

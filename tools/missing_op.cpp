@@ -1,0 +1,38 @@
+// What happens when the processor meets an opcode this machine does not
+// implement: the Z80 monitor reports it and the user skips the byte, power
+// cycles the machine or quits.
+#include "core/Machine.h"
+#include "core/text.h"
+
+namespace lumidrax {
+
+std::string Machine::MissingOpMessage() {
+    std::string text = "\r\n";
+    for (int address : PcHistory) text += std::to_string(address) + ": " + Disassemble(address) + "\r\n";
+    text += std::to_string(LastPC) + ": " + PrefixText(PrefixState) + " " + HexByte(OpcodeByte) + "???\r\n";
+    text += "Continue?";
+    return text;
+}
+
+void Machine::MissingOP() {
+    if (!IgnoreCpuError) {
+        host.MonitorRedraw();
+        switch (host.ShowMessage(MissingOpMessage(), "CPU ERROR!", MsgIcon::None, MsgButtons::YesNoCancel)) {
+            case MsgAnswer::Yes:
+                PrefixState = Prefix::None;
+                break;
+            case MsgAnswer::No:
+                CpuReset();
+                if (LoadRoms()) ResetIoState();
+                return;
+            default:
+                RunState = 0;
+                EndRequested = true;
+                return;
+        }
+    }
+    CpuState.PC += 1;
+    TStates += 4;
+}
+
+}  // namespace lumidrax
