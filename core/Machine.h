@@ -229,6 +229,27 @@ public:
     uint8_t SerialStatusRead();
     void SaaWrite(int port, int value);
 
+    // ==== Units of later work: each keeps its state and procedures in its own
+    // section below, declared here and defined in the named file. ====
+
+    // ---- video display (machine/video.cpp) ----
+
+    // ---- keyboard (machine/keyboard.cpp) ----
+
+    // ---- sound generator and audio (machine/sound.cpp) ----
+
+    // ---- cassette tape (machine/tape.cpp) ----
+
+    // ---- printer (cards/printer.cpp) ----
+
+    // ---- light pen and full screen (machine/light_pen.cpp) ----
+
+    // ---- program files, snapshots, cartridges (frontend/*.cpp) ----
+
+    // ---- main-window commands (frontend/menu_commands.cpp) ----
+
+    // ---- disassembler and assembler (tools/*.cpp) ----
+
     // A fault of the emulated program that stops the machine after this pass.
     void StopWithMessage(const std::string& text);
     // A fault that ends the program, after its message.

@@ -1,0 +1,4 @@
+#include "core/Machine.h"
+namespace lumidrax {
+void Machine::xxCB() { MissingOP(); }
+}  // namespace lumidrax

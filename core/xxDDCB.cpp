@@ -1,0 +1,5 @@
+#include "core/Machine.h"
+namespace lumidrax {
+void Machine::xxDDCB() { MissingOP(); }
+void Machine::xxFDCB() { MissingOP(); }
+}  // namespace lumidrax

@@ -1,0 +1,4 @@
+#include "core/Machine.h"
+namespace lumidrax {
+void Machine::xxED() { MissingOP(); }
+}  // namespace lumidrax
