@@ -233,8 +233,23 @@ public:
     // section below, declared here and defined in the named file. ====
 
     // ---- video display (machine/video.cpp) ----
+    static constexpr int kScreenBitsSize = 1048577;  // 512 x 512 pixels of blue, green, red, pad
+    std::array<uint8_t, kScreenBitsSize> ScreenBits{};
+    int PictureHeight = 480;
+    uint32_t RefreshCount = 0;
+    std::array<uint32_t, 288> BorderLines{};  // 0x00BBGGRR per border line pair
+    void RenderScreen();  // the picture height and the mode renderer, into ScreenBits
+    void Srefresh2();
+    void Srefresh4();
+    void Srefresh16();
+    // Copies the 288 line-pair colours into strips, then carries the last into all.
+    void BorderDraw(std::array<uint32_t, 288>& strips);
 
     // ---- keyboard (machine/keyboard.cpp) ----
+    enum class KeyCommand { None, Reset, Reset2 };
+    // Windows virtual-key codes of the Hungarian layout, as the key map keys them.
+    KeyCommand KeyDown(int virtualKey);
+    void KeyUp(int virtualKey);
 
     // ---- sound generator and audio (machine/sound.cpp) ----
 
