@@ -137,9 +137,16 @@ public:
 
     // ---- memory map ----
     uint8_t ReadMemory(int& address);
-    uint8_t ReadMemory(int&& address) { return ReadMemory(address); }
+    // For an address that is not a variable of the caller's (an expression or a constant).
+    uint8_t ReadMemory(const int& address) {
+        int a = address;
+        return ReadMemory(a);
+    }
     void WriteMemory(int& address, int value);
-    void WriteMemory(int&& address, int value) { WriteMemory(address, value); }
+    void WriteMemory(const int& address, int value) {
+        int a = address;
+        WriteMemory(a, value);
+    }
     bool LoadRoms();
     void ResetIoState();
     bool SaveMex4();
