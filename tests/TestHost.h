@@ -22,7 +22,8 @@ public:
     MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
                           MsgButtons buttons) override;
     void DoEvents() override { ++eventRuns; }
-    double NowMs() override { return nowMs; }
+    // The fake clock creeps forward on every reading so that spinning on it ends.
+    double NowMs() override { return nowMs += 0.01; }
     void SleepMs(double ms) override {
         nowMs += ms;
         sleptMs += ms;
