@@ -267,6 +267,30 @@ public:
     // ---- light pen and full screen (machine/light_pen.cpp) ----
 
     // ---- program files, snapshots, cartridges (frontend/*.cpp) ----
+    // The save panel's three number fields for "Save cas", as decimal texts:
+    // start (Text6, from the word at 0x1722), end (Text7, 0x1726), third (Text8, 0x1720).
+    struct CasSaveFields {
+        std::string start, end, third;
+    };
+    // frontend/cas.cpp.  Names resolve in WorkingDir; a load never shows a message.
+    CasSaveFields CasSavePanelFields();  // the words read through ReadMemory
+    bool LoadCAS(const std::string& fileName);
+    // Saves NAME.cas: start and end are read from the fields, limited to
+    // 0x19EF..0xFFFF and written back into them (the panel shows them).  An
+    // end below the start is refused; every failure is shown in a message.
+    bool SaveCAS(const std::string& name, CasSaveFields& fields);
+    // frontend/snapshot.cpp.  Saves NAME.tvs / loads a file.  After a load
+    // RunState holds the snapshot's: inside the run loop 0 stops it after
+    // the current pass; a caller outside it enters RunLoop when it is 1.
+    bool SaveSnapshot(const std::string& name);
+    bool LoadSnapShot(const std::string& fileName);
+    // frontend/cartridge.cpp.  "Load CRT" and "Unload": CartridgeName, CpuReset,
+    // power cycle.  false when the power cycle ended the program (EndRequested).
+    bool LoadCRT(const std::string& name);
+    bool UnloadCRT();
+    std::string UnloadCaption() const;  // the "Unload" item's caption: "Unload" or "Unload: NAME"
+    // frontend/memory_dump.cpp: "Memory dump", U0..U3 to "ramdump.bin".
+    bool MemoryDump();
 
     // ---- main-window commands (frontend/menu_commands.cpp) ----
 
