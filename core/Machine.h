@@ -295,6 +295,25 @@ public:
     // ---- main-window commands (frontend/menu_commands.cpp) ----
 
     // ---- disassembler and assembler (tools/*.cpp) ----
+    // The opcode tables, parsed once per process from the program's text
+    // resources and attached at power-on (tools/opcode_tables.h).
+    class DisassemblerTable;
+    class AssemblerTable;
+    const DisassemblerTable* DisasmTable = nullptr;
+    const AssemblerTable* AsmTable = nullptr;
+    void LoadOpcodeTables();
+
+    struct DecodedInstruction {
+        std::string text;  // operands filled in; "Unknown!>" and the key without a table row
+        int length = 1;    // bytes
+        bool known = true;
+    };
+    // Reads through the page map; operand bytes past 0xFFFF come from 0x0000 on.
+    DecodedInstruction DecodeInstruction(int address);
+    // The monitor's listing line " 2710 LD A,05"; address moves past the instruction.
+    std::string DisassemblyLine(int& address);
+    // The instruction at address and the ten after it, as listing lines.
+    std::array<std::string, 11> ShowDisassembly(int address);
 
     // A fault of the emulated program that stops the machine after this pass.
     void StopWithMessage(const std::string& text);

@@ -42,6 +42,8 @@ void Machine::CpuPowerOn() {
     PrefixState = Prefix::None;
     InstCount = 0;
     LastPC = 0;
+
+    LoadOpcodeTables();
 }
 
 void Machine::CpuReset() {

@@ -1,8 +1,91 @@
-// The disassembler: instruction text for an address.
-#include "core/Machine.h"
+// The disassembler: the instruction at an address as Zilog text, with its
+// length, from the opcode table's placeholders.
+//
+// The operand bytes follow the opcode in the order of the Z80 encoding: for
+// DD/FD the displacement comes first, then an 8-bit immediate
+// (DD 36 d n is LD (IX+d),n); for DDCB/FDCB the displacement is the third
+// byte and the opcode the fourth.
+#include "core/text.h"
+#include "tools/opcode_tables.h"
 
 namespace lumidrax {
 
-std::string Machine::Disassemble(int) { return {}; }
+namespace {
+
+void ReplaceFirst(std::string& text, std::string_view find, std::string_view with) {
+    text.replace(text.find(find), find.size(), with);
+}
+
+std::string Concat(std::initializer_list<std::string_view> parts) {
+    std::string s;
+    for (auto part : parts) s += part;
+    return s;
+}
+
+bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+Machine::DecodedInstruction Machine::DecodeInstruction(int address) {
+    auto byte = [&](int k) { return ReadMemory(address + k); };
+    const int b0 = byte(0), b1 = byte(1);
+    Prefix prefix = Prefix::None;
+    int opcode = b0, length = 1;
+    if ((b0 == 0xDD || b0 == 0xFD) && b1 == 0xCB) {
+        prefix = b0 == 0xDD ? Prefix::DDCB : Prefix::FDCB;
+        opcode = byte(3);
+        length = 3;
+    } else if (b0 == 0xCB || b0 == 0xED || b0 == 0xDD || b0 == 0xFD) {
+        prefix = b0 == 0xCB ? Prefix::CB : b0 == 0xED ? Prefix::ED : b0 == 0xDD ? Prefix::DD : Prefix::FD;
+        opcode = b1;
+        length = 2;
+    }
+
+    const std::string_view row = DisasmTable ? DisasmTable->Row(prefix, opcode) : std::string_view{};
+    if (row.empty()) {
+        const std::string key = PrefixText(prefix) + HexByte(opcode);
+        return {"Unknown!>" + key, static_cast<int>(key.size()) / 2, false};
+    }
+
+    std::string text(row);
+    const bool indexed = Contains(text, "+d)");
+    const int displacementAt = prefix == Prefix::DDCB || prefix == Prefix::FDCB ? 2 : length;
+    const int immediateAt = indexed ? displacementAt + 1 : length;
+    if (Contains(text, "nn")) {
+        ReplaceFirst(text, "nn", HexWord(byte(immediateAt) + 256 * byte(immediateAt + 1)));
+        length += 2;
+    } else if (Contains(text, "n")) {
+        ReplaceFirst(text, "n", HexByte(byte(immediateAt)));
+        length += 1;
+    } else if (Contains(text, "PC+e)")) {
+        ReplaceFirst(text, "PC+e)", Concat({"PC+$", HexByte(byte(immediateAt)), ")"}));
+        length += 1;
+    }
+    if (indexed) {
+        ReplaceFirst(text, "+d)", Concat({"+$", HexByte(byte(displacementAt)), ")"}));
+        length += 1;
+    }
+    return {std::move(text), length, true};
+}
+
+std::string Machine::Disassemble(int address) {
+    auto decoded = DecodeInstruction(address);
+    if (!decoded.known) decoded.text += ' ';
+    return decoded.text;
+}
+
+std::string Machine::DisassemblyLine(int& address) {
+    address &= 0xFFFF;
+    const auto decoded = DecodeInstruction(address);
+    std::string line = Concat({" ", HexWord(address), " ", decoded.text});
+    address = (address + decoded.length) & 0xFFFF;
+    return line;
+}
+
+std::array<std::string, 11> Machine::ShowDisassembly(int address) {
+    std::array<std::string, 11> lines;
+    for (auto& line : lines) line = DisassemblyLine(address);
+    return lines;
+}
 
 }  // namespace lumidrax

@@ -1,0 +1,56 @@
+// What the main window's menu commands do to the machine.  The window only
+// forwards the click and then shows the check marks these leave behind.
+#include "core/Machine.h"
+
+namespace lumidrax {
+
+bool Machine::PowerCycle() {
+    if (!LoadRoms()) return false;
+    ResetIoState();
+    return true;
+}
+
+void Machine::MenuReset() {
+    IoPorts[0x02] = 0;
+    ResetRequest = true;
+}
+
+void Machine::MenuReset2() {
+    MemoryImage[0x0B22] = 0xFF;
+    CpuReset();
+    ResetIoState();
+}
+
+bool Machine::MenuSpeed(Speed item) {
+    auto& s = SpeedItems;
+    bool resume = false;
+    switch (item) {
+        case Speed::Pause:
+            resume = s.Pause;
+            s.Pause = !s.Pause;
+            RunState = resume ? 1 : 0;
+            s.Slow = s.Fast = false;
+            s.Normal = true;
+            break;
+        case Speed::Slow: s = {false, !s.Slow, false, false}; break;
+        case Speed::Normal: s = {false, false, !s.Normal, false}; break;
+        case Speed::Fast: s = {false, false, false, !s.Fast}; break;
+    }
+    SpeedMode = s.Fast ? Speed::Fast : s.Pause ? Speed::Pause : s.Slow ? Speed::Slow : Speed::Normal;
+    return resume;
+}
+
+bool Machine::MenuIoCard(int card) {
+    bool* const marks[] = {&IoCard0Floppy, &IoCard1, &IoCard2, &IoCard3};
+    if (card < 0 || card > 3) return true;
+    *marks[card] = !*marks[card];
+    CpuReset();
+    return PowerCycle();
+}
+
+bool Machine::MenuBasic22() {
+    Basic22 = !Basic22;
+    return PowerCycle();
+}
+
+}  // namespace lumidrax

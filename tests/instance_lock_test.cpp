@@ -1,0 +1,108 @@
+#include "platform/instance_lock.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace lumidrax {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Points the lock folder at a fresh private runtime folder of the test's own.
+class InstanceLockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        if (old) saved_ = old;
+        hadOld_ = old != nullptr;
+        runtime_ = fs::temp_directory_path() / ("lumidrax-lock-test-" + std::to_string(::getpid()));
+        fs::remove_all(runtime_);
+        fs::create_directories(runtime_);
+        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadOld_) ::setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
+        fs::remove_all(runtime_);
+    }
+    fs::path runtime_;
+    std::string saved_;
+    bool hadOld_ = false;
+};
+
+TEST_F(InstanceLockTest, SecondHolderIsRefusedUntilTheFirstReleases) {
+    EXPECT_FALSE(CaptionRunning("LUMIDRAX"));
+    InstanceLock first, second;
+    ASSERT_EQ(first.Acquire("LUMIDRAX"), LockResult::Acquired);
+    EXPECT_TRUE(CaptionRunning("LUMIDRAX"));
+    EXPECT_FALSE(CaptionRunning("ORVELUART"));
+    EXPECT_EQ(second.Acquire("LUMIDRAX"), LockResult::HeldElsewhere);
+    EXPECT_FALSE(second.Held());
+    first.Release();
+    EXPECT_FALSE(CaptionRunning("LUMIDRAX"));
+    EXPECT_EQ(second.Acquire("LUMIDRAX"), LockResult::Acquired);
+    EXPECT_EQ(fs::status(LockFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(InstanceLockTest, AKilledHolderLeavesNoLockBehind) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstanceLock lock;
+        const char ok = lock.Acquire("LUMIDRAX") == LockResult::Acquired ? 'y' : 'n';
+        if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    EXPECT_EQ(ok, 'y');
+    EXPECT_TRUE(CaptionRunning("LUMIDRAX"));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_FALSE(CaptionRunning("LUMIDRAX"));
+    InstanceLock lock;
+    EXPECT_EQ(lock.Acquire("LUMIDRAX"), LockResult::Acquired);
+}
+
+TEST_F(InstanceLockTest, CaptionsStayInsideTheLockFolder) {
+    InstanceLock lock;
+    ASSERT_EQ(lock.Acquire("../I/O card"), LockResult::Acquired);
+    EXPECT_TRUE(CaptionRunning("../I/O card"));
+    for (const auto& entry : fs::directory_iterator(runtime_)) EXPECT_EQ(entry.path().filename(), "lumidrax");
+}
+
+TEST_F(InstanceLockTest, AFolderOthersCanWriteOrASymlinkIsNotUsed) {
+    fs::create_directory(runtime_ / "lumidrax");
+    ::chmod((runtime_ / "lumidrax").c_str(), 0777);
+    InstanceLock lock;
+    EXPECT_EQ(lock.Acquire("LUMIDRAX"), LockResult::Unavailable);
+    EXPECT_FALSE(CaptionRunning("LUMIDRAX"));
+
+    fs::remove(runtime_ / "lumidrax");
+    fs::create_directory(runtime_ / "elsewhere");
+    fs::create_directory_symlink(runtime_ / "elsewhere", runtime_ / "lumidrax");
+    EXPECT_EQ(lock.Acquire("LUMIDRAX"), LockResult::Unavailable);
+
+    fs::remove(runtime_ / "lumidrax");
+    fs::create_directory(runtime_ / "lumidrax");
+    ::chmod((runtime_ / "lumidrax").c_str(), 0700);
+    fs::create_symlink(runtime_ / "elsewhere" / "target", runtime_ / "lumidrax" / "LUMIDRAX.lock");
+    EXPECT_EQ(lock.Acquire("LUMIDRAX"), LockResult::Unavailable);
+    EXPECT_FALSE(fs::exists(runtime_ / "elsewhere" / "target"));
+}
+
+}  // namespace
+}  // namespace lumidrax

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/Machine.h"
+#include "tests/TempDir.h"
+#include "tests/TestHost.h"
+
+namespace lumidrax {
+namespace {
+
+struct Marks {
+    bool pause, slow, normal, fast;
+};
+
+void ExpectMarks(const Machine& m, Marks want, const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(m.SpeedItems.Pause, want.pause);
+    EXPECT_EQ(m.SpeedItems.Slow, want.slow);
+    EXPECT_EQ(m.SpeedItems.Normal, want.normal);
+    EXPECT_EQ(m.SpeedItems.Fast, want.fast);
+}
+
+struct SpeedStep {
+    Speed item;
+    Marks marks;
+    bool resume;
+    int runState;
+    Speed mode;
+};
+
+TEST(MenuSpeed, ItemsFollowTheirToggleRules) {
+    TestHost host;
+    Machine m(host);
+    m.RunState = 1;
+    ExpectMarks(m, {false, false, true, false}, "defaults");
+    const SpeedStep steps[] = {
+        {Speed::Pause, {true, false, true, false}, false, 0, Speed::Pause},   // pause: "Normal" stays marked
+        {Speed::Pause, {false, false, true, false}, true, 1, Speed::Normal},  // resume
+        {Speed::Fast, {false, false, false, true}, false, 1, Speed::Fast},
+        {Speed::Fast, {false, false, false, false}, false, 1, Speed::Normal},  // none marked paces as "Normal"
+        {Speed::Fast, {false, false, false, true}, false, 1, Speed::Fast},
+        {Speed::Pause, {true, false, true, false}, false, 0, Speed::Pause},  // "Fast" goes, pacing returns
+        {Speed::Slow, {false, true, false, false}, false, 0, Speed::Slow},   // unpaused mark, still stopped
+        {Speed::Pause, {true, false, true, false}, false, 0, Speed::Pause},  // first "Pause": marks only
+        {Speed::Pause, {false, false, true, false}, true, 1, Speed::Normal}, // second: resumes
+        {Speed::Normal, {false, false, false, false}, false, 1, Speed::Normal},
+        {Speed::Normal, {false, false, true, false}, false, 1, Speed::Normal},
+    };
+    int n = 0;
+    for (const auto& s : steps) {
+        const std::string step = "step " + std::to_string(n++);
+        EXPECT_EQ(m.MenuSpeed(s.item), s.resume) << step;
+        ExpectMarks(m, s.marks, step.c_str());
+        EXPECT_EQ(m.RunState, s.runState) << step;
+        EXPECT_EQ(m.SpeedMode, s.mode) << step;
+    }
+}
+
+TEST(MenuReset, ResetPagesTheSystemRomAndResetsBeforeTheNextInstruction) {
+    RamMachine r;
+    r.m.MemoryImage[0x5000] = 0x42;
+    r.m.CpuState.PC = 0x4000;
+    r.m.CpuState.SP = 0x1234;
+    r.m.MenuReset();
+    EXPECT_EQ(r.m.IoPorts[0x02], 0);
+    EXPECT_TRUE(r.m.ResetRequest);
+    r.Step();  // the reset, then the system ROM's first byte (0: NOP)
+    EXPECT_FALSE(r.m.ResetRequest);
+    EXPECT_EQ(r.m.CpuState.PC, 1);
+    EXPECT_EQ(r.m.CpuState.SP, 0xFFFF);
+    EXPECT_EQ(r.m.MemoryImage[0x5000], 0x42);
+}
+
+TEST(MenuReset, Reset2MarksRamAndResetsCpuAndPortsAtOnce) {
+    RamMachine r;
+    r.m.MemoryImage[0x5000] = 0x42;
+    r.m.CpuState.PC = 0x4000;
+    r.m.IoPorts[0x60] = 0x55;
+    r.m.CrtcRegs[12] = 3;
+    r.m.MenuReset2();
+    EXPECT_EQ(r.m.MemoryImage[0x0B22], 0xFF);
+    EXPECT_EQ(r.m.MemoryImage[0x5000], 0x42);
+    EXPECT_EQ(r.m.CpuState.PC, 0);
+    EXPECT_EQ(r.m.IoPorts[0x02], 0);
+    EXPECT_EQ(r.m.IoPorts[0x60], 0);
+    EXPECT_EQ(r.m.IoPorts[0x59], 0xFF);
+    EXPECT_EQ(r.m.CrtcRegs[12], 0);
+    EXPECT_FALSE(r.m.ResetRequest);
+}
+
+class PowerCycleTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    TestHost host;
+    Machine m{host};
+
+    void SetUp() override {
+        for (const char* name : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
+            dir.Write(name, std::vector<uint8_t>(8192, 0x12));
+        for (const char* name : {"TVC22_D6.rom", "TVC22_D4.rom", "TVC22_D7.rom"})
+            dir.Write(name, std::vector<uint8_t>(8192, 0x22));
+        m.WorkingDir = dir.path();
+        m.CpuPowerOn();
+        m.CpuReset();
+        ASSERT_TRUE(m.PowerCycle());
+    }
+};
+
+TEST_F(PowerCycleTest, Basic22SwitchesTheRomSetAndClearsRam) {
+    m.MemoryImage[0x5000] = 0x42;
+    m.IoPorts[0x02] = 0xB0;
+    EXPECT_TRUE(m.MenuBasic22());
+    EXPECT_TRUE(m.Basic22);
+    EXPECT_EQ(m.MemoryImage[0x1A000], 0x22);
+    EXPECT_EQ(m.MemoryImage[0x5000], 0);
+    EXPECT_EQ(m.IoPorts[0x02], 0);
+    EXPECT_EQ(m.IoPorts[0x59], 0xFF);
+    EXPECT_TRUE(m.MenuBasic22());
+    EXPECT_EQ(m.MemoryImage[0x1A000], 0x12);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(PowerCycleTest, IoCardsToggleOnlyTheirOwnMarkAndResetTheMachine) {
+    bool Machine::* const marks[] = {&Machine::IoCard0Floppy, &Machine::IoCard1, &Machine::IoCard2,
+                                     &Machine::IoCard3};
+    dir.Write("hbf.rom", std::vector<uint8_t>(16384, 0x4B));
+    for (int card = 0; card < 4; ++card) {
+        SCOPED_TRACE(card);
+        m.CpuState.PC = 0x1234;
+        m.MemoryImage[0x5000] = 0x42;
+        EXPECT_TRUE(m.MenuIoCard(card));
+        for (int other = 0; other < 4; ++other) EXPECT_EQ(m.*marks[other], other == card);
+        EXPECT_EQ(m.CpuState.PC, 0);
+        EXPECT_EQ(m.MemoryImage[0x5000], 0);
+        EXPECT_TRUE(m.MenuIoCard(card));
+        EXPECT_FALSE(m.*marks[card]);
+    }
+    m.MenuIoCard(0);
+    EXPECT_EQ(m.MemoryImage[0x38000], 0x4B);  // the floppy card's ROM came with the power cycle
+}
+
+TEST_F(PowerCycleTest, AMissingRomEndsTheProgramWithItsMessage) {
+    std::filesystem::remove(dir / "TVC22_D4.rom");
+    EXPECT_FALSE(m.MenuBasic22());
+    EXPECT_TRUE(m.EndRequested);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Rom File error: TVC22_D4.rom");
+}
+
+}  // namespace
+}  // namespace lumidrax
