@@ -291,6 +291,9 @@ public:
     std::string UnloadCaption() const;  // the "Unload" item's caption: "Unload" or "Unload: NAME"
     // frontend/memory_dump.cpp: "Memory dump", U0..U3 to "ramdump.bin".
     bool MemoryDump();
+    // frontend/save_file.cpp: writes NAME in WorkingDir whole or not at all
+    // (the old file survives a failure), and says so in a message when it fails.
+    bool SaveUserFile(const std::string& name, const uint8_t* data, size_t size);
 
     // ---- main-window commands (frontend/menu_commands.cpp) ----
 

@@ -92,15 +92,12 @@ void Machine::WriteExtensionArea(int a, int value) {
 }
 
 bool Machine::SaveMex4() {
-    if (!mex4Inserted_) {
+    // The pages outlive "Unload", so what was written to them can still be saved.
+    if (Mex4Pages.empty()) {
         host.ShowMessage("No MEX4MB cartridge is loaded.", kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
         return false;
     }
-    if (!WriteFileAtomic(Resolve("mex4mb.bin"), Mex4Pages.data(), Mex4Pages.size())) {
-        host.ShowMessage("mex4mb.bin could not be written.", kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
-        return false;
-    }
-    return true;
+    return SaveUserFile("mex4mb.bin", Mex4Pages.data(), Mex4Pages.size());
 }
 
 }  // namespace lumidrax

@@ -1,0 +1,105 @@
+// "Load cas" and "Save cas".
+//
+// The loader copies the body straight into MemoryImage at the start of the
+// BASIC program area, whatever the paging, and sets the program's start and
+// end words so BASIC sees it at once; the header is not examined.  The saver
+// reads the RAM through the page map and builds a fresh header.
+#include "frontend/cas.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <system_error>
+#include <vector>
+
+#include "core/Machine.h"
+#include "core/file_io.h"
+
+namespace lumidrax {
+
+namespace {
+
+constexpr size_t kMaxBody = kMemoryImageSize - kCasProgramStart;  // a longer body is cut at the image's end
+
+// A number field's text as the panel reads it: the leading decimal number
+// (sign, digits, fraction, exponent), 0 when there is none.
+double FieldNumber(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    double sign = 1;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        if (text.front() == '-') sign = -1;
+        text.remove_prefix(1);
+    }
+    const bool startsWithDigit =
+        !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) ||
+                          (text[0] == '.' && text.size() > 1 && std::isdigit(static_cast<unsigned char>(text[1]))));
+    if (!startsWithDigit) return 0;
+    double value = 0;
+    const auto [rest, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) return sign * HUGE_VAL;
+    return sign * value;
+}
+
+// The field's number limited to the program area, as a whole address.
+int ProgramAddress(const std::string& text) {
+    const double v = std::clamp(FieldNumber(text), double{kCasProgramStart}, double{kCasHighestAddress});
+    return static_cast<int>(std::nearbyint(v));
+}
+
+void PutWord(uint8_t* at, int value) {
+    at[0] = static_cast<uint8_t>(value & 0xFF);
+    at[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+}  // namespace
+
+Machine::CasSaveFields Machine::CasSavePanelFields() {
+    auto word = [this](int a) { return std::to_string(ReadMemory(a) + 256 * ReadMemory(a + 1)); };
+    return {word(kCasWordStart), word(kCasWordEnd), word(kCasWordThird)};
+}
+
+bool Machine::LoadCAS(const std::string& fileName) {
+    const auto path = Resolve(fileName);
+    const auto bytes = ReadFileBytes(path, kCasHeaderSize + kMaxBody);
+    if (!bytes) return false;
+    // The end word counts the whole file, also the part cut off.
+    uint64_t fileLength = bytes->size();
+    if (bytes->size() == kCasHeaderSize + kMaxBody) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        if (!ec) fileLength = size;
+    }
+    if (bytes->size() > kCasHeaderSize)
+        std::copy(bytes->begin() + kCasHeaderSize, bytes->end(), MemoryImage.begin() + kCasProgramStart);
+    PutWord(&MemoryImage[kCasWordStart], kCasProgramStart);
+    const int64_t end = kCasProgramStart + static_cast<int64_t>(fileLength) - kCasHeaderSize;
+    PutWord(&MemoryImage[kCasWordEnd], static_cast<int>(end & 0xFFFF));
+    return true;
+}
+
+bool Machine::SaveCAS(const std::string& name, CasSaveFields& fields) {
+    const int start = ProgramAddress(fields.start);
+    const int end = ProgramAddress(fields.end);
+    fields.start = std::to_string(start);
+    fields.end = std::to_string(end);
+    if (end < start) {
+        host.ShowMessage("The end address lies below the start address: nothing was saved.", kAppTitle,
+                         MsgIcon::Exclamation, MsgButtons::Ok);
+        return false;
+    }
+    const int length = end - start;
+    const int total = length + kCasHeaderSize;
+    std::vector<uint8_t> file(static_cast<size_t>(total), 0);
+    file[0] = 0x11;
+    file[1] = 0x00;
+    PutWord(&file[2], total / 128);
+    file[4] = static_cast<uint8_t>(total % 128);
+    file[129] = 0x01;
+    PutWord(&file[130], length);
+    for (int a = start; a < end; ++a) file[kCasHeaderSize + (a - start)] = ReadMemory(a);
+    return SaveUserFile(name + ".cas", file.data(), file.size());
+}
+
+}  // namespace lumidrax

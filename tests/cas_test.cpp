@@ -1,0 +1,199 @@
+// "Load cas" and "Save cas": the body and the system words in RAM, the
+// header, the save panel's fields and their limits.
+#include <gtest/gtest.h>
+
+#include "frontend/cas.h"
+#include "tests/TempDir.h"
+#include "tests/TestHost.h"
+
+namespace lumidrax {
+namespace {
+
+class Cas : public ::testing::Test {
+protected:
+    TempDir dir;
+    TestHost host;
+    Machine m{host};
+
+    void SetUp() override {
+        m.WorkingDir = dir.path();
+        m.CpuPowerOn();
+        m.ResetIoState();
+    }
+    int Word(int offset) const { return m.MemoryImage[offset] + 256 * m.MemoryImage[offset + 1]; }
+    static std::vector<uint8_t> File(size_t bodyLength, uint8_t headerFill = 0) {
+        std::vector<uint8_t> f(kCasHeaderSize + bodyLength, headerFill);
+        for (size_t k = 0; k < bodyLength; ++k) f[kCasHeaderSize + k] = static_cast<uint8_t>(k * 7 + 1);
+        return f;
+    }
+    static int FileWord(const std::vector<uint8_t>& f, size_t at) { return f[at] + 256 * f[at + 1]; }
+};
+
+TEST_F(Cas, LoadPutsTheBodyAtTheProgramStartAndSetsTheWords) {
+    struct Case {
+        size_t fileLength;
+        int endWord;
+    };
+    const Case cases[] = {
+        {144, 0x19EF},        // header only
+        {144 + 300, 0x1B1B},  // body at 0x19EF..0x1B1A
+        {100, 0x19C3},        // too short for a header: no body, the end word below the start
+        {0, 0x195F},
+    };
+    for (const auto& k : cases) {
+        SetUp();
+        m.MemoryImage.fill(0xEE);
+        auto f = File(k.fileLength > 144 ? k.fileLength - 144 : 0);
+        f.resize(k.fileLength);
+        dir.Write("prog.cas", f);
+        ASSERT_TRUE(m.LoadCAS("prog.cas"));
+        EXPECT_EQ(Word(0x1722), 0x19EF) << k.fileLength;
+        EXPECT_EQ(Word(0x1726), k.endWord) << k.fileLength;
+        for (size_t i = 144; i < k.fileLength; ++i) ASSERT_EQ(m.MemoryImage[0x19EF + i - 144], f[i]);
+        const size_t bodyEnd = 0x19EF + (k.fileLength > 144 ? k.fileLength - 144 : 0);
+        EXPECT_EQ(m.MemoryImage[bodyEnd], 0xEE) << "nothing past the body";
+        EXPECT_EQ(m.MemoryImage[0x19EE], 0xEE);
+    }
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(Cas, LoadIgnoresHeaderAndPaging) {
+    m.IoPorts[0x02] = 0x00;  // system ROM in slot 0: the loader writes around the page map
+    dir.Write("zero.cas", File(50, 0x00));
+    dir.Write("junk.cas", File(50, 0xA5));
+    ASSERT_TRUE(m.LoadCAS("zero.cas"));
+    const auto afterZero = m.MemoryImage;
+    m.MemoryImage.fill(0);
+    ASSERT_TRUE(m.LoadCAS("junk.cas"));
+    EXPECT_EQ(m.MemoryImage, afterZero);
+    EXPECT_EQ(m.MemoryImage[0x19EF], 1);
+}
+
+TEST_F(Cas, UnreadableFileChangesNothing) {
+    m.MemoryImage.fill(0x5A);
+    std::filesystem::create_directory(dir / "folder.cas");
+    EXPECT_FALSE(m.LoadCAS("missing.cas"));
+    EXPECT_FALSE(m.LoadCAS("folder.cas"));
+    for (uint8_t b : m.MemoryImage) ASSERT_EQ(b, 0x5A);
+}
+
+TEST_F(Cas, BodyPastTheEndOfTheImageIsCut) {
+    const size_t room = kMemoryImageSize - 0x19EF;
+    auto f = File(room + 5000);
+    dir.Write("huge.cas", f);
+    ASSERT_TRUE(m.LoadCAS("huge.cas"));
+    EXPECT_EQ(m.MemoryImage[kMemoryImageSize - 1], f[144 + room - 1]);
+    EXPECT_EQ(Word(0x1726), static_cast<int>((0x19EF + room + 5000) & 0xFFFF)) << "the end word counts the whole file";
+}
+
+TEST_F(Cas, SavePanelFieldsAreTheWordsThroughThePageMap) {
+    m.MemoryImage[0x1720] = 0x34, m.MemoryImage[0x1721] = 0x12;
+    m.MemoryImage[0x1722] = 0xEF, m.MemoryImage[0x1723] = 0x19;
+    m.MemoryImage[0x1726] = 0x1B, m.MemoryImage[0x1727] = 0x1B;
+    m.MemoryImage[0x18000 + 0x1722] = 0x01;  // the system ROM behind the same address
+    m.IoPorts[0x02] = 0x10;                  // U0 in slot 0
+    auto f = m.CasSavePanelFields();
+    EXPECT_EQ(f.start, "6639");
+    EXPECT_EQ(f.end, "6939");
+    EXPECT_EQ(f.third, "4660");
+    m.IoPorts[0x02] = 0x00;
+    EXPECT_EQ(m.CasSavePanelFields().start, "1");
+}
+
+TEST_F(Cas, SaveBuildsTheHeaderAndReadsTheBodyThroughThePageMap) {
+    m.IoPorts[0x02] = 0x10;  // U0 in slot 0, U1 in slot 1
+    for (int a = 0x19EF; a < 0x1B1B; ++a) m.MemoryImage[a] = static_cast<uint8_t>(a);
+    Machine::CasSaveFields fields{"6639", "6939", "0"};
+    ASSERT_TRUE(m.SaveCAS("prog", fields));
+    const auto f = dir.Read("prog.cas");
+    ASSERT_EQ(f.size(), 444u);
+    EXPECT_EQ(f[0], 0x11);
+    EXPECT_EQ(f[1], 0x00);
+    EXPECT_EQ(FileWord(f, 2), 3);
+    EXPECT_EQ(f[4], 60);
+    EXPECT_EQ(f[129], 0x01);
+    EXPECT_EQ(FileWord(f, 130), 300);
+    EXPECT_EQ(std::count(f.begin() + 5, f.begin() + 129, 0), 124);
+    EXPECT_EQ(std::count(f.begin() + 132, f.begin() + 144, 0), 12);
+    for (int a = 0x19EF; a < 0x1B1B; ++a) ASSERT_EQ(f[144 + a - 0x19EF], static_cast<uint8_t>(a));
+
+    // Slot 2 shows video page 0 while port 0x02 bit 5 is clear: the body comes from there.
+    m.MemoryImage[0x8000] = 0x11;
+    m.MemoryImage[0x10000] = 0x99;
+    Machine::CasSaveFields video{"32768", "32769", "0"};
+    ASSERT_TRUE(m.SaveCAS("video", video));
+    EXPECT_EQ(dir.Read("video.cas").at(144), 0x99);
+}
+
+TEST_F(Cas, SaveLimitsTheFieldsAndWritesThemBack) {
+    struct Case {
+        std::string start, end;
+        std::string savedStart, savedEnd;
+    };
+    const Case cases[] = {
+        {"100", "70000", "6639", "65535"},
+        {"6639", "6639.6", "6639", "6640"},
+        {" 7000abc", "1e9", "7000", "65535"},
+        {"", "-5", "6639", "6639"},
+        {"x", "1e999", "6639", "65535"},
+    };
+    for (const auto& k : cases) {
+        Machine::CasSaveFields fields{k.start, k.end, "0"};
+        ASSERT_TRUE(m.SaveCAS("limits", fields)) << k.start << " " << k.end;
+        EXPECT_EQ(fields.start, k.savedStart);
+        EXPECT_EQ(fields.end, k.savedEnd);
+        const auto f = dir.Read("limits.cas");
+        EXPECT_EQ(f.size(), 144u + std::stoi(k.savedEnd) - std::stoi(k.savedStart)) << k.start << " " << k.end;
+    }
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(Cas, EndBelowStartIsRefusedAndWritesNothing) {
+    dir.Write("prog.cas", {1, 2, 3});
+    Machine::CasSaveFields fields{"8000", "7000", "0"};
+    EXPECT_FALSE(m.SaveCAS("prog", fields));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "The end address lies below the start address: nothing was saved.");
+    EXPECT_EQ(dir.Read("prog.cas"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(fields.start, "8000");
+}
+
+TEST_F(Cas, SaveReplacesALongerFileWholly) {
+    dir.Write("prog.cas", std::vector<uint8_t>(5000, 0xFF));
+    Machine::CasSaveFields fields{"6639", "6649", "0"};
+    ASSERT_TRUE(m.SaveCAS("prog", fields));
+    const auto f = dir.Read("prog.cas");
+    EXPECT_EQ(f.size(), 154u);
+    EXPECT_EQ(std::count(f.begin(), f.end(), 0xFF), 0);
+}
+
+TEST_F(Cas, SaveThatCannotBeWrittenSaysSo) {
+    std::filesystem::create_directory(dir / "busy.cas");
+    std::filesystem::create_directory(dir / "busy.cas" / "inside");
+    Machine::CasSaveFields fields{"6639", "6649", "0"};
+    EXPECT_FALSE(m.SaveCAS("busy", fields));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "busy.cas could not be written.");
+    EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "busy.cas" / "inside"));
+}
+
+TEST_F(Cas, SavedProgramLoadsBackIntoAFreshMachine) {
+    dir.Write("orig.cas", File(1234));
+    ASSERT_TRUE(m.LoadCAS("orig.cas"));
+    m.IoPorts[0x02] = 0x10;
+    auto fields = m.CasSavePanelFields();
+    ASSERT_TRUE(m.SaveCAS("copy", fields));
+    const auto orig = dir.Read("orig.cas"), copy = dir.Read("copy.cas");
+    ASSERT_EQ(copy.size(), orig.size());
+    EXPECT_TRUE(std::equal(orig.begin() + 144, orig.end(), copy.begin() + 144));
+
+    TestHost freshHost;
+    Machine fresh{freshHost};
+    fresh.WorkingDir = dir.path();
+    ASSERT_TRUE(fresh.LoadCAS("copy.cas"));
+    EXPECT_TRUE(std::equal(m.MemoryImage.begin(), m.MemoryImage.begin() + 0x10000, fresh.MemoryImage.begin()));
+}
+
+}  // namespace
+}  // namespace lumidrax
