@@ -6,6 +6,7 @@
 // a fake clock), so the very same core runs everywhere.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,12 @@ public:
 
     // A beep of the given frequency; blocks for its duration where sound exists.
     virtual void Tone(int hz, int ms) = 0;
+
+    // The simple sound player: a WAV file or an in-memory WAV, played
+    // asynchronously, once or looping; a new sound replaces the one playing.
+    virtual void PlayWav(std::string_view /*filePath*/, bool /*loop*/) {}
+    virtual void PlayWavData(const uint8_t* /*wav*/, size_t /*size*/, bool /*loop*/) {}
+    virtual void StopWav() {}
 
     // The Z80 monitor's view refresh, and the run loop's "stopped" signal
     // (the monitor turns its Stop button red).

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/Host.h"
+#include "machine/wav.h"
 
 namespace lumidrax {
 
@@ -259,10 +260,56 @@ public:
     void KeyUp(int virtualKey);
 
     // ---- sound generator and audio (machine/sound.cpp) ----
+    std::array<uint8_t, 441> SoundOutputLevels{};  // the frame's output, levels 0..30
+    float TonePhase = 0;         // 0 <= phase < 1
+    int ToneSquareLevel = 0;     // 0 or the volume
+    int SoundHeldLevel = 0;      // the last output level, held through empty slots
+    std::vector<uint8_t> SoundLoopBuffer;  // one second of silence as an in-memory WAV
+    bool Record = false;         // the hardware monitor's "Record"; change it with SetRecord
+    WavRecording SoundRecording;  // "record.wav" while recording
+    bool PrinterSoundRunning = false;
+    std::filesystem::path ProgramDir;  // the printer sound lies beside the program
+    // Start-up: the loop buffer and an empty frame.
+    void InitSound();
+    // Starts or finishes "record.wav" and "save.wav" together.
+    void SetRecord(bool on);
+    // At the end of the program: both recordings get their sizes, as unticking "Record" does.
+    void FinishRecordings() { SetRecord(false); }
+    // Puts a slot value (16 + level) into the slot of the current T-state.
+    void DropSoundLevel(int slotValue);
+    // The printer's mechanical sound; the port 0x06 strobe starts it while
+    // PrinterSoundRunning is false and a line feed clears that again.
+    void PrinterSoundStart();
+    void StopSound();
 
     // ---- cassette tape (machine/tape.cpp) ----
+    static constexpr int kTapeReelPictures = 6;
+    RawFile TapeInput;             // read one byte per IN from port 0x59
+    WavRecording TapeOutput;       // "save.wav" while recording
+    int TapeOutputLevel = 0;       // 30 or 220 once the first edge has flipped it
+    int64_t TapeWritePosition = kWavHeaderSize;
+    int32_t TapeLastEdge = 0;      // TStates of the last output edge
+    // The tape window's deck.
+    int TapeTicks = 0;             // 10 ms ticks while the motor runs
+    float ReelPosition = 0;        // 0 <= position <= 5
+    int ReelSpeed = 0;             // 0 or 2
+    int SpinImpulse = 0;           // decays towards 0
+    // Start-up: "load.wav", created empty when missing; not rewound.
+    void OpenStartupTape();
+    // Closes the input tape and opens the named file; a failure leaves none open.
+    void OpenTape(const std::filesystem::path& name);
+    void RewindTape();
+    // The deck's buttons 0..4, left to right; true when the file list is to be shown.
+    bool TapeButton(int button);
+    // Double-click in the file list: the file becomes the rewound input tape;
+    // returns the deck's new label.
+    std::string TapeLoadFromList(const std::string& fileName);
+    void TapeTimerTick();          // every 10 ms
+    std::string TapeCounterText() const;
+    int ReelPicture() const;       // 0..5
 
     // ---- printer (cards/printer.cpp) ----
+    std::string PrinterText;  // the printed bytes in the PC's OEM code page 852, until "Clear"
 
     // ---- light pen and full screen (machine/light_pen.cpp) ----
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ const char kUsage[] =
     "  --pc ADDR             program counter before running\n"
     "  --missing-op yes|no|cancel   answer to the CPU-error dialog (default cancel)\n"
     "  --cpm FILE            run a CP/M program at 0100h with a console BDOS\n"
+    "  --tape FILE           the input tape (default: load.wav of the working folder)\n"
+    "  --record              record record.wav and save.wav for the whole run\n"
+    "  --printer-out FILE    write the printed bytes (OEM code page 852) at the end\n"
     "  --regs                print the final CPU state as JSON\n"
     "  --bench               print emulated T-states per second on stderr\n";
 
@@ -49,6 +53,8 @@ struct Options {
     MsgAnswer missingOp = MsgAnswer::Cancel;
     std::string cpm;
     bool regs = false, bench = false;
+    std::string tape, printerOut;
+    bool record = false;
 };
 
 std::optional<int64_t> ParseHexArg(std::string s, int64_t max) {
@@ -86,12 +92,15 @@ bool ParseArguments(int argc, char** argv, Options& o) {
         else if (arg == "--realtime") o.realtime = true;
         else if (arg == "--regs") o.regs = true;
         else if (arg == "--bench") o.bench = true;
+        else if (arg == "--record") o.record = true;
         else if (arg == "--help") {
             std::fputs(kUsage, stdout);
             std::exit(kExitDone);
         } else if (!value(v)) return fail("missing value or unknown option: " + arg);
         else if (arg == "--dir") o.dir = v;
         else if (arg == "--cpm") o.cpm = v;
+        else if (arg == "--tape") o.tape = v;
+        else if (arg == "--printer-out") o.printerOut = v;
         else if (arg == "--frames" || arg == "--instructions") {
             const auto n = ParseCount(v);
             if (!n) return fail("not a count: " + v);
@@ -218,6 +227,18 @@ int main(int argc, char** argv) {
     }
     if (o.pc) m.CpuState.PC = *o.pc;
 
+    if (o.tape.empty()) {
+        m.OpenStartupTape();
+    } else {
+        m.OpenTape(std::filesystem::absolute(o.tape));
+        if (!m.TapeInput.IsOpen()) {
+            std::fprintf(stderr, "lumidrax-headless: cannot read %s\n", o.tape.c_str());
+            return kExitUsage;
+        }
+    }
+    m.InitSound();
+    if (o.record) m.SetRecord(true);
+
     host.frameLimit = o.frames ? *o.frames : (cpm ? -1 : 50);
     if (o.instructions) {
         m.DebugChecks = true;
@@ -243,5 +264,11 @@ int main(int argc, char** argv) {
                      t / seconds / 3.125e6);
     }
     if (o.regs) PrintRegs(m);
+    m.FinishRecordings();
+    if (!o.printerOut.empty() &&
+        !WriteFileAtomic(o.printerOut, reinterpret_cast<const uint8_t*>(m.PrinterText.data()), m.PrinterText.size())) {
+        std::fprintf(stderr, "lumidrax-headless: cannot write %s\n", o.printerOut.c_str());
+        return kExitUsage;
+    }
     return result == RunResult::EndProgram ? kExitEnded : kExitDone;
 }

@@ -1,0 +1,71 @@
+// The WAV files of the sound generator and the cassette interface.
+//
+// The machine writes and reads 8-bit mono PCM with the canonical 44-byte
+// header.  Its files stay open while the machine runs: the input tape is read
+// one byte per port access, the recordings grow frame by frame.
+//
+// How to use:
+//   WavRecording rec;
+//   if (rec.Start("record.wav", 22050)) rec.Append(samples, 441);
+//   rec.Finish();   // the sizes go into the header; also done on destruction
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace lumidrax {
+
+constexpr int kWavHeaderSize = 44;
+
+// RIFF/WAVE, "fmt " of 16 bytes: PCM, 1 channel, the sample rate, byte rate =
+// sample rate, block align 1, 8 bits; "data" of dataSize bytes.
+std::array<uint8_t, kWavHeaderSize> WavHeader(uint32_t sampleRate, uint32_t dataSize = 0);
+
+// A file opened as raw bytes, closed when the object goes.
+class RawFile {
+public:
+    bool Open(const std::filesystem::path& path, const char* mode);
+    void Close() { file_.reset(); }
+    bool IsOpen() const { return file_ != nullptr; }
+    // The next byte, or -1 at the end of the file or when none is open.
+    int ReadByte() { return file_ ? std::fgetc(file_.get()) : -1; }
+    bool Seek(int64_t offset);
+    // Writes at the offset; false on any error or when no file is open.
+    bool WriteAt(int64_t offset, const uint8_t* data, size_t size);
+    bool Append(const uint8_t* data, size_t size);
+    // The file's length in bytes, or -1.
+    int64_t Length();
+
+private:
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+};
+
+// A WAV recording: the header first, samples after it, and when it finishes
+// the RIFF size (length - 8, offset 4) and the data size (length - 44,
+// offset 40) written in, so every player sees all the samples.
+class WavRecording {
+public:
+    WavRecording() = default;
+    WavRecording(const WavRecording&) = delete;
+    WavRecording& operator=(const WavRecording&) = delete;
+    ~WavRecording() { Finish(); }
+
+    // Replaces any old file with a new one holding only the header.
+    bool Start(const std::filesystem::path& path, uint32_t sampleRate);
+    bool IsOpen() const { return file_.IsOpen(); }
+    void Append(const uint8_t* data, size_t size) { file_.Append(data, size); }
+    void WriteAt(int64_t offset, const uint8_t* data, size_t size) { file_.WriteAt(offset, data, size); }
+    // Writes the sizes and closes; harmless when nothing is open.
+    void Finish();
+
+private:
+    RawFile file_;
+};
+
+}  // namespace lumidrax

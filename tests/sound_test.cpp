@@ -1,0 +1,289 @@
+// The sound generator: the frame update, the recordings and the printer sound.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "platform/audio.h"
+#include "tests/RunProgram.h"
+#include "tests/TempDir.h"
+#include "tests/TestHost.h"
+
+namespace lumidrax {
+namespace {
+
+// A host that also records what the simple sound player was asked to do.
+class PlayerHost : public TestHost {
+public:
+    void PlayWav(std::string_view path, bool loop) override {
+        calls.push_back("file " + std::string(path) + (loop ? " loop" : " once"));
+    }
+    void PlayWavData(const uint8_t* wav, size_t size, bool loop) override {
+        calls.push_back("data " + std::to_string(size) + (loop ? " loop" : " once"));
+        played.assign(wav, wav + size);
+    }
+    void StopWav() override { calls.push_back("stop"); }
+    std::vector<std::string> calls;
+    std::vector<uint8_t> played;
+};
+
+struct SoundMachine {
+    PlayerHost host;
+    Machine m{host};
+    SoundMachine() {
+        m.CpuPowerOn();
+        m.ResetIoState();
+        m.InitSound();
+    }
+    void Tone(int pitch, int volume) {
+        m.IoPorts[0x04] = static_cast<uint8_t>(pitch & 0xFF);
+        m.IoPorts[0x05] = static_cast<uint8_t>(0x10 | (pitch >> 8));
+        m.IoPorts[0x06] = static_cast<uint8_t>(volume << 2);
+    }
+    // An OUT to port 0x06 at a T-state of the frame (bit 7 set: no printing).
+    void OutVolumeAt(int tstates, int volume) {
+        m.TStates = tstates;
+        m.WritePort(0x06, 0x80 | (volume << 2));
+    }
+};
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+TEST(Sound, ToneIsASquareWaveOfItsFrequency) {
+    SoundMachine s;
+    s.Tone(0xF00, 15);  // 195,312.5 / 256 = 763 Hz: a flip every 14.45 samples
+    std::vector<int> runs;
+    int last = -1, run = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        s.m.SoundFrameUpdate();
+        for (uint8_t v : s.m.SoundOutputLevels) {
+            ASSERT_TRUE(v == 0 || v == 15) << int(v);
+            if (v != last && last >= 0) {
+                runs.push_back(run);
+                run = 0;
+            }
+            last = v;
+            ++run;
+        }
+    }
+    ASSERT_GT(runs.size(), 100u);
+    for (size_t k = 1; k < runs.size(); ++k) EXPECT_TRUE(runs[k] == 14 || runs[k] == 15) << k;
+}
+
+TEST(Sound, PitchFFFIsSilenceAndRestartsTheWave) {
+    SoundMachine s;
+    s.Tone(0xF00, 15);
+    for (int f = 0; f < 8 && s.m.ToneSquareLevel == 0; ++f) s.m.SoundFrameUpdate();
+    ASSERT_EQ(s.m.ToneSquareLevel, 15);
+    s.Tone(0xFFF, 15);
+    s.m.SoundFrameUpdate();
+    for (uint8_t v : s.m.SoundOutputLevels) EXPECT_EQ(v, 0);
+    EXPECT_EQ(s.m.ToneSquareLevel, 0);  // the next tone starts low
+}
+
+TEST(Sound, APortWriteHoldsItsLevelIntoLaterFrames) {
+    SoundMachine s;
+    s.OutVolumeAt(10 * 142, 3);
+    s.m.SoundFrameUpdate();
+    s.OutVolumeAt(200 * 142 + 50, 6);
+    s.m.SoundFrameUpdate();
+    const auto& out = s.m.SoundOutputLevels;
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(out[i], 6) << i;  // the level of the frame before
+    for (int i = 200; i < 441; ++i) EXPECT_EQ(out[i], 12) << i;
+    s.m.SoundFrameUpdate();
+    for (uint8_t v : out) EXPECT_EQ(v, 12);
+}
+
+TEST(Sound, SoundOffSilencesPortsButNotTheTone) {
+    SoundMachine s;
+    s.OutVolumeAt(0, 5);
+    s.m.SoundFrameUpdate();
+    s.m.SoundOn = false;
+    s.OutVolumeAt(100 * 142, 9);
+    s.m.SoundFrameUpdate();
+    for (uint8_t v : s.m.SoundOutputLevels) EXPECT_EQ(v, 10);
+    s.Tone(0xF00, 15);
+    s.m.SoundFrameUpdate();
+    EXPECT_EQ(s.m.SoundOutputLevels[20], 15);
+}
+
+TEST(Sound, ASlotPastTheFrameIsClampedWithAMessage) {
+    SoundMachine s;
+    s.m.TStates = 441 * 142;
+    s.m.DropSoundLevel(16 + 7);
+    ASSERT_EQ(s.host.messages.size(), 1u);
+    EXPECT_EQ(s.host.messages[0].text, "hiba hang");
+    EXPECT_EQ(s.m.SoundFrameBuffer[440], 23);
+}
+
+TEST(Sound, LoopBufferIsOneSecondOfSilence) {
+    SoundMachine s;
+    const auto& b = s.m.SoundLoopBuffer;
+    ASSERT_EQ(b.size(), 44u + 22050u);
+    EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0);
+    EXPECT_EQ(Le32(b, 4), 22086u);
+    EXPECT_EQ(Le32(b, 24), 22050u);
+    EXPECT_EQ(Le32(b, 40), 22050u);
+    for (size_t i = 44; i < b.size(); ++i) ASSERT_EQ(b[i], 128) << i;
+}
+
+TEST(Sound, RecordingOfFiftyFramesHasItsSizesInTheHeader) {
+    TempDir dir;
+    SoundMachine s;
+    s.m.WorkingDir = dir.path();
+    dir.Write("record.wav", std::vector<uint8_t>(100000, 1));  // an old recording is replaced
+    s.m.SetRecord(true);
+    s.OutVolumeAt(0, 4);
+    for (int f = 0; f < 50; ++f) s.m.SoundFrameUpdate();
+    s.m.SetRecord(false);
+    const auto rec = dir.Read("record.wav");
+    ASSERT_EQ(rec.size(), 44u + 22050u);
+    EXPECT_EQ(Le32(rec, 4), 22086u);
+    EXPECT_EQ(Le32(rec, 40), 22050u);
+    EXPECT_EQ(Le32(rec, 24), 22050u);
+    EXPECT_EQ(rec[44], 8);  // raw levels, not centred on 128
+    const auto save = dir.Read("save.wav");
+    ASSERT_EQ(save.size(), 44u);
+    EXPECT_EQ(Le32(save, 24), 44100u);
+    EXPECT_EQ(Le32(save, 4), 36u);
+    EXPECT_TRUE(s.host.messages.empty());
+}
+
+TEST(Sound, QuittingWhileRecordingFinishesBothFiles) {
+    TempDir dir;
+    {
+        SoundMachine s;
+        s.m.WorkingDir = dir.path();
+        s.m.SetRecord(true);
+        for (int f = 0; f < 3; ++f) s.m.SoundFrameUpdate();
+        s.m.TStates = 1000;
+        s.m.TapeOutputEdge();
+        s.m.TStates = 1800;
+        s.m.TapeOutputEdge();
+    }  // the program ends with "Record" still ticked
+    const auto rec = dir.Read("record.wav");
+    ASSERT_EQ(rec.size(), 44u + 3 * 441u);
+    EXPECT_EQ(Le32(rec, 40), 3 * 441u);
+    const auto save = dir.Read("save.wav");
+    EXPECT_EQ(Le32(save, 4), save.size() - 8);
+    EXPECT_EQ(Le32(save, 40), save.size() - 44);
+}
+
+TEST(Sound, RecordingThatCannotStartSaysSoAndRecordsNothing) {
+    TempDir dir;
+    SoundMachine s;
+    s.m.WorkingDir = dir / "no-such-folder";
+    s.m.SetRecord(true);
+    ASSERT_EQ(s.host.messages.size(), 1u);
+    EXPECT_EQ(s.host.messages[0].text, "Wav File create error");
+    EXPECT_TRUE(s.m.Record);  // the box stays ticked
+    s.m.SoundFrameUpdate();
+    s.m.TapeOutputEdge();
+    s.m.SetRecord(false);  // harmless
+    EXPECT_FALSE(std::filesystem::exists(s.m.WorkingDir));
+}
+
+TEST(Sound, PrinterSoundPlaysTheFileThenTheSilentLoop) {
+    SoundMachine s;
+    s.m.ProgramDir = "/opt/lumidrax";
+    s.m.PrinterSoundStart();
+    const std::vector<std::string> calls = {"file /opt/lumidrax/matrixprinter3.wav once", "data 22094 loop"};
+    EXPECT_EQ(s.host.calls, calls);
+    EXPECT_EQ(s.host.played, s.m.SoundLoopBuffer);
+    EXPECT_EQ(s.host.sleptMs, 100);
+    ASSERT_EQ(s.host.messages.size(), 1u);
+    EXPECT_EQ(s.host.messages[0].text, "nem kell hang");
+    s.m.StopSound();
+    EXPECT_EQ(s.host.calls.back(), "stop");
+}
+
+// The platform's player, on SDL's dummy driver, which consumes samples in
+// real time without a sound card.
+class Audio : public ::testing::Test {
+protected:
+    void UseDriver(const char* name) {
+        const char* old = std::getenv("SDL_AUDIODRIVER");
+        saved_ = old ? old : "";
+        hadDriver_ = old != nullptr;
+        setenv("SDL_AUDIODRIVER", name, 1);
+    }
+    void TearDown() override {
+        if (hadDriver_) setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
+        else unsetenv("SDL_AUDIODRIVER");
+    }
+    // 8-bit mono WAV of the given number of samples at 22,050 a second.
+    static std::vector<uint8_t> Wav(uint32_t samples) {
+        const auto header = WavHeader(22050, samples);
+        std::vector<uint8_t> wav(header.size() + samples, 200);
+        std::copy(header.begin(), header.end(), wav.begin());
+        return wav;
+    }
+    static bool PlayingAfter(AudioPlayer& audio, int ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return audio.Playing();
+    }
+
+private:
+    std::string saved_;
+    bool hadDriver_ = false;
+};
+
+TEST_F(Audio, PlaysOnceOrInALoopUntilStopped) {
+    UseDriver("dummy");
+    AudioPlayer audio;
+    const auto wav = Wav(2205);  // 100 ms
+    ASSERT_TRUE(audio.PlayData(wav.data(), wav.size(), false));
+    bool ended = false;
+    for (int k = 0; k < 100 && !ended; ++k) ended = !PlayingAfter(audio, 50);
+    EXPECT_TRUE(ended);
+    ASSERT_TRUE(audio.PlayData(wav.data(), wav.size(), true));
+    EXPECT_TRUE(PlayingAfter(audio, 400));
+    audio.Stop();
+    EXPECT_FALSE(audio.Playing());
+    EXPECT_FALSE(audio.Silent());
+}
+
+TEST_F(Audio, RefusesWhatIsNoWav) {
+    UseDriver("dummy");
+    AudioPlayer audio;
+    const std::vector<uint8_t> junk(100, 7);
+    EXPECT_FALSE(audio.PlayData(junk.data(), junk.size(), true));
+    auto truncated = Wav(1000);
+    truncated.resize(30);
+    EXPECT_FALSE(audio.PlayData(truncated.data(), truncated.size(), false));
+    EXPECT_FALSE(audio.PlayFile("/no/such/matrixprinter3.wav", false));
+    EXPECT_FALSE(audio.Playing());
+}
+
+TEST_F(Audio, PlaysAFileMadeBySox) {
+    UseDriver("dummy");
+    TempDir dir;
+    const std::string wav = (dir / "beep.wav").string();
+    const auto made = RunProgram("/usr/bin/sox", {"-n", "-r", "44100", "-b", "16", "-c", "2", wav, "synth", "0.05",
+                                                  "sine", "440"});
+    ASSERT_EQ(made.exitStatus, 0) << made.err;
+    AudioPlayer audio;
+    EXPECT_TRUE(audio.PlayFile(wav, false));
+}
+
+TEST_F(Audio, WithoutADeviceRunsSilentlyAndSaysSoOnce) {
+    UseDriver("lumidrax-no-such-driver");
+    AudioPlayer audio;
+    const auto wav = Wav(100);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(audio.PlayData(wav.data(), wav.size(), true));
+    audio.Tone(600, 20);
+    EXPECT_FALSE(audio.PlayFile("x.wav", false));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(audio.Silent());
+    EXPECT_FALSE(audio.Playing());
+    EXPECT_NE(err.find("running without sound"), std::string::npos) << err;
+    EXPECT_EQ(err.find("running without sound"), err.rfind("running without sound")) << err;
+}
+
+}  // namespace
+}  // namespace lumidrax
