@@ -165,6 +165,12 @@ public:
     void xxFD();
     void xxDDCB();
     void xxFDCB();
+    // The register named by a 3-bit operand field, in the Z80's order
+    // B, C, D, E, H, L, (HL), A; field 6 is memory and has no register.
+    static constexpr int Z80State::*kOperandRegs[8] = {&Z80State::B, &Z80State::C, &Z80State::D,
+                                                       &Z80State::E, &Z80State::H, &Z80State::L,
+                                                       nullptr,      &Z80State::A};
+    int& OperandReg(int field) { return CpuState.*kOperandRegs[field]; }
 
     // ---- arithmetic helpers (flags on CpuState) ----
     void AluAdd(int v);
