@@ -252,11 +252,17 @@ public:
     int PictureHeight = 480;
     uint32_t RefreshCount = 0;
     std::array<uint32_t, 288> BorderLines{};  // 0x00BBGGRR per border line pair
-    void RenderScreen();  // the picture height and the mode renderer, into ScreenBits
+    uint32_t ScreenNoiseState = 0x9E3779B9;   // the "Screen noise" random source (xorshift32)
+    // The picture height (480 with "Basic 2.2", else 8 x CRTC register 6, at
+    // most the 512 lines of ScreenBits) and the mode renderer, into ScreenBits.
+    // It renders unconditionally: the caller tests ScreenRender ("Screen").
+    void RenderScreen();
     void Srefresh2();
     void Srefresh4();
     void Srefresh16();
+    bool ScreenNoiseHit();
     // Copies the 288 line-pair colours into strips, then carries the last into all.
+    // The caller tests BorderRender ("Border").
     void BorderDraw(std::array<uint32_t, 288>& strips);
 
     // ---- keyboard (machine/keyboard.cpp) ----

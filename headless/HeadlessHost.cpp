@@ -19,10 +19,55 @@ MsgAnswer HeadlessHost::ShowMessage(std::string_view text, std::string_view capt
 
 void HeadlessHost::DoEvents() {
     ++frames;
+    PlayKeys(frames);
+    if (redrawEachFrame) Redraw();
     if (frameLimit >= 0 && frames >= frameLimit && machine) machine->RunState = 0;
 }
 
 double HeadlessHost::NowMs() { return MonotonicMs(); }
 void HeadlessHost::SleepMs(double ms) { SleepPrecise(ms); }
+
+void HeadlessHost::PlayKeys(int64_t frame) {
+    for (const KeyEvent& e : keyEvents) {
+        if (e.frame != frame) continue;
+        if (!e.press) {
+            machine->KeyUp(e.virtualKey);
+        } else if (machine->KeyDown(e.virtualKey) != Machine::KeyCommand::None) {
+            std::fprintf(stderr, "[keys] F%d runs a reset command of LUMIDRAX's main window; ignored here\n",
+                         e.virtualKey - 111);
+        }
+    }
+}
+
+void HeadlessHost::Redraw() {
+    machine->RenderScreen();
+    machine->BorderDraw(borderStrips);
+    redrawnAtInstCount = machine->InstCount;
+}
+
+bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>& events) {
+    // Digits only, at most `max`; -1 for anything else.
+    auto decimal = [](const std::string& s, int64_t max) -> int64_t {
+        if (s.empty() || s.size() > 12 || s.find_first_not_of("0123456789") != std::string::npos) return -1;
+        const int64_t v = std::stoll(s);
+        return v <= max ? v : -1;
+    };
+    std::vector<KeyEvent> parsed;
+    for (size_t at = 0;;) {
+        const size_t comma = text.find(',', at);
+        const std::string item = text.substr(at, comma == std::string::npos ? comma : comma - at);
+        const size_t colon = item.find(':');
+        if (colon == std::string::npos || colon + 1 >= item.size()) return false;
+        const char sign = item[colon + 1];
+        const int64_t frame = decimal(item.substr(0, colon), int64_t{999999999999});
+        const int64_t key = decimal(item.substr(colon + 2), 255);
+        if ((sign != '+' && sign != '-') || frame < 0 || key < 1) return false;
+        parsed.push_back({frame, sign == '+', static_cast<int>(key)});
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    events.insert(events.end(), parsed.begin(), parsed.end());
+    return true;
+}
 
 }  // namespace lumidrax

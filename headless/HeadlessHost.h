@@ -1,14 +1,30 @@
 // The host of lumidrax-headless: messages go to stderr with their caption,
 // the CPU-error dialog is answered from the command line, the clock is real.
+// At each frame end it plays the scripted key events of that frame and,
+// when a screenshot is wanted, does the main window's redraw.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/Host.h"
 
 namespace lumidrax {
 
 class Machine;
+
+// A key event of --keys: at the end of `frame` (0 = before the first
+// instruction), press or release the key with this virtual-key code.
+struct KeyEvent {
+    int64_t frame;
+    bool press;
+    int virtualKey;
+};
+
+// "FRAME:+VK,FRAME:-VK,..." in decimal; appends to events, false for a malformed item.
+bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>& events);
 
 class HeadlessHost : public Host {
 public:
@@ -19,10 +35,19 @@ public:
     void SleepMs(double ms) override;
     void Tone(int, int) override {}
 
+    // Plays the key events scripted for this frame, in their order on the command line.
+    void PlayKeys(int64_t frame);
+    // The main window's redraw: picture and border strips.
+    void Redraw();
+
     Machine* machine = nullptr;
     MsgAnswer missingOpAnswer = MsgAnswer::Cancel;
     int64_t frameLimit = -1;  // stop after this many frame ends; -1 = no limit
     int64_t frames = 0;
+    std::vector<KeyEvent> keyEvents;
+    bool redrawEachFrame = false;
+    std::array<uint32_t, 288> borderStrips{};  // as the last redraw painted them
+    int32_t redrawnAtInstCount = -1;            // InstCount of the last redraw
 };
 
 }  // namespace lumidrax

@@ -11,6 +11,8 @@
 #include "core/Machine.h"
 #include "core/file_io.h"
 #include "headless/HeadlessHost.h"
+#include "machine/screenshot.h"
+#include "platform/png_writer.h"
 
 using namespace lumidrax;
 
@@ -35,6 +37,9 @@ const char kUsage[] =
     "  --tape FILE           the input tape (default: load.wav of the working folder)\n"
     "  --record              record record.wav and save.wav for the whole run\n"
     "  --printer-out FILE    write the printed bytes (OEM code page 852) at the end\n"
+    "  --keys FRAME:+VK,FRAME:-VK,...   press (+) / release (-) the key with this\n"
+    "                        virtual-key code at the end of frame FRAME (0 = at start)\n"
+    "  --screenshot FILE.png the main window's picture and border at the end, as PNG\n"
     "  --regs                print the final CPU state as JSON\n"
     "  --bench               print emulated T-states per second on stderr\n";
 
@@ -53,6 +58,8 @@ struct Options {
     MsgAnswer missingOp = MsgAnswer::Cancel;
     std::string cpm;
     bool regs = false, bench = false;
+    std::vector<KeyEvent> keys;
+    std::string screenshot;
     std::string tape, printerOut;
     bool record = false;
 };
@@ -99,6 +106,10 @@ bool ParseArguments(int argc, char** argv, Options& o) {
         } else if (!value(v)) return fail("missing value or unknown option: " + arg);
         else if (arg == "--dir") o.dir = v;
         else if (arg == "--cpm") o.cpm = v;
+        else if (arg == "--screenshot") o.screenshot = v;
+        else if (arg == "--keys") {
+            if (!ParseKeyScript(v, o.keys)) return fail("--keys wants FRAME:+VK or FRAME:-VK items: " + v);
+        }
         else if (arg == "--tape") o.tape = v;
         else if (arg == "--printer-out") o.printerOut = v;
         else if (arg == "--frames" || arg == "--instructions") {
@@ -240,6 +251,9 @@ int main(int argc, char** argv) {
     if (o.record) m.SetRecord(true);
 
     host.frameLimit = o.frames ? *o.frames : (cpm ? -1 : 50);
+    host.keyEvents = o.keys;
+    host.PlayKeys(0);
+    host.redrawEachFrame = !o.screenshot.empty();
     if (o.instructions) {
         m.DebugChecks = true;
         m.CountBreakOn = true;
@@ -264,6 +278,14 @@ int main(int argc, char** argv) {
                      t / seconds / 3.125e6);
     }
     if (o.regs) PrintRegs(m);
+    if (!o.screenshot.empty()) {
+        if (host.redrawnAtInstCount != m.InstCount) host.Redraw();  // the run stopped between frame ends
+        const RgbImage image = MainWindowImage(m, &host.borderStrips);
+        if (!WritePng(o.screenshot, image.width, image.height, image.rgb.data())) {
+            std::fprintf(stderr, "lumidrax-headless: cannot write %s\n", o.screenshot.c_str());
+            return kExitUsage;
+        }
+    }
     m.FinishRecordings();
     if (!o.printerOut.empty() &&
         !WriteFileAtomic(o.printerOut, reinterpret_cast<const uint8_t*>(m.PrinterText.data()), m.PrinterText.size())) {

@@ -1,13 +1,161 @@
-// The video display: border colour changes.
+// The video display: the displayed video page rendered into ScreenBits in
+// one of the three colour modes, and the border colour recorded line by line.
+//
+// How to use (the window's redraw):
+//   if (m.ScreenRender) { m.RenderScreen(); show m.ScreenBits, m.PictureHeight lines; }
+//   if (m.BorderRender) { m.BorderDraw(strips); paint strips[k] on rows 2k, 2k+1; }
+//
+// The TVC shows 256 lines of 64 bytes; each byte becomes 8 frame-buffer
+// pixels whatever the mode (8 pixels of 1, 4 of 2 or 2 of 4 pixels width),
+// and each line is shown twice, so the 16 KB page fills 512 x 512 pixels.
+// A pixel is the word 0x00RRGGBB, stored little-endian: blue, green, red, pad.
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "core/Machine.h"
 
 namespace lumidrax {
 
-void Machine::BorderSet(int) {}
-void Machine::RenderScreen() {}
-void Machine::Srefresh2() {}
-void Machine::Srefresh4() {}
-void Machine::Srefresh16() {}
-void Machine::BorderDraw(std::array<uint32_t, 288>& strips) { strips = BorderLines; }
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "ScreenBits pixels are stored as little-endian words");
+
+constexpr int kVideoRows = 256;
+constexpr int kVideoRowBytes = 64;
+constexpr int kPixelsPerLine = 512;
+constexpr int kLineBytes = kPixelsPerLine * 4;
+constexpr int kVideoPageMask = 0x3FFF;
+constexpr int kBorderLineTStates = 218;  // one border line pair
+constexpr int kMaxPictureHeight = 512;   // the lines ScreenBits holds
+
+constexpr uint32_t Pixel(int red, int green, int blue) {
+    return static_cast<uint32_t>(red << 16 | green << 8 | blue);
+}
+
+// The 16-colour palette, by index blue + 2 x green + 4 x red + 8 x intensity.
+constexpr uint32_t kColours16[16] = {
+    Pixel(0, 0, 0),       Pixel(0, 0, 128),     Pixel(0, 128, 0),     Pixel(0, 128, 128),
+    Pixel(128, 0, 0),     Pixel(128, 0, 128),   Pixel(128, 128, 0),   Pixel(192, 192, 192),
+    Pixel(128, 128, 128), Pixel(0, 0, 255),     Pixel(0, 255, 0),     Pixel(0, 255, 255),
+    Pixel(255, 0, 0),     Pixel(255, 0, 255),   Pixel(255, 255, 0),   Pixel(255, 255, 255),
+};
+
+// A palette register (2- and 4-colour modes) holds I.G.R.B on the even bits;
+// intensity doubles each channel that is on.
+constexpr uint32_t PaletteColour(int p) {
+    const int k = (p & 0x40) ? 2 : 1;
+    return Pixel((p & 0x04) ? 124 * k : 0, (p & 0x10) ? 112 * k : 0, (p & 0x01) ? 127 * k : 0);
+}
+
+// 16-colour mode: the left pixel of a byte is I.G.R.B on the odd bits, the
+// right one on the even bits.  Intensity on black stays black.
+constexpr uint32_t Colour16(int byte, int shift) {
+    const int v = byte >> shift;
+    const int index = (v & 1) + 2 * ((v >> 4) & 1) + 4 * ((v >> 2) & 1);
+    return kColours16[index != 0 && (v & 0x40) ? index + 8 : index];
+}
+
+struct PixelPair {
+    uint32_t left, right;
+};
+
+constexpr std::array<PixelPair, 256> MakeMode16Pixels() {
+    std::array<PixelPair, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = {Colour16(b, 1), Colour16(b, 0)};
+    return t;
+}
+constexpr auto kMode16Pixels = MakeMode16Pixels();
+
+// The frame walk shared by the three modes: `render(byte, pixels)` turns one
+// video byte into 8 pixels; the walk lays them out and doubles each line.
+// The start address is the CRTC's (registers 12, 13) in units of 4 bytes;
+// the display wraps inside its 16 KB page.
+template <class RenderByte>
+void WalkFrame(Machine& m, RenderByte render) {
+    m.RefreshCount += 1;
+    const uint8_t* page = &m.MemoryImage[kVideoPageBase[(m.IoPorts[0x0F] >> 4) & 3]];
+    int offset = 4 * (m.CrtcRegs[12] * 256 + m.CrtcRegs[13]);
+    uint8_t* out = m.ScreenBits.data();
+    uint32_t line[kPixelsPerLine];
+    for (int row = 0; row < kVideoRows; ++row) {
+        for (int column = 0; column < kVideoRowBytes; ++column) {
+            render(page[offset & kVideoPageMask], &line[column * 8]);
+            ++offset;
+        }
+        std::memcpy(out, line, kLineBytes);
+        std::memcpy(out + kLineBytes, line, kLineBytes);
+        out += 2 * kLineBytes;
+    }
+}
+
+}  // namespace
+
+void Machine::RenderScreen() {
+    PictureHeight = Basic22 ? 480 : std::min(8 * CrtcRegs[6], kMaxPictureHeight);
+    switch (IoPorts[0x06] & 3) {
+        case 0: Srefresh2(); break;
+        case 1: Srefresh4(); break;
+        default: Srefresh16(); break;
+    }
+}
+
+// "Screen noise" hits about one byte in 57 (a uniform draw whose rounded
+// x 255 is above 250); in a hit byte each set odd bit sets the bit to its right.
+bool Machine::ScreenNoiseHit() {
+    uint32_t x = ScreenNoiseState;  // xorshift32
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    ScreenNoiseState = x;
+    // r = x / 2^32; round(r x 255) > 250  <=>  r x 255 >= 250.5  <=>  x x 510 >= 501 x 2^32
+    return uint64_t{x} * 510 >= uint64_t{501} << 32;
+}
+
+void Machine::Srefresh2() {
+    const uint32_t colour[2] = {PaletteColour(IoPorts[0x60]), PaletteColour(IoPorts[0x61])};
+    const bool noise = ScreenNoise;
+    WalkFrame(*this, [&](int b, uint32_t* px) {
+        if (noise && ScreenNoiseHit()) b |= (b >> 1) & 0x55;
+        for (int n = 0; n < 8; ++n) px[n] = colour[(b >> (7 - n)) & 1];
+    });
+}
+
+void Machine::Srefresh4() {
+    const uint32_t colour[4] = {PaletteColour(IoPorts[0x60]), PaletteColour(IoPorts[0x61]),
+                                PaletteColour(IoPorts[0x62]), PaletteColour(IoPorts[0x63])};
+    WalkFrame(*this, [&](int b, uint32_t* px) {
+        // Pixel n: the high nibble gives the low bit of the palette index, the low nibble the high bit.
+        for (int n = 0; n < 4; ++n) {
+            const uint32_t c = colour[((b >> (7 - n)) & 1) | (((b >> (3 - n)) & 1) << 1)];
+            px[2 * n] = c;
+            px[2 * n + 1] = c;
+        }
+    });
+}
+
+void Machine::Srefresh16() {
+    WalkFrame(*this, [](int b, uint32_t* px) {
+        const PixelPair p = kMode16Pixels[b];
+        px[0] = px[1] = px[2] = px[3] = p.left;
+        px[4] = px[5] = px[6] = px[7] = p.right;
+    });
+}
+
+// The border byte holds I.G.R.B on the odd bits; here intensity on black is grey.
+// The colour holds from the raster line reached by the OUT to the frame's end.
+void Machine::BorderSet(int value) {
+    const int index = ((value >> 1) & 1) + 4 * ((value >> 3) & 1) + 2 * ((value >> 5) & 1) + 8 * ((value >> 7) & 1);
+    const uint32_t rgb = kColours16[index];
+    const uint32_t colour = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >> 16;  // 0x00BBGGRR
+    const int line = std::max(TStates / kBorderLineTStates, 0);
+    if (line >= static_cast<int>(BorderLines.size())) return;
+    std::fill(BorderLines.begin() + line, BorderLines.end(), colour);
+}
+
+void Machine::BorderDraw(std::array<uint32_t, 288>& strips) {
+    strips = BorderLines;
+    BorderLines.fill(BorderLines.back());
+}
 
 }  // namespace lumidrax

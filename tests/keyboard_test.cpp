@@ -1,0 +1,179 @@
+// The keyboard matrix, the TVC key map, the physical-key table of the
+// Hungarian layout, and lumidrax-headless --keys.
+#include <gtest/gtest.h>
+
+#include <bit>
+
+#include "machine/keymap.h"
+#include "tests/RunProgram.h"
+#include "tests/TempDir.h"
+#include "tests/TestHost.h"
+
+namespace lumidrax {
+namespace {
+
+constexpr int kVkShift = 16, kVkF1 = 112, kVkF2 = 113;
+
+class Keyboard : public ::testing::Test {
+protected:
+    RamMachine r;
+    Machine& m = r.m;
+
+    int Row(int row) {
+        m.WritePort(0x03, row);
+        return m.ReadPort(0x58);
+    }
+    int HeldKeys() const {
+        int n = 0;
+        for (uint8_t row : m.KeyMatrix) n += std::popcount(row);
+        return n;
+    }
+};
+
+TEST_F(Keyboard, PressAndRelease) {
+    m.KeyDown('A');
+    EXPECT_EQ(Row(4), 0xBF);
+    m.KeyDown('A');  // auto-repeat changes nothing
+    EXPECT_EQ(Row(4), 0xBF);
+    m.KeyUp('A');
+    EXPECT_EQ(Row(4), 0xFF);
+
+    m.KeyDown(kVkShift);
+    m.KeyDown('2');
+    EXPECT_EQ(Row(6), 0xF7);
+    EXPECT_EQ(Row(0), 0xFB);
+    EXPECT_EQ(Row(9), 0xFF);
+    m.ResetIoState();  // releases every key
+    EXPECT_EQ(HeldKeys(), 0);
+}
+
+TEST_F(Keyboard, KeyPositions) {
+    struct Case {
+        const char* what;
+        int virtualKey, row, bit;
+    };
+    const Case cases[] = {
+        {"F5", 116, 2, 3},       {"F6", 117, 2, 5},        {"F7", 118, 3, 4},     {"F8", 119, 3, 0},
+        {"F9", 120, 8, 3},       {"F10", 121, 8, 4},       {"0", '0', 0, 3},      {"Z", 'Z', 2, 4},
+        {"Y", 'Y', 6, 6},        {"OEM_102", 226, 0, 5},   {"OEM_3", 192, 1, 6},  {"keypad -", 109, 1, 0},
+        {"Enter", 13, 5, 4},     {"Backspace", 8, 5, 0},   {"Alt", 18, 7, 0},     {"End", 35, 7, 3},
+        {"Insert", 45, 8, 0},    {"Left", 37, 8, 6},       {"Space", 32, 7, 5},   {"OEM_MINUS", 189, 7, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.KeyDown(c.virtualKey);
+        EXPECT_EQ(m.KeyMatrix[c.row], 1 << c.bit);
+        EXPECT_EQ(HeldKeys(), 1);
+        m.KeyUp(c.virtualKey);
+        EXPECT_EQ(HeldKeys(), 0);
+    }
+}
+
+TEST_F(Keyboard, EveryMappedKeyHasItsOwnBit) {
+    int mapped = 0;
+    for (int vk = 0; vk < 256; ++vk) {
+        if (vk == kVkF1 || vk == kVkF2) continue;
+        const int before = HeldKeys();
+        m.KeyDown(vk);
+        mapped += HeldKeys() - before;
+        ASSERT_LE(HeldKeys() - before, 1) << vk;
+    }
+    EXPECT_EQ(mapped, 71);  // 9 rows of 8, row 8 bit 7 empty
+    for (int row = 0; row < 9; ++row) EXPECT_EQ(Row(row), row == 8 ? 0x80 : 0x00) << row;
+    for (int row = 9; row < 16; ++row) EXPECT_EQ(Row(row), 0xFF) << row;
+}
+
+TEST_F(Keyboard, ResetKeysAndKeysOutsideTheMap) {
+    EXPECT_EQ(m.KeyDown(kVkF1), Machine::KeyCommand::Reset);
+    EXPECT_EQ(m.KeyDown(kVkF2), Machine::KeyCommand::Reset2);
+    EXPECT_EQ(m.KeyDown('A'), Machine::KeyCommand::None);
+    m.KeyUp('A');
+    for (int vk : {27, 0, -1, 256, 100000}) EXPECT_EQ(m.KeyDown(vk), Machine::KeyCommand::None) << vk;
+    m.KeyUp(kVkF1);
+    m.KeyUp(-5);
+    EXPECT_EQ(HeldKeys(), 0);
+}
+
+// The key positions where the Hungarian layout differs from the US one.
+TEST(HungarianLayout, PhysicalKeysGiveTheLayoutsCodes) {
+    const std::pair<int, int> cases[] = {
+        {41, '0'},  // left of 1
+        {11, 192},  // US 0: Ö
+        {12, 191},  // Ü
+        {13, 187},  // Ó
+        {21, 'Z'},  // US Y
+        {44, 'Y'},  // US Z
+        {26, 219},  // Ő
+        {27, 221},  // Ú
+        {39, 186},  // É
+        {40, 222},  // Á
+        {43, 220},  // Ű
+        {86, 226},  // Í, between left Shift and Y
+        {53, 189},  // US /: -
+        {30, 'A'},  {2, '1'},    {28, 13},  {96, 13},  {42, 16},  {54, 16},  {100, 18},
+        {59, 112},  {68, 121},   {74, 109}, {98, 111}, {110, 45}, {107, 35}, {1, 27},
+    };
+    for (const auto& [evdev, vk] : cases) EXPECT_EQ(HungarianVirtualKey(evdev), vk) << evdev;
+    for (int outside : {-1, 0, 128, 1000}) EXPECT_EQ(HungarianVirtualKey(outside), 0) << outside;
+}
+
+TEST(HungarianLayout, EveryTvcKeyIsOnThePhysicalKeyboard) {
+    RamMachine r;
+    for (int evdev = 0; evdev < 128; ++evdev) r.m.KeyDown(HungarianVirtualKey(evdev));
+    int held = 0;
+    for (uint8_t row : r.m.KeyMatrix) held += std::popcount(row);
+    EXPECT_EQ(held, 71);
+}
+
+// lumidrax-headless --keys, with a lower ROM that scans row 4 into B for ever.
+class HeadlessKeys : public ::testing::Test {
+protected:
+    TempDir dir;
+    void SetUp() override {
+        std::vector<uint8_t> rom(8192, 0);
+        const uint8_t program[] = {
+            0x3E, 0x04, 0xD3, 0x03,  // LD A,4 / OUT (03h),A
+            0xDB, 0x58, 0x47,        // IN A,(58h) / LD B,A
+            0x18, 0xF7,              // JR 0000h
+        };
+        std::copy(std::begin(program), std::end(program), rom.begin());
+        dir.Write("TVC12_D4.rom", rom);
+        dir.Write("TVC12_D3.rom", std::vector<uint8_t>(8192));
+        dir.Write("TVC12_D7.rom", std::vector<uint8_t>(8192));
+    }
+    ProgramResult Run(const std::vector<std::string>& keys) {
+        std::vector<std::string> args = {"--dir", dir.path().string(), "--frames", "3", "--regs"};
+        for (const auto& k : keys) args.insert(args.end(), {"--keys", k});
+        return RunProgram(LUMIDRAX_HEADLESS, args);
+    }
+};
+
+TEST_F(HeadlessKeys, PressesAndReleasesAtFrameEnds) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{}, "\"B\":255"},
+        {{"2:+65"}, "\"B\":191"},                  // A held from the end of frame 2
+        {{"0:+65,1:+72", "2:-65"}, "\"B\":239"},   // H still held
+        {{"1:+65,3:+83"}, "\"B\":191"},            // the last frame's event comes too late to be seen
+        {{"0:+65,0:-65"}, "\"B\":255"},
+    };
+    for (const auto& [keys, b] : cases) {
+        const auto r = Run(keys);
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_NE(r.out.find(b), std::string::npos) << (keys.empty() ? "" : keys[0]) << ": " << r.out;
+    }
+    const auto reset = Run({"1:+112"});
+    EXPECT_EQ(reset.exitStatus, 0);
+    EXPECT_NE(reset.err.find("F1"), std::string::npos) << reset.err;
+}
+
+TEST_F(HeadlessKeys, BadScripts) {
+    for (const char* keys : {"", "5:65", "x:+65", "1:+0", "1:+256", "1:*65", "1:+65,", ":+65", "1:+", "-1:+65",
+                             "1:+6x"}) {
+        const auto r = Run({keys});
+        EXPECT_EQ(r.exitStatus, 2) << keys;
+        EXPECT_NE(r.err.find("--keys"), std::string::npos) << keys << ": " << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace lumidrax
