@@ -42,7 +42,8 @@ CRTC_REGISTERS  EQU 16
         jp Start
 
         ORG 0038h
-; The 50 Hz frame interrupt.
+; The 50 Hz frame interrupt.  It returns with RET: EI sets IFF1 alone, and
+; RETI would copy into it the IFF2 that accepting the interrupt cleared.
 FrameInterrupt:
         push af
         push hl
@@ -53,7 +54,7 @@ FrameInterrupt:
         pop hl
         pop af
         ei
-        reti
+        ret
 
         ORG 0066h
         retn

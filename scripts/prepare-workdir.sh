@@ -1,13 +1,36 @@
 #!/usr/bin/env bash
 # prepare-workdir.sh BUILD_DIR WORKDIR: puts the files the emulator reads at
-# start-up into WORKDIR, never overwriting a file the user already has there.
+# start-up into WORKDIR: the self-test firmware's ROM images from
+# BUILD_DIR/firmware, one set (BASIC 1.2, BASIC 2.2) at a time.  A set of
+# which the user already has any image there is left alone, never
+# overwritten or mixed with ours; the user's own TVC ROM images replace the
+# firmware.
 set -euo pipefail
-BUILD="$1"
-WORKDIR="$2"
-mkdir -p "$WORKDIR"
-if [ -d "$BUILD/firmware" ]; then
-  for f in "$BUILD"/firmware/*.rom; do
-    [ -e "$f" ] || continue
-    [ -e "$WORKDIR/$(basename "$f")" ] || cp "$f" "$WORKDIR/"
-  done
+if [ $# -ne 2 ]; then
+  echo "usage: $0 BUILD_DIR WORKDIR" >&2
+  exit 2
 fi
+FIRMWARE="$1/firmware"
+WORKDIR="$2"
+SETS=("TVC12_D4.rom TVC12_D3.rom TVC12_D7.rom" "TVC22_D6.rom TVC22_D4.rom TVC22_D7.rom")
+
+mkdir -p "$WORKDIR"
+for set in "${SETS[@]}"; do
+  read -r -a images <<<"$set"
+  present=() missing=()
+  for f in "${images[@]}"; do
+    if [ -e "$WORKDIR/$f" ]; then present+=("$f"); else missing+=("$f"); fi
+  done
+  if [ ${#present[@]} -eq 0 ]; then
+    for f in "${images[@]}"; do
+      if [ ! -f "$FIRMWARE/$f" ]; then
+        echo "$0: $FIRMWARE/$f is missing; build the project first" >&2
+        exit 1
+      fi
+    done
+    for f in "${images[@]}"; do cp "$FIRMWARE/$f" "$WORKDIR/$f"; done
+    echo "self-test firmware: ${images[*]} in $WORKDIR"
+  elif [ ${#missing[@]} -gt 0 ]; then
+    echo "your ${present[*]} kept in $WORKDIR; ${missing[*]} still missing from that set" >&2
+  fi
+done
