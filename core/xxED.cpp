@@ -1,4 +1,197 @@
-#include "core/Machine.h"
+// The ED-prefixed instructions: 16-bit loads and arithmetic, port I/O
+// through C, NEG, RETN/RETI, IM, the I and R transfers, RRD/RLD and the
+// block instructions LDI, LDD, LDIR, LDDR, CPI, CPIR and OUTI.
+//
+// This machine implements 49 of the ED page; the rest (INI, IND, INIR,
+// INDR, OUTD, OTIR, OTDR, CPD, CPDR and every undocumented mirror) goes to
+// the Z80 monitor with PC on the opcode.  The port number is C alone.  A
+// repeating block step puts PC back on the ED byte, so the run loop fetches
+// the whole instruction again and can serve requests and end frames between
+// the repetitions.
+#include "core/op_cost.h"
+
 namespace lumidrax {
-void Machine::xxED() { MissingOP(); }
+
+namespace {
+
+constexpr OpCostTable kEdCost = [] {
+    OpCostTable t{};
+    //         opcodes                                          T   R  PC
+    SetCost(t, {0x40, 0x48, 0x50, 0x58, 0x60, 0x68, 0x78},     12, 1, 1);  // IN r,(C)
+    SetCost(t, {0x41, 0x49, 0x51, 0x59, 0x61, 0x69, 0x79},     12, 1, 1);  // OUT (C),r
+    SetCost(t, {0x42, 0x52, 0x62, 0x72},                       15, 1, 1);  // SBC HL,rr
+    SetCost(t, {0x4A, 0x5A, 0x6A},                             15, 1, 1);  // ADC HL,BC/DE/HL
+    SetCost(t, {0x7A},                                         11, 1, 1);  // ADC HL,SP
+    SetCost(t, {0x43, 0x53, 0x63, 0x73},                       20, 2, 3);  // LD (nn),rr
+    SetCost(t, {0x4B, 0x5B, 0x6B, 0x7B},                       20, 1, 3);  // LD rr,(nn)
+    SetCost(t, {0x44},                                          8, 1, 1);  // NEG
+    SetCost(t, {0x45, 0x4D},                                   14, 1, 0);  // RETN, RETI
+    SetCost(t, {0x46, 0x56, 0x5E},                              8, 2, 1);  // IM 0, IM 1, IM 2
+    SetCost(t, {0x47},                                          9, 0, 1);  // LD I,A
+    SetCost(t, {0x4F},                                          9, 1, 1);  // LD R,A (R = A, then + 1)
+    SetCost(t, {0x57},                                          9, 1, 1);  // LD A,I
+    SetCost(t, {0x5F},                                          9, 2, 1);  // LD A,R
+    SetCost(t, {0x67, 0x6F},                                   18, 5, 1);  // RRD, RLD
+    SetCost(t, {0xA0, 0xA8},                                   16, 1, 1);  // LDI, LDD
+    SetCost(t, {0xA1, 0xA3},                                   16, 0, 1);  // CPI, OUTI
+    SetCost(t, {0xB0, 0xB8, 0xB1},                             16, 1, 1);  // LDIR, LDDR, CPIR: last step
+    return t;
+}();
+
+// A repeating step of LDIR, LDDR and CPIR; R: LDIR 2, the others 1.
+constexpr int kRepeatTStates = 21;
+constexpr int kLdirRepeatR = 2;
+constexpr int kBlockRepeatR = 1;
+
+// Register pair of an ED opcode's bits 4-5: BC, DE, HL, SP.
+int Pair(const Machine& m, int op) {
+    switch ((op >> 4) & 3) {
+        case 0: return m.BC();
+        case 1: return m.DE();
+        case 2: return m.HL();
+        default: return m.CpuState.SP;
+    }
+}
+
+void SetPair(Z80State& c, int op, int v) {
+    switch ((op >> 4) & 3) {
+        case 0: c.B = v >> 8; c.C = v & 0xFF; return;
+        case 1: c.D = v >> 8; c.E = v & 0xFF; return;
+        case 2: c.H = v >> 8; c.L = v & 0xFF; return;
+        default: c.SP = v; return;
+    }
+}
+
+// LD A,I and LD A,R: S and Z from the value, P from IFF2, C kept.
+void LoadA(Z80State& c, int v) {
+    c.A = v;
+    c.SF = v >> 7;
+    c.ZF = v == 0;
+    c.HF = 0;
+    c.NF = 0;
+    c.PF = c.IFF2;
+}
+
+// One byte of LDI/LDD/LDIR/LDDR from (HL) to (DE); true while BC is not 0.
+bool MoveByte(Machine& m, bool up) {
+    m.WriteMemory(m.DE(), m.ReadMemory(m.HL()));
+    if (up) {
+        m.IncDE();
+        m.IncHL();
+    } else {
+        m.DecDE();
+        m.DecHL();
+    }
+    m.DecBC();
+    return m.BC() != 0;
+}
+
+// PC back onto the ED byte: the next pass runs the instruction again.
+void Repeat(Machine& m, int r) {
+    m.TStates += kRepeatTStates;
+    m.CpuState.R += r;
+    m.CpuState.PC = (m.CpuState.PC - 1) & 0xFFFF;
+    m.PrefixState = Prefix::None;
+}
+
+}  // namespace
+
+void Machine::xxED() {
+    auto& c = CpuState;
+    const int op = OpcodeByte;
+    const OpCost& cost = kEdCost[op];
+    if (!cost.implemented) return MissingOP();  // PC on the opcode, PrefixState "ED"
+
+    switch (op) {
+        case 0x40: case 0x48: case 0x50: case 0x58: case 0x60: case 0x68: case 0x78:
+            OperandReg((op >> 3) & 7) = InRegC();
+            break;
+        case 0x41: case 0x49: case 0x51: case 0x59: case 0x61: case 0x69: case 0x79:
+            WritePort(c.C, OperandReg((op >> 3) & 7));
+            break;
+        case 0x42: case 0x52: case 0x62: case 0x72: SbcHL(Pair(*this, op)); break;
+        case 0x4A: case 0x5A: case 0x6A: case 0x7A: AdcHL(Pair(*this, op)); break;
+        case 0x43: case 0x53: case 0x63: case 0x73: {
+            const int nn = ReadWord(*this, c.PC + 1);
+            const int v = Pair(*this, op);
+            WriteMemory(nn, v & 0xFF);
+            WriteMemory(nn + 1, v >> 8);
+            break;
+        }
+        case 0x4B: case 0x5B: case 0x6B: case 0x7B:
+            SetPair(c, op, ReadWord(*this, ReadWord(*this, c.PC + 1)));
+            break;
+        case 0x44: {
+            const int old = c.A;
+            c.A = (256 - old) & 0xFF;
+            c.SF = c.A >> 7;
+            c.ZF = c.A == 0;
+            c.HF = (c.A & 0x0F) != 0;
+            c.PF = old == 0x80;
+            c.NF = 1;
+            c.CF = old != 0;
+            break;
+        }
+        case 0x45: case 0x4D:
+            c.IFF1 = c.IFF2;
+            PopPC();
+            break;
+        case 0x46: c.IM = 0; break;
+        case 0x56: c.IM = 1; break;
+        case 0x5E: c.IM = 2; break;
+        case 0x47: c.I = c.A; break;
+        case 0x4F: c.R = c.A; break;
+        case 0x57: LoadA(c, c.I); break;
+        case 0x5F: LoadA(c, c.R); break;
+        case 0x67: Rrd(); break;
+        case 0x6F: Rld(); break;
+        case 0xA0: case 0xA8:
+            MoveByte(*this, op == 0xA0);
+            c.HF = c.PF = c.NF = 0;  // P is 0 whatever BC became
+            break;
+        case 0xB0:
+            c.HF = c.NF = 0;
+            c.PF = MoveByte(*this, true);
+            if (c.PF) return Repeat(*this, kLdirRepeatR);
+            break;
+        case 0xB8:
+            if (MoveByte(*this, false)) {
+                c.PF = 1;  // H and N stay as they were until the last step
+                return Repeat(*this, kBlockRepeatR);
+            }
+            c.HF = c.PF = c.NF = 0;
+            break;
+        case 0xA1: {
+            const int byte = ReadMemory(HL());
+            c.SF = c.A - byte >= 128;  // a negative difference gives S = 0
+            c.ZF = c.A == byte;
+            c.HF = (c.A & 0x0F) < (byte & 0x0F);
+            c.NF = 1;
+            IncHL();
+            DecBC();
+            c.PF = BC() != 0;
+            break;
+        }
+        case 0xB1: {
+            const int byte = ReadMemory(HL());
+            AluCp(byte);
+            DecBC();
+            IncHL();
+            c.PF = 1;  // on every exit too, also when BC ran out
+            if (BC() != 0 && byte != c.A) {
+                c.CF = 0;
+                return Repeat(*this, kBlockRepeatR);
+            }
+            break;
+        }
+        case 0xA3:
+            // Straight into the latch: no port action (border, sound, paging ...) runs.
+            IoPorts[c.C] = ReadMemory(HL());
+            c.B = AluDec(c.B);  // leaves N = 1 and Z = (B = 0)
+            IncHL();
+            break;
+    }
+    Complete(*this, cost);
+}
+
 }  // namespace lumidrax
