@@ -41,5 +41,15 @@ TEST(Headless, RunsFramesFromTheSystemRom) {
     EXPECT_NE(r.out.find("\"PC\":"), std::string::npos);
 }
 
+TEST(Headless, LoadPagingAndInstructionLimit) {
+    TempDir dir;
+    dir.Write("prog.bin", {0x3E, 0x42, 0x76});  // LD A,42h / HALT
+    const auto r = RunProgram(LUMIDRAX_HEADLESS, {"--cpm", (dir / "prog.bin").string(), "--instructions", "5",
+                                                  "--regs"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("\"A\":66,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"InstCount\":5}"), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace lumidrax
