@@ -34,7 +34,7 @@ const char kUsage[] =
     "  --pc ADDR             program counter before running\n"
     "  --missing-op yes|no|cancel   answer to the CPU-error dialog (default cancel)\n"
     "  --cpm FILE            run a CP/M program at 0100h with a console BDOS\n"
-    "  --tape FILE           the input tape (default: load.wav of the working folder)\n"
+    "  --tape FILE           the input tape, rewound (default: load.wav, not rewound)\n"
     "  --record              record record.wav and save.wav for the whole run\n"
     "  --printer-out FILE    write the printed bytes (OEM code page 852) at the end\n"
     "  --keys FRAME:+VK,FRAME:-VK,...   press (+) / release (-) the key with this\n"
@@ -246,6 +246,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lumidrax-headless: cannot read %s\n", o.tape.c_str());
             return kExitUsage;
         }
+        m.RewindTape();
     }
     m.InitSound();
     if (o.record) m.SetRecord(true);

@@ -285,5 +285,98 @@ TEST_F(Audio, WithoutADeviceRunsSilentlyAndSaysSoOnce) {
     EXPECT_EQ(err.find("running without sound"), err.rfind("running without sound")) << err;
 }
 
+// Runs of equal bytes, as (byte, length).
+std::vector<std::pair<int, int>> Runs(const std::vector<uint8_t>& bytes, size_t from) {
+    std::vector<std::pair<int, int>> runs;
+    for (size_t k = from; k < bytes.size(); ++k) {
+        if (runs.empty() || runs.back().first != bytes[k]) runs.push_back({bytes[k], 0});
+        ++runs.back().second;
+    }
+    return runs;
+}
+
+std::string Soxi(const char* flag, const std::filesystem::path& file) {
+    return RunProgram("/usr/bin/soxi", {flag, file.string()}).out;
+}
+
+// Our Z80 program through lumidrax-headless: a tone, sample levels, a printed
+// line and a tape written and read, checked in the files the run leaves.
+TEST(SoundTapePrinterProgram, RecordsPrintsAndReadsTheTape) {
+    TempDir dir;
+    for (const char* rom : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
+        dir.Write(rom, std::vector<uint8_t>(8192));
+    std::vector<uint8_t> tape(44, 0);
+    for (int b : {0, 255, 0, 0, 255, 255, 90, 91}) tape.push_back(static_cast<uint8_t>(b));
+    dir.Write("in.wav", tape);
+    const auto r = RunProgram(LUMIDRAX_HEADLESS,
+                              {"--dir", dir.path().string(), "--load",
+                               LUMIDRAX_TEST_Z80_DIR "/sound_tape_printer.com@1000", "--paging", "B0", "--pc",
+                               "1000", "--tape", (dir / "in.wav").string(), "--record", "--printer-out",
+                               (dir / "printed.txt").string(), "--frames", "20", "--regs"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+
+    const auto printed = dir.Read("printed.txt");
+    EXPECT_EQ(std::string(printed.begin(), printed.end()), "TVC\xB5\r\n01001101\r\n");
+    // The printer sound starts at the first byte and again after the line feed.
+    EXPECT_EQ(r.err, "[LUMIDRAX] nem kell hang\n[LUMIDRAX] nem kell hang\n");
+
+    const auto at = r.out.find("\"ClockCycles\":");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const long frames = std::stol(r.out.substr(at + 14)) / 62500;
+    ASSERT_EQ(frames, 20);
+    EXPECT_EQ(Soxi("-r", dir / "record.wav"), "22050\n");
+    EXPECT_EQ(Soxi("-c", dir / "record.wav"), "1\n");
+    EXPECT_EQ(Soxi("-b", dir / "record.wav"), "8\n");
+    EXPECT_EQ(Soxi("-s", dir / "record.wav"), std::to_string(frames * 441) + "\n");
+    const auto sound = dir.Read("record.wav");
+    const auto soundRuns = Runs(sound, 44);
+    // The tone: runs of 0 and 15, 14 or 15 samples long, for more than a frame.
+    size_t toneRuns = 0;
+    for (const auto& [level, length] : soundRuns)
+        if ((level == 0 || level == 15) && (length == 14 || length == 15)) ++toneRuns;
+    EXPECT_GT(toneRuns, 441u / 15);
+    // The sample levels: 2, 4, ... 30 in turn.
+    std::vector<int> staircase;
+    for (const auto& run : soundRuns)
+        if (run.first % 2 == 0 && run.first > 0 && (staircase.empty() || run.first == staircase.back() + 2))
+            staircase.push_back(run.first);
+    EXPECT_EQ(staircase.size(), 15u);
+
+    EXPECT_EQ(Soxi("-r", dir / "save.wav"), "44100\n");
+    EXPECT_EQ(Soxi("-c", dir / "save.wav"), "1\n");
+    EXPECT_EQ(Soxi("-b", dir / "save.wav"), "8\n");
+    const auto saved = dir.Read("save.wav");
+    EXPECT_EQ(Soxi("-s", dir / "save.wav"), std::to_string(saved.size() - 44) + "\n");
+    // The last eight runs: four short gaps, then four long ones, the level
+    // flipping between 30 and 220 at every edge.
+    const auto tapeRuns = Runs(saved, 44);
+    ASSERT_GE(tapeRuns.size(), 8u);
+    const std::vector<std::pair<int, int>> gaps(tapeRuns.end() - 8, tapeRuns.end());
+    for (size_t k = 0; k < 8; ++k) {
+        EXPECT_TRUE(gaps[k].first == 30 || gaps[k].first == 220) << k;
+        if (k > 0) {
+            EXPECT_NE(gaps[k].first, gaps[k - 1].first) << k;
+        }
+        EXPECT_NEAR(gaps[k].second, gaps[k < 4 ? 0 : 4].second, 1) << k;
+    }
+    EXPECT_GT(gaps[4].second, 2 * gaps[0].second);
+}
+
+TEST(SoundTapePrinterProgram, HeadlessRefusesTapesAndPrinterFilesItCannotUse) {
+    TempDir dir;
+    for (const char* rom : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
+        dir.Write(rom, std::vector<uint8_t>(8192));
+    const std::string d = dir.path().string();
+    auto tape = RunProgram(LUMIDRAX_HEADLESS, {"--dir", d, "--tape", (dir / "none.wav").string(), "--frames", "1"});
+    EXPECT_EQ(tape.exitStatus, 2);
+    EXPECT_NE(tape.err.find("cannot read"), std::string::npos) << tape.err;
+    auto printer = RunProgram(LUMIDRAX_HEADLESS,
+                              {"--dir", d, "--printer-out", (dir / "no" / "such.txt").string(), "--frames", "1"});
+    EXPECT_EQ(printer.exitStatus, 2);
+    EXPECT_NE(printer.err.find("cannot write"), std::string::npos) << printer.err;
+    // Without --tape the start-up opens load.wav, making an empty one.
+    EXPECT_TRUE(std::filesystem::exists(dir / "load.wav"));
+}
+
 }  // namespace
 }  // namespace lumidrax
