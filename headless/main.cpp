@@ -11,7 +11,6 @@
 #include "core/Machine.h"
 #include "core/file_io.h"
 #include "headless/HeadlessHost.h"
-#include "tools/assembler.h"
 #include "machine/screenshot.h"
 #include "platform/png_writer.h"
 
@@ -20,7 +19,6 @@ using namespace lumidrax;
 namespace {
 
 constexpr int kExitDone = 0;
-constexpr int kExitAssembly = 1;  // a line of --assemble failed; its number is on stderr
 constexpr int kExitUsage = 2;
 constexpr int kExitEnded = 3;
 
@@ -34,8 +32,6 @@ const char kUsage[] =
     "  --paging HEX          port 0x02 latch before running\n"
     "  --load FILE@ADDR      raw bytes written through the page map\n"
     "  --pc ADDR             program counter before running\n"
-    "  --assemble FILE       assemble a source into memory, as the Assembler window does\n"
-    "  --disassemble ADDR COUNT   print COUNT listing lines from ADDR after the run\n"
     "  --missing-op yes|no|cancel   answer to the CPU-error dialog (default cancel)\n"
     "  --cpm FILE            run a CP/M program at 0100h with a console BDOS\n"
     "  --tape FILE           the input tape, rewound (default: load.wav, not rewound)\n"
@@ -62,8 +58,6 @@ struct Options {
     MsgAnswer missingOp = MsgAnswer::Cancel;
     std::string cpm;
     bool regs = false, bench = false;
-    std::string assemble;
-    std::optional<std::pair<int, int64_t>> disassemble;  // address, lines
     std::vector<KeyEvent> keys;
     std::string screenshot;
     std::string tape, printerOut;
@@ -106,19 +100,11 @@ bool ParseArguments(int argc, char** argv, Options& o) {
         else if (arg == "--regs") o.regs = true;
         else if (arg == "--bench") o.bench = true;
         else if (arg == "--record") o.record = true;
-        else if (arg == "--disassemble") {
-            const auto at = i + 1 < argc ? ParseHexArg(argv[i + 1], 0xFFFF) : std::nullopt;
-            const auto count = i + 2 < argc ? ParseCount(argv[i + 2]) : std::nullopt;
-            if (!at || !count) return fail("--disassemble wants ADDR (hexadecimal) and COUNT");
-            o.disassemble = {static_cast<int>(*at), *count};
-            i += 2;
-        }
         else if (arg == "--help") {
             std::fputs(kUsage, stdout);
             std::exit(kExitDone);
         } else if (!value(v)) return fail("missing value or unknown option: " + arg);
         else if (arg == "--dir") o.dir = v;
-        else if (arg == "--assemble") o.assemble = v;
         else if (arg == "--cpm") o.cpm = v;
         else if (arg == "--screenshot") o.screenshot = v;
         else if (arg == "--keys") {
@@ -188,25 +174,6 @@ bool ServeCpm(Machine& m) {
     return true;
 }
 
-// --assemble: false when the file cannot be read or a line fails (said on stderr).
-bool AssembleFile(Machine& m, const std::string& file) {
-    const auto bytes = ReadFileBytes(file, 16 << 20);
-    if (!bytes) {
-        std::fprintf(stderr, "lumidrax-headless: cannot read %s\n", file.c_str());
-        return false;
-    }
-    const std::string source(bytes->begin(), bytes->end());
-    const auto result = Assembler(m).Assemble(source);
-    if (result.ok) return true;
-    size_t start = 0;
-    for (int n = 0; n < result.failedLine; ++n) start = source.find('\n', start) + 1;
-    std::string line = source.substr(start, source.find('\n', start) - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::fprintf(stderr, "lumidrax-headless: %s:%d: %s: %s\n", file.c_str(), result.failedLine + 1,
-                 result.pass == 1 ? kPrecompError : "cannot be assembled", line.c_str());
-    return false;
-}
-
 void PrintRegs(const Machine& m) {
     const auto& c = m.CpuState;
     const std::pair<const char*, int64_t> fields[] = {
@@ -259,7 +226,6 @@ int main(int argc, char** argv) {
         PrepareCpm(m);
         for (size_t k = 0; k < program->size(); ++k) m.WriteMemory(0x0100 + static_cast<int>(k), (*program)[k]);
     }
-    if (!o.assemble.empty() && !AssembleFile(m, o.assemble)) return kExitAssembly;
     if (o.paging) m.IoPorts[0x02] = static_cast<uint8_t>(*o.paging);
     for (const auto& load : o.loads) {
         const auto bytes = ReadFileBytes(load.file, 0x10000);
@@ -311,11 +277,6 @@ int main(int argc, char** argv) {
         const double t = static_cast<double>(m.ClockCycles + m.TStates - startT);
         std::fprintf(stderr, "%.0f T-states/s, %.2f MHz (%.1f x real time)\n", t / seconds, t / seconds / 1e6,
                      t / seconds / 3.125e6);
-    }
-    if (o.disassemble) {
-        int address = o.disassemble->first;
-        for (int64_t n = 0; n < o.disassemble->second; ++n)
-            std::printf("%s\n", m.DisassemblyLine(address).c_str());
     }
     if (o.regs) PrintRegs(m);
     if (!o.screenshot.empty()) {
