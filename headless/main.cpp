@@ -21,6 +21,7 @@ namespace {
 constexpr int kExitDone = 0;
 constexpr int kExitUsage = 2;
 constexpr int kExitEnded = 3;
+constexpr int kExitFileError = 4;  // a file option failed; its message is on stderr
 
 const char kUsage[] =
     "usage: lumidrax-headless [options]\n"
@@ -34,6 +35,13 @@ const char kUsage[] =
     "  --pc ADDR             program counter before running\n"
     "  --missing-op yes|no|cancel   answer to the CPU-error dialog (default cancel)\n"
     "  --cpm FILE            run a CP/M program at 0100h with a console BDOS\n"
+    "  --cart NAME           \"Load CRT\" before the first frame (mex4mb.crt: the MEX4MB)\n"
+    "  --load-snap FILE      \"Load Snap\" before the first frame; a paused snapshot runs no frame\n"
+    "  --load-cas FILE       \"Load cas\" before the first frame\n"
+    "  --save-cas NAME START END   \"Save cas\" of START..END-1 to NAME.cas after the last frame\n"
+    "  --save-snap NAME      \"Save Snap\" to NAME.tvs after the last frame\n"
+    "  --dump-ram            \"Memory dump\" to ramdump.bin after the last frame\n"
+    "                        (the file names of these six resolve in the working folder)\n"
     "  --tape FILE           the input tape, rewound (default: load.wav, not rewound)\n"
     "  --record              record record.wav and save.wav for the whole run\n"
     "  --printer-out FILE    write the printed bytes (OEM code page 852) at the end\n"
@@ -48,6 +56,11 @@ struct LoadRequest {
     int address;
 };
 
+struct CasSaveRequest {
+    std::string name;
+    int start, end;
+};
+
 struct Options {
     std::string dir;
     bool basic22 = false, floppy = false;
@@ -58,6 +71,9 @@ struct Options {
     MsgAnswer missingOp = MsgAnswer::Cancel;
     std::string cpm;
     bool regs = false, bench = false;
+    std::string cart, loadSnap, loadCas, saveSnap;
+    std::optional<CasSaveRequest> saveCas;
+    bool dumpRam = false;
     std::vector<KeyEvent> keys;
     std::string screenshot;
     std::string tape, printerOut;
@@ -99,6 +115,14 @@ bool ParseArguments(int argc, char** argv, Options& o) {
         else if (arg == "--realtime") o.realtime = true;
         else if (arg == "--regs") o.regs = true;
         else if (arg == "--bench") o.bench = true;
+        else if (arg == "--dump-ram") o.dumpRam = true;
+        else if (arg == "--save-cas") {
+            const auto start = i + 2 < argc ? ParseHexArg(argv[i + 2], 0xFFFF) : std::nullopt;
+            const auto end = i + 3 < argc ? ParseHexArg(argv[i + 3], 0xFFFF) : std::nullopt;
+            if (!start || !end) return fail("--save-cas wants NAME START END, addresses in hexadecimal");
+            o.saveCas = CasSaveRequest{argv[i + 1], static_cast<int>(*start), static_cast<int>(*end)};
+            i += 3;
+        }
         else if (arg == "--record") o.record = true;
         else if (arg == "--help") {
             std::fputs(kUsage, stdout);
@@ -106,6 +130,10 @@ bool ParseArguments(int argc, char** argv, Options& o) {
         } else if (!value(v)) return fail("missing value or unknown option: " + arg);
         else if (arg == "--dir") o.dir = v;
         else if (arg == "--cpm") o.cpm = v;
+        else if (arg == "--cart") o.cart = v;
+        else if (arg == "--load-snap") o.loadSnap = v;
+        else if (arg == "--load-cas") o.loadCas = v;
+        else if (arg == "--save-snap") o.saveSnap = v;
         else if (arg == "--screenshot") o.screenshot = v;
         else if (arg == "--keys") {
             if (!ParseKeyScript(v, o.keys)) return fail("--keys wants FRAME:+VK or FRAME:-VK items: " + v);
@@ -174,6 +202,23 @@ bool ServeCpm(Machine& m) {
     return true;
 }
 
+// The file commands given for after the last frame; false when one failed
+// (its message is on stderr).
+bool SaveAfterRun(Machine& m, const Options& o, bool stoppedByLimit) {
+    // The runner's own limit stopped a running machine: its snapshot runs on when loaded.
+    if (stoppedByLimit) m.RunState = 1;
+    bool ok = true;
+    if (o.saveCas) {
+        auto fields = m.CasSavePanelFields();
+        fields.start = std::to_string(o.saveCas->start);
+        fields.end = std::to_string(o.saveCas->end);
+        ok = m.SaveCAS(o.saveCas->name, fields) && ok;
+    }
+    if (!o.saveSnap.empty()) ok = m.SaveSnapshot(o.saveSnap) && ok;
+    if (o.dumpRam) ok = m.MemoryDump() && ok;
+    return ok;
+}
+
 void PrintRegs(const Machine& m) {
     const auto& c = m.CpuState;
     const std::pair<const char*, int64_t> fields[] = {
@@ -216,6 +261,12 @@ int main(int argc, char** argv) {
     const bool cpm = !o.cpm.empty();
     if (!cpm && !m.LoadRoms()) return kExitEnded;
     m.ResetIoState();
+    if (!o.cart.empty() && !m.LoadCRT(o.cart)) return kExitEnded;
+    if (!o.loadSnap.empty() && !m.LoadSnapShot(o.loadSnap)) return kExitFileError;
+    if (!o.loadCas.empty() && !m.LoadCAS(o.loadCas)) {
+        std::fprintf(stderr, "lumidrax-headless: cannot read %s\n", o.loadCas.c_str());
+        return kExitFileError;
+    }
 
     if (cpm) {
         const auto program = ReadFileBytes(o.cpm, 0x10000 - 0x0100);
@@ -263,14 +314,19 @@ int main(int argc, char** argv) {
 
     const auto started = std::chrono::steady_clock::now();
     const int64_t startT = m.ClockCycles + m.TStates;
-    RunResult result;
-    do {
+    // A snapshot saved while paused keeps the machine stopped.
+    const bool paused = !o.loadSnap.empty() && m.RunState == 0;
+    RunResult result = RunResult::Stopped;
+    if (!paused) do {
         m.RunState = 1;
         result = m.RunLoop();
     } while (result == RunResult::Stopped && cpm && ServeCpm(m) &&
              !(o.instructions && m.InstCount >= *o.instructions) &&
              !(host.frameLimit >= 0 && host.frames >= host.frameLimit));
     std::fflush(stdout);
+    const bool stoppedByLimit = (o.instructions && m.InstCount >= *o.instructions) ||
+                                (host.frameLimit >= 0 && host.frames >= host.frameLimit);
+    if (result != RunResult::EndProgram && !SaveAfterRun(m, o, stoppedByLimit)) return kExitFileError;
 
     if (o.bench) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

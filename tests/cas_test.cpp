@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/cas.h"
+#include "tests/RunProgram.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
 
@@ -193,6 +194,46 @@ TEST_F(Cas, SavedProgramLoadsBackIntoAFreshMachine) {
     fresh.WorkingDir = dir.path();
     ASSERT_TRUE(fresh.LoadCAS("copy.cas"));
     EXPECT_TRUE(std::equal(m.MemoryImage.begin(), m.MemoryImage.begin() + 0x10000, fresh.MemoryImage.begin()));
+}
+
+// lumidrax-headless: --load-cas before the first frame, --save-cas after the last.
+TEST(CasHeadless, LoadsBeforeTheRunAndSavesAfterIt) {
+    TempDir dir;
+    for (const char* rom : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"}) dir.Write(rom, std::vector<uint8_t>(8192));
+    std::vector<uint8_t> cas(144 + 300);
+    for (size_t k = 144; k < cas.size(); ++k) cas[k] = static_cast<uint8_t>(k);
+    dir.Write("prog.cas", cas);
+    dir.Write("loop.bin", {0x18, 0xFE});  // JR $, in U3
+    const std::string d = dir.path().string(), loop = (dir / "loop.bin").string() + "@C000";
+    auto run = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = {"--dir", d, "--load-cas", "prog.cas", "--paging", "B0", "--load", loop,
+                                         "--pc", "C000", "--frames", "1"};
+        args.insert(args.end(), more.begin(), more.end());
+        return RunProgram(LUMIDRAX_HEADLESS, args);
+    };
+
+    const auto saved = run({"--save-cas", "copy", "19EF", "1B1B"});
+    ASSERT_EQ(saved.exitStatus, 0) << saved.err;
+    const auto copy = dir.Read("copy.cas");
+    ASSERT_EQ(copy.size(), 444u);
+    EXPECT_TRUE(std::equal(cas.begin() + 144, cas.end(), copy.begin() + 144));
+
+    const auto refused = run({"--save-cas", "bad", "1B1B", "19EF"});
+    EXPECT_EQ(refused.exitStatus, 4);
+    EXPECT_NE(refused.err.find("[LUMIDRAX] The end address lies below the start address"), std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.cas"));
+
+    const auto missing = RunProgram(LUMIDRAX_HEADLESS, {"--dir", d, "--load-cas", "none.cas"});
+    EXPECT_EQ(missing.exitStatus, 4);
+    EXPECT_NE(missing.err.find("cannot read none.cas"), std::string::npos) << missing.err;
+
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--save-cas", "x", "19EF"},
+                                                 std::vector<std::string>{"--save-cas", "x", "19EF", "G"}}) {
+        const auto r = RunProgram(LUMIDRAX_HEADLESS, bad);
+        EXPECT_EQ(r.exitStatus, 2) << bad.size();
+        EXPECT_NE(r.err.find("--save-cas wants NAME START END"), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ const char* const kExpectedLines[] = {
     "ALL OK",
 };
 
-TEST(CpmSelfCheck, DISABLED_PrintsEveryLineOk) {
+TEST(CpmSelfCheck, PrintsEveryLineOk) {
     const auto r = RunProgram(LUMIDRAX_HEADLESS, {"--cpm", kSelfCheck, "--regs"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.err, "");

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "frontend/snapshot.h"
+#include "tests/RunProgram.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
 
@@ -275,6 +276,45 @@ TEST_F(Snapshot, SaveReplacesTheOldFileOrSaysItCannot) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "busy.tvs could not be written.");
     EXPECT_EQ(host.messages[0].caption, "LUMIDRAX");
+}
+
+// lumidrax-headless: --save-snap after the last frame, --load-snap before the first.
+TEST(SnapshotHeadless, SavesAfterTheRunAndLoadsBeforeIt) {
+    TempDir dir;
+    for (const char* rom : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"}) dir.Write(rom, std::vector<uint8_t>(8192));
+    const std::string d = dir.path().string();
+
+    const auto saved = RunProgram(LUMIDRAX_HEADLESS, {"--dir", d, "--frames", "2", "--save-snap", "after", "--regs"});
+    ASSERT_EQ(saved.exitStatus, 0) << saved.err;
+    const auto after = dir.Read("after.tvs");
+    ASSERT_EQ(after.size(), kSnapshotSize);
+    EXPECT_EQ(after[415], 1) << "stopped by the frame limit, not paused: it runs on when loaded";
+    TestHost host;
+    Machine m{host};
+    m.WorkingDir = dir.path();
+    ASSERT_TRUE(m.LoadSnapShot("after.tvs"));
+    EXPECT_NE(saved.out.find("\"PC\":" + std::to_string(m.CpuState.PC) + ","), std::string::npos) << saved.out;
+    EXPECT_NE(saved.out.find("\"R\":" + std::to_string(m.CpuState.R) + ","), std::string::npos) << saved.out;
+
+    const auto resumed = RunProgram(LUMIDRAX_HEADLESS, {"--dir", d, "--load-snap", "after.tvs", "--frames", "1", "--regs"});
+    ASSERT_EQ(resumed.exitStatus, 0) << resumed.err;
+    EXPECT_EQ(resumed.out.find("\"InstCount\":0}"), std::string::npos) << resumed.out;
+
+    // A snapshot saved while paused keeps the machine stopped: not one instruction runs.
+    m.RunState = 0;
+    m.CpuState.PC = 0x1234;
+    m.CpuState.A = 0x42;
+    ASSERT_TRUE(m.SaveSnapshot("paused"));
+    const auto paused = RunProgram(LUMIDRAX_HEADLESS, {"--dir", d, "--load-snap", "paused.tvs", "--regs"});
+    ASSERT_EQ(paused.exitStatus, 0) << paused.err;
+    EXPECT_NE(paused.out.find("\"A\":66,"), std::string::npos) << paused.out;
+    EXPECT_NE(paused.out.find("\"PC\":4660,"), std::string::npos) << paused.out;
+    EXPECT_NE(paused.out.find("\"InstCount\":0}"), std::string::npos) << paused.out;
+
+    dir.Write("bad.tvs", {'L', 'U', 'M'});
+    const auto bad = RunProgram(LUMIDRAX_HEADLESS, {"--dir", d, "--load-snap", "bad.tvs"});
+    EXPECT_EQ(bad.exitStatus, 4);
+    EXPECT_NE(bad.err.find("[Error] Snapshot not valid!"), std::string::npos) << bad.err;
 }
 
 }  // namespace

@@ -550,11 +550,11 @@ private:
 
 TEST(Z80exDiff, Unprefixed) { DiffRun(Group::Main).Run(); }
 TEST(Z80exDiff, CbPrefixed) { DiffRun(Group::CB).Run(); }
-TEST(Z80exDiff, DISABLED_EdPrefixed) { DiffRun(Group::ED).Run(); }
-TEST(Z80exDiff, DISABLED_DdPrefixed) { DiffRun(Group::DD).Run(); }
-TEST(Z80exDiff, DISABLED_FdPrefixed) { DiffRun(Group::FD).Run(); }
-TEST(Z80exDiff, DISABLED_DdcbPrefixed) { DiffRun(Group::DDCB).Run(); }
-TEST(Z80exDiff, DISABLED_FdcbPrefixed) { DiffRun(Group::FDCB).Run(); }
+TEST(Z80exDiff, EdPrefixed) { DiffRun(Group::ED).Run(); }
+TEST(Z80exDiff, DdPrefixed) { DiffRun(Group::DD).Run(); }
+TEST(Z80exDiff, FdPrefixed) { DiffRun(Group::FD).Run(); }
+TEST(Z80exDiff, DdcbPrefixed) { DiffRun(Group::DDCB).Run(); }
+TEST(Z80exDiff, FdcbPrefixed) { DiffRun(Group::FDCB).Run(); }
 
 }  // namespace
 }  // namespace lumidrax
