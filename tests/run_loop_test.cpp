@@ -1,0 +1,186 @@
+// The run loop: frame ends, pacing, breakpoints, history, requests.
+#include <gtest/gtest.h>
+
+#include "tests/TestHost.h"
+
+namespace lumidrax {
+namespace {
+
+class RunLoop : public ::testing::Test {
+protected:
+    RamMachine r;
+    Machine& m = r.m;
+    Z80State& c = r.m.CpuState;
+    void SetUp() override { m.IntEnable = m.IntEnabled = false; }
+};
+
+TEST_F(RunLoop, FrameEndsOnlyWhenTheCountIsExceeded) {
+    r.Load(0, {0x00, 0xC5});  // NOP (4), PUSH BC (11)
+    m.TStates = 62496;
+    r.Step();
+    EXPECT_EQ(m.TStates, 62500);
+    EXPECT_EQ(m.ClockCycles, 0);
+    EXPECT_EQ(r.host.eventRuns, 0);
+
+    m.TStates = 62498;
+    r.Step();
+    EXPECT_EQ(m.TStates, 9);
+    EXPECT_EQ(m.ClockCycles, 62500);
+    EXPECT_EQ(r.host.eventRuns, 1);
+}
+
+TEST_F(RunLoop, StepRunsOneInstructionWithAllItsPrefixes) {
+    r.Load(0, {0xDD, 0x21, 0x34, 0x12, 0x00});  // LD IX,1234h
+    r.Step();
+    EXPECT_EQ(c.IX, 0x1234);
+    EXPECT_EQ(c.PC, 4);
+    EXPECT_EQ(m.InstCount, 1);
+    EXPECT_EQ(r.host.stops, 1);  // the Stop button turns red
+    EXPECT_EQ(r.host.redraws, 1);
+}
+
+TEST_F(RunLoop, RefreshRegisterWrapsAtTheEndOfThePass) {
+    c.R = 0xFF;
+    r.Load(0, {0x00});
+    r.Step();
+    EXPECT_EQ(c.R, 0);
+}
+
+TEST_F(RunLoop, HaltTakesOneHistoryEntry) {
+    r.Load(0x0FFF, {0x00, 0x76});
+    c.PC = 0x0FFF;
+    m.DebugChecks = m.CountBreakOn = true;
+    m.CountBreak = 6;
+    m.RunState = 1;
+    m.RunLoop();
+    EXPECT_TRUE(m.Halted);
+    EXPECT_EQ(c.PC, 0x1000);
+    EXPECT_EQ(m.PcHistory[9], 0x1000);
+    EXPECT_EQ(m.PcHistory[8], 0x0FFF);
+    EXPECT_EQ(m.PcHistory[7], 0);
+}
+
+TEST_F(RunLoop, PacingSleepsInSlicesUnlessFast) {
+    for (int a = 0; a < 0x4000; ++a) m.WriteMemory(a, 0x00);
+    m.SpeedMode = Speed::Normal;
+    m.DebugChecks = m.CountBreakOn = true;
+    // Three frames of NOPs: the first paced frame of a call does not wait, the next ones do.
+    m.CountBreak = 3 * 62500 / 4 + 1;
+    m.RunState = 1;
+    m.RunLoop();
+    EXPECT_EQ(r.host.eventRuns, 3);
+    EXPECT_NEAR(r.host.sleptMs, 2 * 19.0, 2.0);
+
+    r.host.sleptMs = 0;
+    m.SpeedMode = Speed::Fast;
+    m.CountBreak += 2 * 62500 / 4;
+    m.RunState = 1;
+    m.RunLoop();
+    EXPECT_EQ(r.host.sleptMs, 0);
+}
+
+TEST_F(RunLoop, AddressBreakpointStopsBeforeTheInstruction) {
+    r.Load(0, {0x00, 0x00, 0x00, 0x00});
+    m.DebugChecks = m.AddressBreakOn = true;
+    m.AddressBreak = 2;
+    m.RunState = 1;
+    m.RunLoop();
+    EXPECT_EQ(c.PC, 2);
+    EXPECT_EQ(m.InstCount, 2);
+    // Resuming at the breakpoint address runs the instruction there and goes on.
+    m.AddressBreak = 2;
+    m.CountBreakOn = true;
+    m.CountBreak = 4;
+    m.RunState = 1;
+    m.RunLoop();
+    EXPECT_EQ(c.PC, 4);
+}
+
+TEST_F(RunLoop, BreakpointsNeedDebug) {
+    r.Load(0, {0x00, 0x00, 0x76});
+    m.AddressBreakOn = true;
+    m.AddressBreak = 1;
+    m.CountBreakOn = true;
+    m.CountBreak = 1;
+    m.DebugChecks = false;
+    for (int i = 0; i < 3; ++i) r.Step();
+    EXPECT_EQ(c.PC, 2);
+    EXPECT_EQ(r.host.redraws, 3);  // once per stopped Step, never by a breakpoint
+}
+
+TEST_F(RunLoop, InterruptLineFollowsThePortLatchAndWaitsForEI) {
+    // IM 1, DI, NOP, EI, NOP; handler at 38h acknowledges through port 07h.
+    r.Load(0, {0xED, 0x56, 0xF3, 0x00, 0xFB, 0x00});
+    r.Load(0x38, {0xD3, 0x07, 0xFB, 0xED, 0x4D});
+    m.IoPorts[0x59] = 0xEF;  // bit 4 low: a pending request
+    r.Step();                // IM 1
+    r.Step();                // DI
+    EXPECT_TRUE(m.IntRequest);
+    r.Step();  // the request is dropped with IFF1 = 0, and raised again
+    EXPECT_EQ(c.PC, 4);
+    EXPECT_TRUE(m.IntRequest);
+    r.Step();  // EI: no delay, the next pass takes the interrupt
+    EXPECT_EQ(c.PC, 5);
+    r.Step();
+    EXPECT_EQ(c.PC, 0x3A);  // accepted, and OUT (07h),A ran in the same pass
+    EXPECT_EQ(m.IoPorts[0x59] & 0x10, 0x10);
+    EXPECT_EQ(c.IFF1, 0);
+}
+
+TEST_F(RunLoop, SoundTimerIgnoresInterruptAcceptance) {
+    r.Load(0, {0xED, 0x56, 0xFB, 0x00});
+    r.Load(0x38, {0x00});
+    r.Step();
+    r.Step();
+    m.SoundItCountdown = 1000;
+    m.IoPorts[0x59] = 0xEF;
+    m.IntRequest = true;
+    r.Step();  // acceptance (11) + NOP at 38h (4)
+    EXPECT_EQ(c.PC, 0x39);
+    EXPECT_EQ(m.SoundItCountdown, 996);
+}
+
+TEST_F(RunLoop, SoundTimerReloadsAndRaisesTheInterrupt) {
+    r.Load(0, {0x00});
+    m.IntEnabled = true;
+    m.IoPorts[0x04] = 0xFF;
+    m.IoPorts[0x05] = 0x2F;  // pitch 0xFFF, interrupt enabled
+    m.SoundItCountdown = 4;
+    r.Step();
+    EXPECT_EQ(m.SoundItCountdown, 16);
+    EXPECT_EQ(m.IoPorts[0x59] & 0x10, 0);
+}
+
+TEST_F(RunLoop, FrameInterruptFollowsIntEnable) {
+    r.Load(0, {0x00});
+    m.TStates = 62499;
+    m.IntEnable = true;
+    r.Step();
+    EXPECT_EQ(m.IoPorts[0x59] & 0x10, 0);
+    EXPECT_TRUE(m.IntRequest);
+}
+
+TEST_F(RunLoop, NestedRunIsRefused) {
+    struct NestingHost : TestHost {
+        Machine* m = nullptr;
+        RunResult nested = RunResult::EndProgram;
+        void DoEvents() override {
+            nested = m->RunLoop();
+            m->RunState = 0;
+        }
+    } host;
+    Machine m2(host);
+    host.m = &m2;
+    m2.CpuPowerOn();
+    m2.ResetIoState();
+    m2.IoPorts[0x02] = 0xB0;
+    m2.SpeedMode = Speed::Fast;
+    m2.TStates = 62500;
+    m2.RunState = 1;
+    EXPECT_EQ(m2.RunLoop(), RunResult::Stopped);
+    EXPECT_EQ(host.nested, RunResult::Stopped);
+    EXPECT_EQ(m2.InstCount, 1);
+}
+
+}  // namespace
+}  // namespace lumidrax
