@@ -40,6 +40,8 @@ inline void Complete(Machine& m, const OpCost& cost) {
 }
 
 // A 16-bit operand, low byte first.
-inline int ReadWord(Machine& m, int address) { return m.ReadMemory(address) + 256 * m.ReadMemory(address + 1); }
+inline int ReadWord(Machine& m, int address) {
+    return m.ReadMemory(address) + 256 * m.ReadMemory(address + 1);
+}
 
 }  // namespace lumidrax

@@ -21,6 +21,7 @@ constexpr std::array<OpCostTable, 2> kIndexCost = [] {
         SetCost(t[0], ops, tDD, rDD, length);
         SetCost(t[1], ops, tFD, rFD, length);
     };
+    // clang-format off
     //   opcodes                                         T DD FD  R DD FD  PC
     both({0x09, 0x19},                                     15, 15,   1, 1,   1);  // ADD IX,BC/DE
     both({0x29, 0x39},                                     15, 15,   1, 4,   1);  // ADD IX,IX/SP
@@ -49,6 +50,7 @@ constexpr std::array<OpCostTable, 2> kIndexCost = [] {
     SetCost(t[0], {0x62},                                  19,      2,      1);   // LD IX high,D
     // FD only: the emulator-control opcodes cost nothing.
     SetCost(t[1], {0xF0, 0xF1, 0xF2, 0xF3},                 0,      0,      1);
+    // clang-format on
     return t;
 }();
 
@@ -78,8 +80,10 @@ void IndexGroup(Machine& m) {
 
     const int at = index + m.IndexDisp;  // (IX+d); the memory map reduces it to 16 bits
     auto add = [&m](int v) {
-        if constexpr (X == IndexRegister::IX) m.AddIX(v);
-        else m.AddIY(v);
+        if constexpr (X == IndexRegister::IX)
+            m.AddIX(v);
+        else
+            m.AddIY(v);
     };
     switch (op) {
         case 0x09: add(m.BC()); break;
@@ -99,12 +103,22 @@ void IndexGroup(Machine& m) {
         case 0x34: m.WriteMemory(at, m.AluInc(m.ReadMemory(at))); break;
         case 0x35: m.WriteMemory(at, m.AluDec(m.ReadMemory(at))); break;
         case 0x36: m.WriteMemory(at, m.ReadMemory(c.PC + 2)); break;
-        case 0x46: case 0x4E: case 0x56: case 0x5E: case 0x66: case 0x6E: case 0x7E:
+        case 0x46:
+        case 0x4E:
+        case 0x56:
+        case 0x5E:
+        case 0x66:
+        case 0x6E:
+        case 0x7E:
             m.OperandReg((op >> 3) & 7) = m.ReadMemory(at);  // H and L themselves, not IX's halves
             break;
-        case 0x70: case 0x71: case 0x72: case 0x73: case 0x74: case 0x75: case 0x77:
-            m.WriteMemory(at, m.OperandReg(op & 7));
-            break;
+        case 0x70:
+        case 0x71:
+        case 0x72:
+        case 0x73:
+        case 0x74:
+        case 0x75:
+        case 0x77: m.WriteMemory(at, m.OperandReg(op & 7)); break;
         case 0x86: m.AluAdd(m.ReadMemory(at)); break;
         case 0x8E: m.AluAdc(m.ReadMemory(at)); break;
         case 0x96: m.AluSub(m.ReadMemory(at)); break;
@@ -134,11 +148,16 @@ void IndexGroup(Machine& m) {
 
         // DD only (the FD table has no rows for them).
         case 0x6F: c.L = c.A; break;
-        case 0x5C: case 0x62: case 0x7C:
+        case 0x5C:
+        case 0x62:
+        case 0x7C:
             if (!m.UndocumentedMode) return m.MissingOP();
-            if (op == 0x5C) c.E = index >> 8;
-            else if (op == 0x7C) c.A = index >> 8;
-            else index = c.D * 256 + (index & 0xFF);
+            if (op == 0x5C)
+                c.E = index >> 8;
+            else if (op == 0x7C)
+                c.A = index >> 8;
+            else
+                index = c.D * 256 + (index & 0xFF);
             break;
 
         // FD only: requests for the run loop's next pass, and a beep the program waits for.

@@ -20,6 +20,7 @@ constexpr std::array<OpCostTable, 2> kIndexBitCost = [] {
         SetCost(t[0], ops, tDD, rDD, 2);
         SetCost(t[1], ops, tFD, rFD, 3);
     };
+    // clang-format off
     //  opcodes                                                  T DDCB FDCB  R DDCB FDCB
     row({0x06},                                                     23, 20,      1, 1);  // RLC
     row({0x0E},                                                     23, 23,      1, 6);  // RRC
@@ -28,6 +29,7 @@ constexpr std::array<OpCostTable, 2> kIndexBitCost = [] {
     row({0x46, 0x4E, 0x56, 0x5E, 0x66, 0x6E, 0x76, 0x7E},           20, 20,      1, 1);  // BIT n
     row({0x86, 0x8E, 0x96, 0x9E, 0xA6, 0xAE, 0xB6, 0xBE},           23, 20,      1, 1);  // RES n
     row({0xC6, 0xCE, 0xD6, 0xDE, 0xE6, 0xEE, 0xF6, 0xFE},           23, 20,      1, 1);  // SET n
+    // clang-format on
     return t;
 }();
 

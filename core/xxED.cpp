@@ -16,6 +16,7 @@ namespace {
 
 constexpr OpCostTable kEdCost = [] {
     OpCostTable t{};
+    // clang-format off
     //         opcodes                                          T   R  PC
     SetCost(t, {0x40, 0x48, 0x50, 0x58, 0x60, 0x68, 0x78},     12, 1, 1);  // IN r,(C)
     SetCost(t, {0x41, 0x49, 0x51, 0x59, 0x61, 0x69, 0x79},     12, 1, 1);  // OUT (C),r
@@ -35,6 +36,7 @@ constexpr OpCostTable kEdCost = [] {
     SetCost(t, {0xA0, 0xA8},                                   16, 1, 1);  // LDI, LDD
     SetCost(t, {0xA1, 0xA3},                                   16, 0, 1);  // CPI, OUTI
     SetCost(t, {0xB0, 0xB8, 0xB1},                             16, 1, 1);  // LDIR, LDDR, CPIR: last step
+    // clang-format on
     return t;
 }();
 
@@ -55,9 +57,18 @@ int Pair(const Machine& m, int op) {
 
 void SetPair(Z80State& c, int op, int v) {
     switch ((op >> 4) & 3) {
-        case 0: c.B = v >> 8; c.C = v & 0xFF; return;
-        case 1: c.D = v >> 8; c.E = v & 0xFF; return;
-        case 2: c.H = v >> 8; c.L = v & 0xFF; return;
+        case 0:
+            c.B = v >> 8;
+            c.C = v & 0xFF;
+            return;
+        case 1:
+            c.D = v >> 8;
+            c.E = v & 0xFF;
+            return;
+        case 2:
+            c.H = v >> 8;
+            c.L = v & 0xFF;
+            return;
         default: c.SP = v; return;
     }
 }
@@ -86,6 +97,30 @@ bool MoveByte(Machine& m, bool up) {
     return m.BC() != 0;
 }
 
+// The regular columns of 40-7F, by the low three bits: IN r,(C); OUT (C),r;
+// SBC HL,rr / ADC HL,rr; LD (nn),rr / LD rr,(nn).  Bits 3-5 name r, bits 4-5 rr.
+void RegisterColumns(Machine& m, int op) {
+    auto& c = m.CpuState;
+    switch (op & 7) {
+        case 0: m.OperandReg((op >> 3) & 7) = m.InRegC(); return;
+        case 1: m.WritePort(c.C, m.OperandReg((op >> 3) & 7)); return;
+        case 2:
+            if (op & 8)
+                m.AdcHL(Pair(m, op));
+            else
+                m.SbcHL(Pair(m, op));
+            return;
+        default: {
+            const int nn = ReadWord(m, c.PC + 1);
+            if (op & 8) return SetPair(c, op, ReadWord(m, nn));
+            const int v = Pair(m, op);
+            m.WriteMemory(nn, v & 0xFF);
+            m.WriteMemory(nn + 1, v >> 8);
+            return;
+        }
+    }
+}
+
 // PC back onto the ED byte: the next pass runs the instruction again.
 void Repeat(Machine& m, int r) {
     m.TStates += kRepeatTStates;
@@ -103,24 +138,6 @@ void Machine::xxED() {
     if (!cost.implemented) return MissingOP();  // PC on the opcode, PrefixState "ED"
 
     switch (op) {
-        case 0x40: case 0x48: case 0x50: case 0x58: case 0x60: case 0x68: case 0x78:
-            OperandReg((op >> 3) & 7) = InRegC();
-            break;
-        case 0x41: case 0x49: case 0x51: case 0x59: case 0x61: case 0x69: case 0x79:
-            WritePort(c.C, OperandReg((op >> 3) & 7));
-            break;
-        case 0x42: case 0x52: case 0x62: case 0x72: SbcHL(Pair(*this, op)); break;
-        case 0x4A: case 0x5A: case 0x6A: case 0x7A: AdcHL(Pair(*this, op)); break;
-        case 0x43: case 0x53: case 0x63: case 0x73: {
-            const int nn = ReadWord(*this, c.PC + 1);
-            const int v = Pair(*this, op);
-            WriteMemory(nn, v & 0xFF);
-            WriteMemory(nn + 1, v >> 8);
-            break;
-        }
-        case 0x4B: case 0x5B: case 0x6B: case 0x7B:
-            SetPair(c, op, ReadWord(*this, ReadWord(*this, c.PC + 1)));
-            break;
         case 0x44: {
             const int old = c.A;
             c.A = (256 - old) & 0xFF;
@@ -132,7 +149,8 @@ void Machine::xxED() {
             c.CF = old != 0;
             break;
         }
-        case 0x45: case 0x4D:
+        case 0x45:
+        case 0x4D:
             c.IFF1 = c.IFF2;
             PopPC();
             break;
@@ -145,7 +163,8 @@ void Machine::xxED() {
         case 0x5F: LoadA(c, c.R); break;
         case 0x67: Rrd(); break;
         case 0x6F: Rld(); break;
-        case 0xA0: case 0xA8:
+        case 0xA0:
+        case 0xA8:
             MoveByte(*this, op == 0xA0);
             c.HF = c.PF = c.NF = 0;  // P is 0 whatever BC became
             break;
@@ -190,6 +209,7 @@ void Machine::xxED() {
             c.B = AluDec(c.B);  // leaves N = 1 and Z = (B = 0)
             IncHL();
             break;
+        default: RegisterColumns(*this, op); break;  // what else the table lets through
     }
     Complete(*this, cost);
 }

@@ -15,8 +15,8 @@
 namespace lumidrax {
 namespace {
 
-constexpr int kStart = 0x8000;  // the DD or FD byte
-constexpr int kIndex = 0x9000;  // IX and IY
+constexpr int kStart = 0x8000;                // the DD or FD byte
+constexpr int kIndex = 0x9000;                // IX and IY
 constexpr int kDisp = 0x05, kOperand = 0x12;  // d, then n; nn = 0x1205
 constexpr int kStackTop = 0xC000, kStackWord = 0x5678;
 constexpr int kStartR = 0x10;
@@ -107,7 +107,8 @@ TEST(IndexPrefixed, TimingRAndPcOfEveryInstruction) {
         const bool dd = g.prefix == 0xDD;
         for (const auto& row : TimingTable()) {
             for (const int op : row.opcodes) {
-                SCOPED_TRACE(testing::Message() << g.name << " " << row.what << ", opcode " << std::hex << op);
+                SCOPED_TRACE(testing::Message()
+                             << g.name << " " << row.what << ", opcode " << std::hex << op);
                 auto r = Prepared({g.prefix, op, kDisp, kOperand});
                 r->Step();
                 ExpectCharge(*r, dd ? row.tDD : row.tFD, dd ? row.rDD : row.rFD,
@@ -138,8 +139,8 @@ TEST(IndexPrefixed, EveryOtherOpcodeGoesToTheMissingOpcodeHandler) {
             }
             for (int op = 0; op < 256; ++op) {
                 if (op == 0xCB) continue;  // the second prefix: below
-                SCOPED_TRACE(testing::Message() << g.name << " " << std::hex << op << " undocumented "
-                                                << undocumented);
+                SCOPED_TRACE(testing::Message()
+                             << g.name << " " << std::hex << op << " undocumented " << undocumented);
                 auto r = Prepared({g.prefix, op, kDisp, kOperand});
                 r->m.UndocumentedMode = undocumented;
                 r->host.answers.push_back(MsgAnswer::Yes);
@@ -201,8 +202,8 @@ TEST(IndexPrefixed, DisplacementIsSigned) {
 TEST(IndexPrefixed, RegisterLoadsAndStores) {
     for (const Group& g : {kDD, kFD}) {
         SCOPED_TRACE(g.name);
-        auto r = Prepared({g.prefix, 0x66, kDisp, g.prefix, 0x6E, kDisp + 1, g.prefix, 0x74, 0x10, g.prefix,
-                           0x75, 0x11});
+        auto r = Prepared(
+            {g.prefix, 0x66, kDisp, g.prefix, 0x6E, kDisp + 1, g.prefix, 0x74, 0x10, g.prefix, 0x75, 0x11});
         auto& m = r->m;
         r->Load(kIndex + kDisp, {0xAB, 0xCD});
         for (int i = 0; i < 4; ++i) r->Step();
@@ -278,18 +279,18 @@ TEST(IndexPrefixed, SixteenBitOperations) {
         int Z80State::*index = g.index;
         int Z80State::*other = g.prefix == 0xDD ? &Z80State::IY : &Z80State::IX;
 
-        auto r = Prepared({p, 0x21, 0x34, 0x12,   // LD IX,1234
-                           p, 0x22, 0x00, 0xA0,   // LD (A000),IX
-                           p, 0x29,               // ADD IX,IX
-                           p, 0x2A, 0x00, 0xA0,   // LD IX,(A000)
-                           p, 0xE5,               // PUSH IX
-                           p, 0x21, 0xFF, 0xFF,   // LD IX,FFFF
-                           p, 0x23,               // INC IX
-                           p, 0x2B,               // DEC IX
-                           p, 0xE1,               // POP IX
-                           p, 0xE3,               // EX (SP),IX
-                           p, 0xF9,               // LD SP,IX
-                           p, 0xE9});             // JP (IX)
+        auto r = Prepared({p, 0x21, 0x34, 0x12,  // LD IX,1234
+                           p, 0x22, 0x00, 0xA0,  // LD (A000),IX
+                           p, 0x29,              // ADD IX,IX
+                           p, 0x2A, 0x00, 0xA0,  // LD IX,(A000)
+                           p, 0xE5,              // PUSH IX
+                           p, 0x21, 0xFF, 0xFF,  // LD IX,FFFF
+                           p, 0x23,              // INC IX
+                           p, 0x2B,              // DEC IX
+                           p, 0xE1,              // POP IX
+                           p, 0xE3,              // EX (SP),IX
+                           p, 0xF9,              // LD SP,IX
+                           p, 0xE9});            // JP (IX)
         auto& m = r->m;
         auto& c = m.CpuState;
         r->Step();
@@ -354,7 +355,8 @@ TEST(IndexPrefixed, DdOnlyOpcodes) {
         int Z80State::*field;
         int expected;
     };
-    const Case cases[] = {{0x7C, &Z80State::A, 0x90}, {0x5C, &Z80State::E, 0x90}, {0x62, &Z80State::IX, 0x3C00}};
+    const Case cases[] = {
+        {0x7C, &Z80State::A, 0x90}, {0x5C, &Z80State::E, 0x90}, {0x62, &Z80State::IX, 0x3C00}};
     for (const auto& k : cases) {
         for (const bool undocumented : {true, false}) {
             SCOPED_TRACE(testing::Message() << std::hex << k.op << " undocumented " << undocumented);
@@ -395,8 +397,10 @@ TEST(IndexPrefixed, CbSecondPrefixChargesNothing) {
         r->m.PrefixState = g.prefix == 0xDD ? Prefix::DD : Prefix::FD;
         r->m.CpuState.PC = kStart + 1;
         r->m.OpcodeByte = 0xCB;
-        if (g.prefix == 0xDD) r->m.xxDD();
-        else r->m.xxFD();
+        if (g.prefix == 0xDD)
+            r->m.xxDD();
+        else
+            r->m.xxFD();
         EXPECT_EQ(r->m.PrefixState, prefix) << g.name;
         EXPECT_EQ(r->m.CpuState.PC, g.prefix == 0xDD ? kStart + 2 : kStart + 1) << g.name;
         EXPECT_EQ(r->m.TStates, 0) << g.name;
@@ -428,7 +432,8 @@ TEST(IndexBitOps, TimingAndROfEveryInstruction) {
         const bool dd = g.prefix == 0xDD;
         for (const auto& row : BitTimingTable()) {
             for (const int op : row.opcodes) {
-                SCOPED_TRACE(testing::Message() << g.name << "CB " << row.what << ", opcode " << std::hex << op);
+                SCOPED_TRACE(testing::Message()
+                             << g.name << "CB " << row.what << ", opcode " << std::hex << op);
                 auto r = Prepared({g.prefix, 0xCB, kDisp, op});
                 r->Step();
                 ExpectCharge(*r, dd ? row.tDDCB : row.tFDCB, dd ? row.rDDCB : row.rFDCB, kStart + 4);

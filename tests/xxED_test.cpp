@@ -13,7 +13,7 @@
 namespace lumidrax {
 namespace {
 
-constexpr int kStart = 0x8000;  // the ED byte
+constexpr int kStart = 0x8000;                          // the ED byte
 constexpr int kOperandLow = 0x34, kOperandHigh = 0x12;  // nn = 0x1234
 constexpr int kStackTop = 0xC000, kReturnAddress = 0x5678;
 constexpr int kHL = 0x9000, kDE = 0x9800;
@@ -491,7 +491,8 @@ TEST(EdPrefixed, Cpir) {
 }
 
 TEST(EdPrefixed, InterruptModesZeroAndTwoRefuseInterrupts) {
-    for (const auto& [op, accepted] : {std::pair{0x46, false}, std::pair{0x56, true}, std::pair{0x5E, false}}) {
+    for (const auto& [op, accepted] :
+         {std::pair{0x46, false}, std::pair{0x56, true}, std::pair{0x5E, false}}) {
         SCOPED_TRACE(testing::Message() << "IM opcode " << std::hex << op);
         auto r = Prepared({op});
         auto& m = r->m;
