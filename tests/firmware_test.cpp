@@ -280,6 +280,21 @@ TEST(Firmware, NamesTheKeysHeldInMatrixOrder) {
     EXPECT_TRUE(f.host.messages.empty()) << FirstMessage(f.host);
 }
 
+TEST(Firmware, StartsAgainAfterEitherResetCommand) {
+    for (const bool withPorts : {false, true}) {
+        FirmwareMachine f;
+        f.RunFrames(kBootFrames + 20);
+        const int before = f.FrameCount();
+        if (withPorts) f.m.MenuReset2();
+        else f.m.MenuReset();
+        f.RunFrames(kBootFrames);
+        EXPECT_LT(f.FrameCount(), before) << "counting from 0 again, Reset2: " << withPorts;
+        EXPECT_EQ(ScreenRow(f.m, Symbol("COUNTER_ROW")), CounterRow(f.FrameCount()));
+        EXPECT_EQ(ScreenRow(f.m, 2, 1), "  LUMIDRAX  SELF-TEST FIRMWARE");
+        EXPECT_TRUE(f.host.messages.empty()) << FirstMessage(f.host);
+    }
+}
+
 TEST(Firmware, NeverRunsTheTwoBytesTheLoaderPatches) {
     for (const int address : {Symbol("LOADER_PATCH"), Symbol("LOADER_PATCH") + 1}) {
         FirmwareMachine f;
@@ -344,9 +359,17 @@ TEST(FirmwareHeadless, ScreenshotShowsTheBannerTheCountAndAKeyPressedThroughKeys
         EXPECT_EQ(text.substr(0, 8), " Frames ");
         return std::stoi(text.substr(8));
     };
+    // The colours of the window pixels of a character row's picture.
+    auto colours = [](const StoredPng& png, int r) {
+        std::set<uint32_t> seen;
+        for (int y = kPictureTop + r * 16; y < kPictureTop + r * 16 + 16; ++y)
+            for (int x = kPictureLeft; x < kPictureLeft + 512; ++x) seen.insert(png.Rgb(x, y));
+        return seen;
+    };
     for (const StoredPng* png : {&early, &later}) {
         EXPECT_EQ(png->Rgb(0, 0), 0x000080u) << "the border";
-        EXPECT_EQ(png->Rgb(kPictureLeft + 40, kPictureTop + 2 * 12), kCyan) << "above the banner";
+        EXPECT_EQ(colours(*png, 1), std::set<uint32_t>{kCyan});
+        EXPECT_EQ(colours(*png, 2), (std::set<uint32_t>{kBlue, kYellow}));
         EXPECT_EQ(row(*png, 2, kYellow), "  LUMIDRAX  SELF-TEST FIRMWARE");
         EXPECT_EQ(row(*png, 5, kBlue), " This is not the TVC's own ROM.");
         EXPECT_EQ(row(*png, Symbol("KEYS_ROW"), kBlue), " A");
