@@ -324,6 +324,11 @@ public:
     std::string PrinterText;  // the printed bytes in the PC's OEM code page 852, until "Clear"
 
     // ---- light pen and full screen (machine/light_pen.cpp) ----
+    // The pen address from the last mouse move over the picture, high and
+    // low part; LPENRefresh latches it into CRTC registers 16 and 17.
+    int LightPenHigh = 0, LightPenLow = 0;
+    // A mouse move at (x, y) picture pixels; moves off the picture are ignored.
+    void LightPenMove(double x, double y);
 
     // ---- program files, snapshots, cartridges (frontend/*.cpp) ----
     // The save panel's three number fields for "Save cas", as decimal texts:
@@ -355,6 +360,24 @@ public:
     bool SaveUserFile(const std::string& name, const uint8_t* data, size_t size);
 
     // ---- main-window commands (frontend/menu_commands.cpp) ----
+    // The check marks of "Pause", "Slow", "Normal" and "Fast".  They are not
+    // one choice: "Pause" leaves "Normal" marked and a toggle can clear all
+    // four.  SpeedMode follows them (only "Fast" switches pacing off).
+    struct SpeedMarks {
+        bool Pause = false, Slow = false, Normal = true, Fast = false;
+    };
+    SpeedMarks SpeedItems;
+    // LoadRoms, then ResetIoState: RAM and CPU from scratch.  false when a
+    // missing ROM ended the program (EndRequested).
+    bool PowerCycle();
+    void MenuReset();   // "Reset": the system ROM paged in, the CPU reset before the next pass
+    void MenuReset2();  // "Reset2": a cold-start mark in RAM, CPU and port latches reset now
+    // A speed item chosen.  true when "Pause" was unmarked: RunState is 1 and
+    // the caller enters RunLoop.
+    bool MenuSpeed(Speed item);
+    // "I/O card N": toggles its mark, CpuReset, power cycle.
+    bool MenuIoCard(int card);
+    bool MenuBasic22();  // "Basic 2.2": toggles the mark, power cycle
 
     // ---- disassembler and assembler (tools/*.cpp) ----
     // The opcode tables, parsed once per process from the program's text

@@ -11,6 +11,7 @@
 #include "core/Machine.h"
 #include "core/file_io.h"
 #include "headless/HeadlessHost.h"
+#include "tools/assembler.h"
 #include "machine/screenshot.h"
 #include "platform/png_writer.h"
 
@@ -19,6 +20,7 @@ using namespace lumidrax;
 namespace {
 
 constexpr int kExitDone = 0;
+constexpr int kExitAssembly = 1;  // a line of --assemble failed; its number is on stderr
 constexpr int kExitUsage = 2;
 constexpr int kExitEnded = 3;
 constexpr int kExitFileError = 4;  // a file option failed; its message is on stderr
@@ -33,6 +35,8 @@ const char kUsage[] =
     "  --paging HEX          port 0x02 latch before running\n"
     "  --load FILE@ADDR      raw bytes written through the page map\n"
     "  --pc ADDR             program counter before running\n"
+    "  --assemble FILE       assemble a source into memory, as the Assembler window does\n"
+    "  --disassemble ADDR COUNT   print COUNT listing lines from ADDR after the run\n"
     "  --missing-op yes|no|cancel   answer to the CPU-error dialog (default cancel)\n"
     "  --cpm FILE            run a CP/M program at 0100h with a console BDOS\n"
     "  --cart NAME           \"Load CRT\" before the first frame (mex4mb.crt: the MEX4MB)\n"
@@ -71,6 +75,8 @@ struct Options {
     MsgAnswer missingOp = MsgAnswer::Cancel;
     std::string cpm;
     bool regs = false, bench = false;
+    std::string assemble;
+    std::optional<std::pair<int, int64_t>> disassemble;  // address, lines
     std::string cart, loadSnap, loadCas, saveSnap;
     std::optional<CasSaveRequest> saveCas;
     bool dumpRam = false;
@@ -124,11 +130,19 @@ bool ParseArguments(int argc, char** argv, Options& o) {
             i += 3;
         }
         else if (arg == "--record") o.record = true;
+        else if (arg == "--disassemble") {
+            const auto at = i + 1 < argc ? ParseHexArg(argv[i + 1], 0xFFFF) : std::nullopt;
+            const auto count = i + 2 < argc ? ParseCount(argv[i + 2]) : std::nullopt;
+            if (!at || !count) return fail("--disassemble wants ADDR (hexadecimal) and COUNT");
+            o.disassemble = {static_cast<int>(*at), *count};
+            i += 2;
+        }
         else if (arg == "--help") {
             std::fputs(kUsage, stdout);
             std::exit(kExitDone);
         } else if (!value(v)) return fail("missing value or unknown option: " + arg);
         else if (arg == "--dir") o.dir = v;
+        else if (arg == "--assemble") o.assemble = v;
         else if (arg == "--cpm") o.cpm = v;
         else if (arg == "--cart") o.cart = v;
         else if (arg == "--load-snap") o.loadSnap = v;
@@ -219,6 +233,25 @@ bool SaveAfterRun(Machine& m, const Options& o, bool stoppedByLimit) {
     return ok;
 }
 
+// --assemble: false when the file cannot be read or a line fails (said on stderr).
+bool AssembleFile(Machine& m, const std::string& file) {
+    const auto bytes = ReadFileBytes(file, 16 << 20);
+    if (!bytes) {
+        std::fprintf(stderr, "lumidrax-headless: cannot read %s\n", file.c_str());
+        return false;
+    }
+    const std::string source(bytes->begin(), bytes->end());
+    const auto result = Assembler(m).Assemble(source);
+    if (result.ok) return true;
+    size_t start = 0;
+    for (int n = 0; n < result.failedLine; ++n) start = source.find('\n', start) + 1;
+    std::string line = source.substr(start, source.find('\n', start) - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::fprintf(stderr, "lumidrax-headless: %s:%d: %s: %s\n", file.c_str(), result.failedLine + 1,
+                 result.pass == 1 ? kPrecompError : "cannot be assembled", line.c_str());
+    return false;
+}
+
 void PrintRegs(const Machine& m) {
     const auto& c = m.CpuState;
     const std::pair<const char*, int64_t> fields[] = {
@@ -277,6 +310,7 @@ int main(int argc, char** argv) {
         PrepareCpm(m);
         for (size_t k = 0; k < program->size(); ++k) m.WriteMemory(0x0100 + static_cast<int>(k), (*program)[k]);
     }
+    if (!o.assemble.empty() && !AssembleFile(m, o.assemble)) return kExitAssembly;
     if (o.paging) m.IoPorts[0x02] = static_cast<uint8_t>(*o.paging);
     for (const auto& load : o.loads) {
         const auto bytes = ReadFileBytes(load.file, 0x10000);
@@ -333,6 +367,11 @@ int main(int argc, char** argv) {
         const double t = static_cast<double>(m.ClockCycles + m.TStates - startT);
         std::fprintf(stderr, "%.0f T-states/s, %.2f MHz (%.1f x real time)\n", t / seconds, t / seconds / 1e6,
                      t / seconds / 3.125e6);
+    }
+    if (o.disassemble) {
+        int address = o.disassemble->first;
+        for (int64_t n = 0; n < o.disassemble->second; ++n)
+            std::printf("%s\n", m.DisassemblyLine(address).c_str());
     }
     if (o.regs) PrintRegs(m);
     if (!o.screenshot.empty()) {

@@ -46,8 +46,8 @@ TEST(DisasmTable, LinesAndLayout) {
     EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "CR LF separated";
     const auto lines = Lines(text);
     ASSERT_EQ(lines.size(), 1275u);
-    const char* prefixLines[] = {">CB          CB",   ">ED          ED",   ">DD          DD",
-                                 ">FD          FD",   ">DDCB        DDCB", ">FDCB        FDCB"};
+    const char* prefixLines[] = {">CB          CB", ">ED          ED",   ">DD          DD",
+                                 ">FD          FD", ">DDCB        DDCB", ">FDCB        FDCB"};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(lines[i], prefixLines[i]);
     EXPECT_EQ(lines.back(), ">end of file");
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -57,7 +57,8 @@ TEST(DisasmTable, LinesAndLayout) {
         const auto keyEnd = line.find(' ');
         EXPECT_TRUE(keyEnd == 3 || keyEnd == 5 || keyEnd == 7) << line;
         EXPECT_EQ(line.find_first_not_of(' ', keyEnd), 13u) << "text at column 14: " << line;
-        EXPECT_EQ(line.substr(1, keyEnd - 1).find_first_not_of("0123456789ABCDEF"), std::string::npos) << line;
+        EXPECT_EQ(line.substr(1, keyEnd - 1).find_first_not_of("0123456789ABCDEF"), std::string::npos)
+            << line;
     }
 }
 
@@ -70,7 +71,8 @@ TEST(DisasmTable, GroupsAndPlaceholders) {
         // The placeholders are the only lower-case letters.
         std::string rest = row.text;
         for (const char* placeholder : {"(PC+e)", "(IX+d)", "(IY+d)", "nn", "n"})
-            for (size_t at; (at = rest.find(placeholder)) != std::string::npos;) rest.erase(at, strlen(placeholder));
+            for (size_t at; (at = rest.find(placeholder)) != std::string::npos;)
+                rest.erase(at, strlen(placeholder));
         for (char ch : rest) EXPECT_FALSE(ch >= 'a' && ch <= 'z') << row.key << " " << row.text;
         const auto star = row.text.find('*');
         if (star != std::string::npos && row.key != "ED70") {
@@ -78,7 +80,7 @@ TEST(DisasmTable, GroupsAndPlaceholders) {
         }
         EXPECT_EQ(row.text.find(", "), std::string::npos) << row.text;
     }
-    const std::map<std::string, int> expected = {{"", 252},   {"CB", 256},   {"ED", 78},  {"DD", 85},
+    const std::map<std::string, int> expected = {{"", 252},  {"CB", 256},   {"ED", 78},   {"DD", 85},
                                                  {"FD", 85}, {"DDCB", 256}, {"FDCB", 256}};
     EXPECT_EQ(perGroup, expected);
     for (const char* prefix : {"CB", "ED", "DD", "FD"}) EXPECT_EQ(keys.count(prefix), 0u);
@@ -88,22 +90,42 @@ TEST(DisasmTable, RowsNamedByTheirRules) {
     std::map<std::string, std::string> text;
     for (const auto& row : DisasmRows()) text[row.key] = row.text;
     const std::vector<std::string> examples = {
-        ">00          NOP",         ">01          LD BC,nn",     ">10          DJNZ (PC+e)",
-        ">22          LD (nn),HL",  ">D3          OUT (n),A",    ">C7          RST 0H",
-        ">FF          RST 38H",     ">08          EX AF,AF\u2019", ">CB30        SLL B*",
-        ">DD36        LD (IX+d),n", ">DD70        LD (IX+d),B",  ">DDE9        JP (IX)",
-        ">DD24        INC IXH*",    ">DD64        LD IXH,IXH*",  ">DDCB00      LD B,RLC (IX+d)*",
-        ">DDCB80      LD B,RES 0,(IX+d)*", ">DDCB40      BIT 0,(IX+d)*", ">DDCB06      RLC (IX+d)",
-        ">DDCB36      SLL (IX+d)*", ">DDCB46      BIT 0,(IX+d)",  ">ED70        IN F,(C)* / IN (C)*",
-        ">ED71        OUT (C),0*",  ">ED4E        IM 0/1*",      ">ED66        IM 0*",
+        ">00          NOP",
+        ">01          LD BC,nn",
+        ">10          DJNZ (PC+e)",
+        ">22          LD (nn),HL",
+        ">D3          OUT (n),A",
+        ">C7          RST 0H",
+        ">FF          RST 38H",
+        ">08          EX AF,AF\u2019",
+        ">CB30        SLL B*",
+        ">DD36        LD (IX+d),n",
+        ">DD70        LD (IX+d),B",
+        ">DDE9        JP (IX)",
+        ">DD24        INC IXH*",
+        ">DD64        LD IXH,IXH*",
+        ">DDCB00      LD B,RLC (IX+d)*",
+        ">DDCB80      LD B,RES 0,(IX+d)*",
+        ">DDCB40      BIT 0,(IX+d)*",
+        ">DDCB06      RLC (IX+d)",
+        ">DDCB36      SLL (IX+d)*",
+        ">DDCB46      BIT 0,(IX+d)",
+        ">ED70        IN F,(C)* / IN (C)*",
+        ">ED71        OUT (C),0*",
+        ">ED4E        IM 0/1*",
+        ">ED66        IM 0*",
     };
     const std::string table(DisasmTableText());
     for (const auto& line : examples) EXPECT_NE(table.find(line + "\r\n"), std::string::npos) << line;
 
     // ED: the undocumented rows and the rows that are missing.
     const std::map<std::string, std::vector<std::string>> undocumentedEd = {
-        {"NEG*", {"4C", "54", "5C", "64", "6C", "74", "7C"}}, {"RETN*", {"55", "5D", "65", "6D", "75", "7D"}},
-        {"IM 0*", {"66"}}, {"IM 0/1*", {"4E", "6E"}}, {"IM 1*", {"76"}}, {"IM 2*", {"7E"}}};
+        {"NEG*", {"4C", "54", "5C", "64", "6C", "74", "7C"}},
+        {"RETN*", {"55", "5D", "65", "6D", "75", "7D"}},
+        {"IM 0*", {"66"}},
+        {"IM 0/1*", {"4E", "6E"}},
+        {"IM 1*", {"76"}},
+        {"IM 2*", {"7E"}}};
     for (const auto& [mnemonic, opcodes] : undocumentedEd)
         for (const auto& op : opcodes) EXPECT_EQ(text["ED" + op], mnemonic);
     for (const char* missing : {"ED77", "ED7F", "ED00", "ED80", "EDA4", "EDBC", "EDFF"})
@@ -157,12 +179,18 @@ TEST(AsmTable, DerivedFromTheDocumentedRows) {
     for (const auto& row : DisasmRows()) {
         if (row.text.find('*') != std::string::npos) continue;
         char kind = ' ';
-        if (row.key == "DD36") kind = 'x';
-        else if (row.key == "FD36") kind = 'y';
-        else if (row.text.find("nn") != std::string::npos) kind = 'm';
-        else if (row.text.find("(PC+e)") != std::string::npos) kind = 'e';
-        else if (row.text.find('n') != std::string::npos) kind = 'n';
-        else if (row.text.find("+d)") != std::string::npos) kind = 'd';
+        if (row.key == "DD36")
+            kind = 'x';
+        else if (row.key == "FD36")
+            kind = 'y';
+        else if (row.text.find("nn") != std::string::npos)
+            kind = 'm';
+        else if (row.text.find("(PC+e)") != std::string::npos)
+            kind = 'e';
+        else if (row.text.find('n') != std::string::npos)
+            kind = 'n';
+        else if (row.text.find("+d)") != std::string::npos)
+            kind = 'd';
         ++kinds[kind];
         ++perGroup[Group(row.key)];
         std::string text = remove(remove(remove(row.text, "(PC+e)", ""), "nn", ""), "n", "");
@@ -178,17 +206,18 @@ TEST(AsmTable, DerivedFromTheDocumentedRows) {
     EXPECT_EQ(kinds['n'], 18);
     EXPECT_EQ(kinds['e'], 6);
     EXPECT_EQ(kinds['d'], 110);
-    const std::map<std::string, int> groups = {{"", 252},   {"CB", 248},   {"ED", 58},  {"DD", 39},
+    const std::map<std::string, int> groups = {{"", 252},  {"CB", 248},  {"ED", 58},  {"DD", 39},
                                                {"FD", 39}, {"DDCB", 31}, {"FDCB", 31}};
     EXPECT_EQ(perGroup, groups);
     const std::string table(AsmTableText());
-    for (const char* line : {">18     e    JR \r\n", ">01     m    LD BC,\r\n", ">DD36   x    LD (IX+),\r\n",
-                             ">FD36   y    LD (IY+),\r\n", ">08          EX AF,AF'\r\n", ">D3     n    OUT (),A\r\n"})
+    for (const char* line :
+         {">18     e    JR \r\n", ">01     m    LD BC,\r\n", ">DD36   x    LD (IX+),\r\n",
+          ">FD36   y    LD (IY+),\r\n", ">08          EX AF,AF'\r\n", ">D3     n    OUT (),A\r\n"})
         EXPECT_NE(table.find(line), std::string::npos) << line;
 }
 
 class Disassembler : public ::testing::Test {
-protected:
+   protected:
     RamMachine r;
     static constexpr int kAt = 0x2710;
 };
@@ -244,10 +273,10 @@ TEST_F(Disassembler, OperandsWrapPastFFFF) {
 }
 
 TEST_F(Disassembler, ReadsWhatTheProcessorSees) {
-    r.Load(0x0000, {0x76});                  // HALT in RAM bank U0
-    r.m.MemoryImage[0x18000] = 0xF3;         // DI at the start of the system ROM
+    r.Load(0x0000, {0x76});           // HALT in RAM bank U0
+    r.m.MemoryImage[0x18000] = 0xF3;  // DI at the start of the system ROM
     EXPECT_EQ(r.m.Disassemble(0x0000), "HALT");
-    r.m.IoPorts[0x02] = 0x00;                // slot 0: system ROM
+    r.m.IoPorts[0x02] = 0x00;  // slot 0: system ROM
     EXPECT_EQ(r.m.Disassemble(0x0000), "DI");
 }
 

@@ -1,6 +1,8 @@
 // What happens when the processor meets an opcode this machine does not
 // implement: the Z80 monitor reports it and the user skips the byte, power
-// cycles the machine or quits.
+// cycles the machine or quits.  With "Ignore CPU error" the byte is skipped
+// without asking.  A skip always leaves the prefix group, so the bytes that
+// follow decode as new instructions, not as more opcodes of the same group.
 #include "core/Machine.h"
 #include "core/text.h"
 
@@ -18,9 +20,7 @@ void Machine::MissingOP() {
     if (!IgnoreCpuError) {
         host.MonitorRedraw();
         switch (host.ShowMessage(MissingOpMessage(), "CPU ERROR!", MsgIcon::None, MsgButtons::YesNoCancel)) {
-            case MsgAnswer::Yes:
-                PrefixState = Prefix::None;
-                break;
+            case MsgAnswer::Yes: break;
             case MsgAnswer::No:
                 CpuReset();
                 if (LoadRoms()) ResetIoState();
@@ -31,6 +31,7 @@ void Machine::MissingOP() {
                 return;
         }
     }
+    PrefixState = Prefix::None;
     CpuState.PC += 1;
     TStates += 4;
 }

@@ -46,7 +46,7 @@ bool SplitKey(std::string_view key, Prefix& prefix, int& opcode) {
     for (char ch : key)
         if (HexDigit(ch) < 0) return false;
     const auto group = key.substr(0, key.size() - 2);
-    static constexpr Prefix kGroups[] = {Prefix::None, Prefix::CB, Prefix::ED, Prefix::DD,
+    static constexpr Prefix kGroups[] = {Prefix::None, Prefix::CB,   Prefix::ED,  Prefix::DD,
                                          Prefix::FD,   Prefix::DDCB, Prefix::FDCB};
     bool found = false;
     for (Prefix p : kGroups) {

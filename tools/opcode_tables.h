@@ -23,21 +23,23 @@ std::string_view DisasmTableText();
 std::string_view AsmTableText();
 
 class Machine::DisassemblerTable {
-public:
+   public:
     // The program's own table, indexed on first use.
     static const DisassemblerTable& Program();
     // Indexes a table text; the text must outlive the table.
     explicit DisassemblerTable(std::string_view text);
 
     // The text of the first row keyed by this prefix and opcode ("" when there is none).
-    std::string_view Row(Prefix prefix, int opcode) const { return rows_[static_cast<int>(prefix)][opcode & 0xFF]; }
+    std::string_view Row(Prefix prefix, int opcode) const {
+        return rows_[static_cast<int>(prefix)][opcode & 0xFF];
+    }
 
-private:
+   private:
     std::array<std::array<std::string_view, 256>, 7> rows_{};
 };
 
 class Machine::AssemblerTable {
-public:
+   public:
     struct Row {
         std::string_view key;  // two, four or six hex digits
         char kind;             // ' ', 'm', 'n', 'e', 'd', 'x', 'y'
@@ -48,7 +50,7 @@ public:
     // The first row whose text is exactly this text, or nullptr.
     const Row* Find(std::string_view text) const;
 
-private:
+   private:
     std::unordered_map<std::string_view, Row> rows_;
 };
 
