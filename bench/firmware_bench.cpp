@@ -19,7 +19,7 @@ constexpr int kBootFrames = 30;
 constexpr int kFramesPerIteration = 50;  // one emulated second
 
 class BenchHost : public Host {
-public:
+   public:
     MsgAnswer ShowMessage(std::string_view, std::string_view, MsgIcon, MsgButtons) override {
         ++messages;
         return MsgAnswer::Cancel;
@@ -70,9 +70,8 @@ void BM_FirmwareFast(benchmark::State& state) {
     for (auto _ : state) RunFrames(host, *m, kFramesPerIteration);
 
     if (host.messages) state.SkipWithError("the machine showed a message (a CPU error?)");
-    state.counters["x_real_time"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kFramesPerIteration / 50.0,
-                           benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kFramesPerIteration / 50.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FirmwareFast)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

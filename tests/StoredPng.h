@@ -24,7 +24,9 @@ struct StoredPng {
 };
 
 inline StoredPng ReadStoredPng(const std::vector<uint8_t>& f) {
-    auto be32 = [&](size_t at) { return uint32_t{f[at]} << 24 | f[at + 1] << 16 | f[at + 2] << 8 | f[at + 3]; };
+    auto be32 = [&](size_t at) {
+        return uint32_t{f[at]} << 24 | f[at + 1] << 16 | f[at + 2] << 8 | f[at + 3];
+    };
     auto crc = [&](size_t at, size_t n) {
         uint32_t c = 0xFFFFFFFF;
         for (size_t i = at; i < at + n; ++i) {
@@ -51,7 +53,9 @@ inline StoredPng ReadStoredPng(const std::vector<uint8_t>& f) {
             EXPECT_EQ(f[at + 16], 8) << "bits per channel";
             EXPECT_EQ(f[at + 17], 2) << "colour type RGB";
         }
-        if (type == "IDAT") z.insert(z.end(), f.begin() + static_cast<long>(at) + 8, f.begin() + static_cast<long>(at + 8 + n));
+        if (type == "IDAT")
+            z.insert(z.end(), f.begin() + static_cast<long>(at) + 8,
+                     f.begin() + static_cast<long>(at + 8 + n));
         at += 12 + n;
     }
     std::vector<uint8_t> raw;
@@ -62,13 +66,15 @@ inline StoredPng ReadStoredPng(const std::vector<uint8_t>& f) {
         const size_t n = z[at + 1] | z[at + 2] << 8;
         EXPECT_EQ(n ^ (z[at + 3] | z[at + 4] << 8), 0xFFFFu);
         if (at + 5 + n > z.size()) break;
-        raw.insert(raw.end(), z.begin() + static_cast<long>(at) + 5, z.begin() + static_cast<long>(at + 5 + n));
+        raw.insert(raw.end(), z.begin() + static_cast<long>(at) + 5,
+                   z.begin() + static_cast<long>(at + 5 + n));
         at += 5 + n;
     }
     uint32_t a = 1, b = 0;
     for (uint8_t v : raw) b = (b + (a = (a + v) % 65521)) % 65521;
     if (at + 4 == z.size()) {
-        EXPECT_EQ(uint32_t{z[at]} << 24 | z[at + 1] << 16 | z[at + 2] << 8 | z[at + 3], b << 16 | a) << "Adler sum";
+        EXPECT_EQ(uint32_t{z[at]} << 24 | z[at + 1] << 16 | z[at + 2] << 8 | z[at + 3], b << 16 | a)
+            << "Adler sum";
     } else {
         ADD_FAILURE() << "the zlib stream does not end after its Adler sum";
     }

@@ -57,7 +57,8 @@ const std::map<uint64_t, char>& Glyphs() {
         std::map<uint64_t, char> g;
         for (int code = Symbol("FONT_FIRST"); code <= Symbol("CH_UUE"); ++code) {
             uint64_t pattern = 0;
-            for (int r = 0; r < 8; ++r) pattern = pattern << 8 | rom.at(Symbol("Font") + (code - 0x20) * 8 + r);
+            for (int r = 0; r < 8; ++r)
+                pattern = pattern << 8 | rom.at(Symbol("Font") + (code - 0x20) * 8 + r);
             g.emplace(pattern, static_cast<char>(code));
         }
         return g;
@@ -102,7 +103,7 @@ std::string WithAccents(std::string text) {
 }
 
 class FramesHost : public TestHost {
-public:
+   public:
     void DoEvents() override {
         TestHost::DoEvents();
         if (eventRuns >= stopAfter) machine->RunState = 0;
@@ -132,7 +133,9 @@ struct FirmwareMachine {
         m.RunState = 1;
         m.RunLoop();
     }
-    int FrameCount() { return m.ReadMemory(Symbol("FrameCount")) + 256 * m.ReadMemory(Symbol("FrameCount") + 1); }
+    int FrameCount() {
+        return m.ReadMemory(Symbol("FrameCount")) + 256 * m.ReadMemory(Symbol("FrameCount") + 1);
+    }
     void SetFrameCount(int v) {
         m.WriteMemory(Symbol("FrameCount"), v & 0xFF);
         m.WriteMemory(Symbol("FrameCount") + 1, v >> 8);
@@ -264,7 +267,8 @@ TEST(Firmware, NamesTheKeysHeldInMatrixOrder) {
          everyKey,
          {WithAccents(" 4     1     {II}     6     0"), WithAccents(" 2     3     5     7     {OE}"),
           WithAccents(" {OO}     KP*   {UE}     9     8"), " KP-   R     Q     F6    Z"}},
-        {"the last row and an accent", {{8, 0}, {8, 6}, {5, 3}, {3, 3}},
+        {"the last row and an accent",
+         {{8, 0}, {8, 6}, {5, 3}, {3, 3}},
          {WithAccents(" {OOE}     {AA}     LEFT  INS"), "", "", ""}},
     };
     FirmwareMachine f;
@@ -285,8 +289,10 @@ TEST(Firmware, StartsAgainAfterEitherResetCommand) {
         FirmwareMachine f;
         f.RunFrames(kBootFrames + 20);
         const int before = f.FrameCount();
-        if (withPorts) f.m.MenuReset2();
-        else f.m.MenuReset();
+        if (withPorts)
+            f.m.MenuReset2();
+        else
+            f.m.MenuReset();
         f.RunFrames(kBootFrames);
         EXPECT_LT(f.FrameCount(), before) << "counting from 0 again, Reset2: " << withPorts;
         EXPECT_EQ(ScreenRow(f.m, Symbol("COUNTER_ROW")), CounterRow(f.FrameCount()));
@@ -336,8 +342,9 @@ TEST(Firmware, RendersTheBannerInItsColours) {
 // lumidrax-headless with the firmware in its working folder; returns the screenshot.
 StoredPng HeadlessScreenshot(const TempDir& out, int frames, const std::string& keys) {
     const auto shot = out / ("frame" + std::to_string(frames) + ".png");
-    const auto r = RunProgram(LUMIDRAX_HEADLESS, {"--dir", kFirmwareDir.string(), "--frames", std::to_string(frames),
-                                                  "--keys", keys, "--screenshot", shot.string()});
+    const auto r =
+        RunProgram(LUMIDRAX_HEADLESS, {"--dir", kFirmwareDir.string(), "--frames", std::to_string(frames),
+                                       "--keys", keys, "--screenshot", shot.string()});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.err, "");
     return ReadStoredPng(out.Read(shot.filename().string()));
@@ -352,7 +359,8 @@ TEST(FirmwareHeadless, ScreenshotShowsTheBannerTheCountAndAKeyPressedThroughKeys
 
     // The picture starts at (32, 32); a 4-colour pixel is 2 x 2 window pixels.
     auto row = [](const StoredPng& png, int r, uint32_t paper) {
-        return ReadRow(r, [&](int x, int y) { return png.Rgb(kPictureLeft + 2 * x, kPictureTop + 2 * y) != paper; });
+        return ReadRow(
+            r, [&](int x, int y) { return png.Rgb(kPictureLeft + 2 * x, kPictureTop + 2 * y) != paper; });
     };
     auto count = [&](const StoredPng& png) {
         const std::string text = row(png, Symbol("COUNTER_ROW"), kBlue);
@@ -388,7 +396,8 @@ TEST(PrepareWorkdir, CopiesWholeFirmwareSetsAndKeepsTheUsersRomImages) {
     const auto work = fresh / "work";
     EXPECT_EQ(RunProgram("/bin/bash", {script, build, work.string()}).exitStatus, 0);
     for (const auto* set : {basic12, basic22})
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(ReadFile(work / set[k]), ReadFile(kFirmwareDir / set[k])) << set[k];
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(ReadFile(work / set[k]), ReadFile(kFirmwareDir / set[k])) << set[k];
 
     // A set the user has begun is neither overwritten nor filled up with ours.
     TempDir user;
@@ -402,7 +411,8 @@ TEST(PrepareWorkdir, CopiesWholeFirmwareSetsAndKeepsTheUsersRomImages) {
     EXPECT_FALSE(std::filesystem::exists(user / "TVC12_D7.rom"));
     for (const char* name : basic22) EXPECT_EQ(user.Read(name), ReadFile(kFirmwareDir / name)) << name;
 
-    const auto missing = RunProgram("/bin/bash", {script, (fresh / "nobuild").string(), (fresh / "w2").string()});
+    const auto missing =
+        RunProgram("/bin/bash", {script, (fresh / "nobuild").string(), (fresh / "w2").string()});
     EXPECT_NE(missing.exitStatus, 0);
     EXPECT_NE(missing.err.find("build the project first"), std::string::npos) << missing.err;
 }
