@@ -59,8 +59,8 @@ FrameInterrupt:
         ORG 0066h
         retn
 
-; The loader writes OUT (0),A over two bytes here (the TVC's own ROM sets the
-; border colour there); nothing of ours lies on them.
+; The loader writes OUT (0),A over the two bytes at LOADER_PATCH; nothing of
+; ours lies on them.
         IF $ > LOADER_PATCH
         .ERROR the restarts run into the loader's patch
         ENDIF
