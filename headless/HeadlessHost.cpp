@@ -32,9 +32,12 @@ void HeadlessHost::PlayKeys(int64_t frame) {
         if (e.frame != frame) continue;
         if (!e.press) {
             machine->KeyUp(e.virtualKey);
-        } else if (machine->KeyDown(e.virtualKey) != Machine::KeyCommand::None) {
-            std::fprintf(stderr, "[keys] F%d runs a reset command of LUMIDRAX's main window; ignored here\n",
-                         e.virtualKey - 111);
+            continue;
+        }
+        switch (machine->KeyDown(e.virtualKey)) {
+            case Machine::KeyCommand::Reset: machine->MenuReset(); break;
+            case Machine::KeyCommand::Reset2: machine->MenuReset2(); break;
+            case Machine::KeyCommand::None: break;
         }
     }
 }

@@ -35,7 +35,8 @@ public:
     void SleepMs(double ms) override;
     void Tone(int, int) override {}
 
-    // Plays the key events scripted for this frame, in their order on the command line.
+    // Plays the key events scripted for this frame, in their order on the
+    // command line; F1 and F2 run "Reset" and "Reset2" as in the main window.
     void PlayKeys(int64_t frame);
     // The main window's redraw: picture and border strips.
     void Redraw();

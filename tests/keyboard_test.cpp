@@ -125,16 +125,18 @@ TEST(HungarianLayout, EveryTvcKeyIsOnThePhysicalKeyboard) {
     EXPECT_EQ(held, 71);
 }
 
-// lumidrax-headless --keys, with a lower ROM that scans row 4 into B for ever.
+// lumidrax-headless --keys, with a lower ROM that counts its starts in RAM
+// (into C) and then scans row 4 into B for ever.
 class HeadlessKeys : public ::testing::Test {
 protected:
     TempDir dir;
     void SetUp() override {
         std::vector<uint8_t> rom(8192, 0);
         const uint8_t program[] = {
-            0x3E, 0x04, 0xD3, 0x03,  // LD A,4 / OUT (03h),A
-            0xDB, 0x58, 0x47,        // IN A,(58h) / LD B,A
-            0x18, 0xF7,              // JR 0000h
+            0x21, 0x00, 0x40, 0x34, 0x4E,  // LD HL,4000h / INC (HL) / LD C,(HL)
+            0x3E, 0x04, 0xD3, 0x03,        // 0005: LD A,4 / OUT (03h),A
+            0xDB, 0x58, 0x47,              // IN A,(58h) / LD B,A
+            0x18, 0xF7,                    // JR 0005h
         };
         std::copy(std::begin(program), std::end(program), rom.begin());
         dir.Write("TVC12_D4.rom", rom);
@@ -161,9 +163,17 @@ TEST_F(HeadlessKeys, PressesAndReleasesAtFrameEnds) {
         ASSERT_EQ(r.exitStatus, 0) << r.err;
         EXPECT_NE(r.out.find(b), std::string::npos) << (keys.empty() ? "" : keys[0]) << ": " << r.out;
     }
-    const auto reset = Run({"1:+112"});
-    EXPECT_EQ(reset.exitStatus, 0);
-    EXPECT_NE(reset.err.find("F1"), std::string::npos) << reset.err;
+}
+
+TEST_F(HeadlessKeys, F1AndF2RestartTheProgram) {
+    for (const char* keys : {"1:+112", "1:+113,2:-113"}) {
+        const auto r = Run({keys});
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_NE(r.out.find("\"C\":2"), std::string::npos) << keys << ": " << r.out;
+        EXPECT_NE(r.out.find("\"B\":255"), std::string::npos) << keys << ": no key held";
+    }
+    const auto none = Run({});
+    EXPECT_NE(none.out.find("\"C\":1"), std::string::npos) << none.out;
 }
 
 TEST_F(HeadlessKeys, BadScripts) {
