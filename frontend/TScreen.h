@@ -1,0 +1,173 @@
+// TScreen: the main window "LUMIDRAX".  It shows the TVC picture (Picture1)
+// with the border painted around it, takes the keyboard and the light pen,
+// and carries the menu bar, the file panel and the About panel.
+//
+// The window is a view: the check marks show the machine's option fields,
+// each menu command calls the machine (frontend/menu_commands.cpp,
+// frontend/file_panel.h) and gives the keyboard focus back to Picture1.
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/file_panel.h"
+
+class QAction;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace lumidrax {
+
+class Machine;
+struct AppWindows;
+class FScreen;
+class TScreen;
+
+// Picture1: the TVC picture; its key and mouse events go to the main window.
+class PictureView : public QWidget {
+public:
+    PictureView(TScreen& screen, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
+
+private:
+    TScreen& screen_;
+};
+
+// The file panel, shown over the picture by the load and save commands.
+class FilePanelView : public QFrame {
+public:
+    FilePanelView(Machine& machine, TScreen& screen, QWidget* parent);
+    void Open(PanelKind kind);
+    void Refresh();  // re-reads the working folder
+    PanelKind Kind() const { return kind_; }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { hide(); }  // a click on the frame itself
+
+private:
+    void FileClicked(QListWidgetItem* item);
+    void Act();
+
+    Machine& m_;
+    TScreen& screen_;
+    PanelKind kind_ = PanelKind::LoadCas;
+    QLabel* caption_;
+    QLineEdit* pattern_;
+    QListWidget* files_;  // File1
+    QLineEdit* name_;     // Text3
+    QPushButton* action_; // Command2
+    QGroupBox* location_;
+    QLineEdit* start_;    // Text6
+    QLineEdit* end_;      // Text7
+    QLineEdit* third_;    // Text8
+    std::vector<std::string> listed_;  // File1's names as the folder spells them
+};
+
+// The About panel at the window's left edge.
+class AboutPanel : public QFrame {
+public:
+    explicit AboutPanel(QWidget* parent);
+    // The maintainer's address: the setting "About/ContactAddress".
+    static QString ContactAddress();
+
+protected:
+    void mouseMoveEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* contact_;
+};
+
+class TScreen : public QMainWindow {
+public:
+    static constexpr int kClientWidth = 575, kClientHeight = 574;
+    static constexpr int kPictureLeft = 32, kPictureTop = 32, kPictureWidth = 512;
+
+    TScreen(Machine& machine, AppWindows& windows);
+    ~TScreen() override;
+
+    Machine& machine() { return m_; }
+    QWidget* Picture() const;
+
+    // "Run": the run loop until the machine stops or the program ends.
+    void RunMachine();
+    // Timer2: renders the picture and paints the border.
+    void Redraw();
+    // Key events of Picture1, and those the full-screen view forwards.
+    void KeyDown(int virtualKey);
+    void KeyUp(int virtualKey);
+    // A mouse move at (x, y) pixels of Picture1.
+    void PenMove(double x, double y);
+    void LeaveFullScreen();
+
+    // The border as painted over the whole client area, and the picture
+    // alone, each stretched nearest-neighbour onto a target rectangle.
+    void PaintBorder(QPainter& painter, const QRect& target) const;
+    void PaintPicture(QPainter& painter, const QRect& target) const;
+    QRect PictureGeometry() const;  // Picture1 in client coordinates
+
+    // After a command: check marks from the machine, the end of the
+    // program if the machine asked for it, the focus back to Picture1.
+    void AfterCommand();
+    // The program's exit status once the machine has ended it.
+    int ExitStatus() const { return closedByUser_ ? 0 : 1; }
+    // Called once, with the exit status, when the machine or the user ends
+    // the program: the program leaves its event loop there.
+    std::function<void(int)> onEnd;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // A menu item (or a menu-bar command) whose command is followed by
+    // AfterCommand; a mark makes it a check item showing that field.
+    QAction* AddItem(QWidget* menu, const char* caption, const char* name, std::function<void()> command,
+                     bool Machine::* mark = nullptr);
+    QAction* AddMark(QWidget* menu, const char* caption, const char* name, bool Machine::* mark);
+    void BuildMenus();
+    void SyncMenu();
+    void SyncPortLog();
+    void EndIfRequested();
+    void ChooseSpeed(Speed item);
+    void FullScreen();
+
+    Machine& m_;
+    AppWindows& windows_;
+    QWidget* surface_;
+    PictureView* picture_;
+    QListWidget* portLog_;  // List1
+    FilePanelView* filePanel_;
+    AboutPanel* about_;
+    std::unique_ptr<FScreen> fullScreen_;
+    QTimer* timer2_;
+    QImage screenImage_;  // a view of ScreenBits, no copy
+    QImage borderImage_;  // one pixel wide, a row per window row
+    std::array<uint32_t, 288> strips_{};
+    std::vector<std::string> shownPortLog_;
+    std::vector<std::pair<QAction*, bool Machine::*>> marks_;
+    std::array<QAction*, 4> speedItems_{};
+    QAction* unload_ = nullptr;
+    bool closedByUser_ = false;
+    bool ending_ = false;
+};
+
+}  // namespace lumidrax

@@ -1,0 +1,101 @@
+#include "machine/FScreen.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include "frontend/TScreen.h"
+#include "machine/fullscreen_geometry.h"
+#include "platform/qt/qt_keys.h"
+
+namespace lumidrax {
+
+namespace {
+constexpr int kRefreshMs = 18;
+constexpr int kVkEscape = 27;
+}  // namespace
+
+FullPicture::FullPicture(TScreen& screen, QWidget* parent) : QWidget(parent), screen_(screen) {
+    setObjectName("FPic1");
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FullPicture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    screen_.PaintPicture(p, rect());
+}
+
+void FullPicture::keyPressEvent(QKeyEvent* e) {
+    const int vk = VirtualKeyFromEvent(*e);
+    if (vk == kVkEscape) screen_.LeaveFullScreen();
+    else screen_.KeyDown(vk);
+}
+
+void FullPicture::keyReleaseEvent(QKeyEvent* e) {
+    if (!e->isAutoRepeat()) screen_.KeyUp(VirtualKeyFromEvent(*e));
+}
+
+void FullPicture::mouseMoveEvent(QMouseEvent* e) {
+    const QSize main = screen_.PictureGeometry().size();
+    const auto p = ToMainPicture(e->position().x(), e->position().y(), main.width(), main.height(), width(), height());
+    screen_.PenMove(p.x, p.y);
+}
+
+FScreen::FScreen(TScreen& screen) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), screen_(screen) {
+    setObjectName("FScreen");
+    setWindowTitle("TVC");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    picture_ = new FullPicture(screen, this);
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    timer1_->setTimerType(Qt::PreciseTimer);
+    connect(timer1_, &QTimer::timeout, this, [this] { Refresh(); });
+}
+
+QWidget* FScreen::Picture() const { return picture_; }
+
+void FScreen::Enter() {
+    Refresh();
+    showFullScreen();
+    raise();
+    activateWindow();
+    picture_->setFocus();
+    timer1_->start(kRefreshMs);
+}
+
+void FScreen::Leave() {
+    timer1_->stop();
+    hide();
+}
+
+void FScreen::Refresh() {
+    const auto r = FullScreenPicture(width(), height(), TScreen::kClientWidth, TScreen::kClientHeight);
+    const QRect pictureRect(r.left, r.top, r.width, r.height);
+    if (picture_->geometry() != pictureRect) picture_->setGeometry(pictureRect);
+    const QRect whole = screen()->geometry();
+    if (geometry() != whole) setGeometry(whole);
+    update();
+}
+
+void FScreen::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    screen_.PaintBorder(p, rect());
+    // The main picture's place on the stretched client surface.
+    const QRect main = screen_.PictureGeometry();
+    const double sx = static_cast<double>(width()) / TScreen::kClientWidth;
+    const double sy = static_cast<double>(height()) / TScreen::kClientHeight;
+    screen_.PaintPicture(p, QRect(static_cast<int>(main.x() * sx), static_cast<int>(main.y() * sy),
+                                  static_cast<int>(main.width() * sx), static_cast<int>(main.height() * sy)));
+}
+
+// Closed by the window manager: the same as Escape.
+void FScreen::closeEvent(QCloseEvent* e) {
+    e->accept();
+    screen_.LeaveFullScreen();
+}
+
+}  // namespace lumidrax

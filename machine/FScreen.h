@@ -1,0 +1,51 @@
+// FScreen: the full-screen view "TVC".  A borderless window over the whole
+// screen that every 18 ms stretches the main window's border and picture
+// onto itself and the picture onto FPic1.  Keys go on to the keyboard
+// matrix, the mouse to the light pen; Escape returns to the main window.
+// Nothing is rendered here: the main window keeps rendering while hidden.
+#pragma once
+
+#include <QWidget>
+
+class QTimer;
+
+namespace lumidrax {
+
+class TScreen;
+
+// FPic1: the stretched TVC picture.
+class FullPicture : public QWidget {
+public:
+    FullPicture(TScreen& screen, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    TScreen& screen_;
+};
+
+class FScreen : public QWidget {
+public:
+    explicit FScreen(TScreen& screen);
+
+    void Enter();    // shows the view over the whole screen
+    void Leave();    // hides it; the main window shows itself again
+    void Refresh();  // Timer1: geometry, then both stretched copies
+    QWidget* Picture() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    TScreen& screen_;
+    FullPicture* picture_;
+    QTimer* timer1_;
+};
+
+}  // namespace lumidrax

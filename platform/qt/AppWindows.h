@@ -1,0 +1,50 @@
+// The program's windows: where each one is made and how the others find it.
+//
+// Every window class of LUMIDRAX has one pointer here.  CreateWindows()
+// (AppWindows.cpp) makes them all at start-up, before the main window is
+// shown; a window lives for the whole run (closing a tool window only hides
+// it) and is owned by Qt through its parent, the main window.  The main
+// window's "Media" and "View" items show the window whose pointer is set and
+// do nothing while it is still null, so a new window needs only:
+//   1. its pointer's type below changed from QWidget to its class (and its
+//      header included in AppWindows.cpp),
+//   2. one line in CreateWindows() that makes it.
+// The Z80 monitor sets monitorRedraw and runLoopStopped, which the host
+// calls when a breakpoint stops the machine and when the run loop ends.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace lumidrax {
+
+class Machine;
+class TScreen;
+class FScreen;
+
+struct AppWindows {
+    TScreen* screen = nullptr;      // the main window
+    FScreen* fullScreen = nullptr;  // made by "FullScreen" on first use
+    QWidget* tape = nullptr;        // TTape, "Tape Load"
+    QWidget* floppy = nullptr;      // TFloppy, "Disk Load"
+    QWidget* tvcMon = nullptr;      // TVCmon, "TVC monitor"
+    QWidget* cpuMon = nullptr;      // CPUmon, "Z80 monitor"
+    QWidget* asse = nullptr;        // asse, "Assembler"
+    QWidget* print = nullptr;       // TPrint, "Printer"
+    QWidget* serial = nullptr;      // TSerial, "Serial"
+    QWidget* saa = nullptr;         // Fsaa, "SAA1099"
+    QWidget* errorSim = nullptr;    // ErrorSim, "ErrorSim"
+    QWidget* tools = nullptr;       // TTools, "Tools"
+
+    std::function<void()> monitorRedraw;
+    std::function<void()> runLoopStopped;
+};
+
+// Makes every tool window, owned by the main window (windows.screen).
+void CreateWindows(AppWindows& windows, Machine& machine);
+
+// Shows a window and brings it to the front; nothing for a null one.
+void ShowWindow(QWidget* window);
+
+}  // namespace lumidrax

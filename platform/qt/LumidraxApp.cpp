@@ -1,0 +1,108 @@
+#include "platform/qt/LumidraxApp.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "frontend/TScreen.h"
+
+namespace lumidrax {
+
+namespace {
+
+constexpr int kExitRefused = 1;
+
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The signal handler only writes a byte; the window thread reads it between frames.
+int terminationPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
+}
+
+std::unique_ptr<QSocketNotifier> CloseOnTerminationSignals(TScreen& screen) {
+    if (terminationPipe[0] < 0 && ::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(terminationPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, &screen, [&screen] {
+        char byte;
+        while (::read(terminationPipe[0], &byte, 1) > 0) {
+        }
+        screen.close();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : kTerminationSignals) sigaction(signal, &action, nullptr);
+    return notifier;
+}
+
+}  // namespace
+
+bool TrueColourDisplay(int bitsPerPixel) { return bitsPerPixel >= 24; }
+
+LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine_(host) {
+    machine_.WorkingDir = std::move(workingDir);
+    QApplication::setQuitOnLastWindowClosed(false);  // the full-screen view hides the main window
+    screen_ = std::make_unique<TScreen>(machine_, windows_);
+    windows_.screen = screen_.get();
+    // Only a running event loop can be left; before it runs, RunToEnd sees EndRequested.
+    screen_->onEnd = [this](int status) {
+        if (inEventLoop_) QCoreApplication::exit(status);
+    };
+    CreateWindows(windows_, machine_);
+}
+
+LumidraxApp::~LumidraxApp() {
+    if (termination_)
+        for (int signal : kTerminationSignals) std::signal(signal, SIG_DFL);
+}
+
+bool LumidraxApp::StartUp() {
+    const LockResult lock = lock_.Acquire(kAppTitle);
+    if (lock == LockResult::HeldElsewhere) {
+        machine_.host.ShowMessage("Application is already running!", kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
+        exitStatus_ = kExitRefused;
+        return false;
+    }
+    if (lock == LockResult::Unavailable)
+        std::fprintf(stderr, "LUMIDRAX: no private lock folder; a second instance will not be noticed\n");
+
+    termination_ = CloseOnTerminationSignals(*screen_);
+    screen_->show();
+    QCoreApplication::processEvents();  // let the window paint before the ROMs load
+
+    machine_.CpuPowerOn();
+    machine_.CpuReset();
+    if (!machine_.LoadRoms()) {  // its message is shown
+        exitStatus_ = screen_->ExitStatus();
+        return false;
+    }
+    machine_.ResetIoState();
+
+    const QScreen* display = QGuiApplication::primaryScreen();
+    if (display && !TrueColourDisplay(display->depth()))
+        machine_.host.ShowMessage("Screen Color Depth Error! Set to 32 bits/pixel!", "Screen Error!",
+                                  MsgIcon::Critical, MsgButtons::Ok);
+    return true;
+}
+
+int LumidraxApp::RunToEnd() {
+    screen_->RunMachine();
+    if (!machine_.EndRequested) {
+        inEventLoop_ = true;
+        QApplication::exec();
+        inEventLoop_ = false;
+    }
+    exitStatus_ = screen_->ExitStatus();
+    return exitStatus_;
+}
+
+}  // namespace lumidrax

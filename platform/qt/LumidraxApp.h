@@ -1,0 +1,60 @@
+// The LUMIDRAX program: its machine, its windows and its start-up.
+//
+//   QApplication qt(argc, argv);
+//   QtHost host;
+//   LumidraxApp app(host);
+//   if (!app.StartUp()) return app.ExitStatus();
+//   return app.RunToEnd();
+//
+// Start-up steps of units that come later (media, shared blocks, companion
+// programs, the card windows) go into StartUp() in their place; what the
+// program closes at its end goes into the destructor.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "core/Machine.h"
+#include "platform/instance_lock.h"
+#include "platform/qt/AppWindows.h"
+
+class QSocketNotifier;
+
+namespace lumidrax {
+
+class TScreen;
+
+class LumidraxApp {
+public:
+    // workingDir: where every file of the machine is named ("" = the current folder).
+    explicit LumidraxApp(Host& host, std::filesystem::path workingDir = {});
+    ~LumidraxApp();
+
+    // Everything before the run: false when the program ends at once.
+    // From here on SIGTERM, SIGINT and SIGHUP close the main window, so the
+    // program ends as cleanly as when its user closes it.
+    bool StartUp();
+    // The monitor's "Run", then window events until the program ends;
+    // returns the exit status.
+    int RunToEnd();
+    int ExitStatus() const { return exitStatus_; }
+
+    Machine& machine() { return machine_; }
+    AppWindows& windows() { return windows_; }
+    TScreen& screen() { return *screen_; }
+
+private:
+    Machine machine_;
+    InstanceLock lock_;
+    std::unique_ptr<QSocketNotifier> termination_;
+    AppWindows windows_;
+    std::unique_ptr<TScreen> screen_;
+    int exitStatus_ = 0;
+    bool inEventLoop_ = false;  // QApplication::exec() runs
+};
+
+// A display that shows 24-bit colour or more: what the picture's 32-bit
+// pixels need (the fourth byte is padding).
+bool TrueColourDisplay(int bitsPerPixel);
+
+}  // namespace lumidrax

@@ -1,0 +1,15 @@
+// LUMIDRAX: the emulator with its windows.  Every file it reads or writes is
+// named relative to the folder it is started in.
+#include <QApplication>
+
+#include "platform/qt/LumidraxApp.h"
+#include "platform/qt/QtHost.h"
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    lumidrax::QtHost host;
+    lumidrax::LumidraxApp app(host);
+    host.windows = &app.windows();
+    if (!app.StartUp()) return app.ExitStatus();
+    return app.RunToEnd();
+}

@@ -1,0 +1,70 @@
+// A main window over a machine with a scripted host and ROM files of our
+// own: what most window tests want.
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+#include "core/Machine.h"
+#include "frontend/TScreen.h"
+#include "platform/qt/AppWindows.h"
+#include "tests/TempDir.h"
+#include "tests/TestHost.h"
+
+namespace lumidrax {
+
+// The ROM sets fill their banks with a byte of their own, so a test can
+// tell which set a power cycle read.
+constexpr uint8_t kBasic12Byte = 0x12, kBasic22Byte = 0x22, kFloppyRomByte = 0x4B;
+
+inline void WriteTestRoms(const TempDir& dir) {
+    for (const char* name : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
+        dir.Write(name, std::vector<uint8_t>(8192, kBasic12Byte));
+    for (const char* name : {"TVC22_D6.rom", "TVC22_D4.rom", "TVC22_D7.rom"})
+        dir.Write(name, std::vector<uint8_t>(8192, kBasic22Byte));
+    dir.Write("hbf.rom", std::vector<uint8_t>(16384, kFloppyRomByte));
+}
+
+class GuiTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    TestHost host;
+    Machine m{host};
+    AppWindows windows;
+    std::unique_ptr<TScreen> screen;
+
+    void SetUp() override {
+        WriteTestRoms(dir);
+        m.WorkingDir = dir.path();
+        m.CpuPowerOn();
+        m.CpuReset();
+        ASSERT_TRUE(m.PowerCycle());
+        screen = std::make_unique<TScreen>(m, windows);
+        windows.screen = screen.get();
+        screen->show();
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    }
+
+    QAction* Action(const char* name) const {
+        auto* a = screen->findChild<QAction*>(name);
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    }
+    void Trigger(const char* name) const {
+        if (auto* a = Action(name)) a->trigger();
+    }
+    template <class W>
+    W* Child(const char* name) const {
+        auto* w = screen->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QWidget* Picture() const { return screen->Picture(); }
+};
+
+}  // namespace lumidrax

@@ -1,0 +1,48 @@
+#include <QScreen>
+
+#include "machine/FScreen.h"
+#include "machine/fullscreen_geometry.h"
+#include "tests/gui/GuiFixture.h"
+
+namespace lumidrax {
+namespace {
+
+TEST_F(GuiTest, FullScreenViewShowsThePictureAndEscapeReturns) {
+    Trigger("xFullsc");
+    ASSERT_NE(windows.fullScreen, nullptr);
+    FScreen& full = *windows.fullScreen;
+    EXPECT_TRUE(full.isVisible());
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(full.windowTitle(), "TVC");
+    EXPECT_TRUE(full.windowFlags() & Qt::FramelessWindowHint);
+    full.Refresh();
+    const QRect whole = full.screen()->geometry();
+    EXPECT_EQ(full.geometry(), whole);
+    const auto want = FullScreenPicture(whole.width(), whole.height(), 575, 574);
+    EXPECT_EQ(full.Picture()->geometry(), QRect(want.left, want.top, want.width, want.height));
+    EXPECT_EQ(full.Picture()->objectName(), "FPic1");
+
+    // Keys go on to the matrix, the mouse to the light pen, scaled to Picture1.
+    QTest::keyPress(full.Picture(), Qt::Key_A);
+    EXPECT_EQ(m.KeyMatrix[4], 0x40);
+    QTest::keyRelease(full.Picture(), Qt::Key_A);
+    EXPECT_EQ(m.KeyMatrix[4], 0);
+    const QPointF last(full.Picture()->width() - 1, full.Picture()->height() - 1);
+    QMouseEvent move(QEvent::MouseMove, last, full.Picture()->mapToGlobal(last), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(full.Picture(), &move);
+    EXPECT_EQ(m.LightPenHigh * 256 + m.LightPenLow, 23 * 64 + 63);  // (511, 479) on Picture1
+
+    QTest::keyClick(full.Picture(), Qt::Key_Escape);
+    EXPECT_FALSE(full.isVisible());
+    EXPECT_TRUE(screen->isVisible());
+    for (uint8_t row : m.KeyMatrix) EXPECT_EQ(row, 0);
+
+    Trigger("xFullsc");  // the view comes back as often as asked for
+    EXPECT_TRUE(full.isVisible());
+    full.close();  // a window manager's close acts as Escape
+    EXPECT_TRUE(screen->isVisible());
+}
+
+}  // namespace
+}  // namespace lumidrax

@@ -1,0 +1,342 @@
+#include <QDesktopServices>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+#include <string>
+
+#include "tests/gui/GuiFixture.h"
+
+namespace lumidrax {
+namespace {
+
+TEST_F(GuiTest, WindowLayout) {
+    EXPECT_EQ(screen->windowTitle(), "LUMIDRAX");
+    EXPECT_EQ(screen->centralWidget()->size(), QSize(575, 574));
+    EXPECT_EQ(Picture()->objectName(), "Picture1");
+    EXPECT_EQ(Picture()->geometry(), QRect(32, 32, 512, 480));
+    EXPECT_FALSE(Child<QListWidget>("List1")->isVisible());
+    EXPECT_FALSE(Child<QWidget>("FilePanel")->isVisible());
+    EXPECT_FALSE(Child<QWidget>("About")->isVisible());
+    auto* timer2 = screen->findChild<QTimer*>("Timer2");
+    ASSERT_NE(timer2, nullptr);
+    EXPECT_TRUE(timer2->isActive());
+    EXPECT_EQ(timer2->interval(), 18);
+}
+
+// Caption, control name, check item, checked, enabled.
+struct Item {
+    const char* caption;
+    const char* name;
+    bool checkable = false, checked = false, enabled = true;
+};
+struct MenuSpec {
+    const char* caption;  // a menu, or a command on the bar itself when items is empty
+    std::vector<Item> items;
+};
+
+TEST_F(GuiTest, MenuBarCaptionsMarksAndDefaults) {
+    const MenuSpec bar[] = {
+        {"File",
+         {{"Load cas", "xLoadCAS"},
+          {"Save cas", "xSaveCAS"},
+          {"Load Snap", "xLoadSnap"},
+          {"Save Snap", "xSaveSnap"},
+          {"Load CRT", "xLoadCRT"},
+          {"Unload", "xUnloadCRT"},
+          {"Save MEX4MB", "xSvaMEX4"},
+          {"I/O card 0: Floppy", "xio0", true},
+          {"I/O card 1: RS232", "xio1", true},
+          {"I/O card 2: SAA1190", "xio2", true},
+          {"I/O card 3: ", "xio3", true},
+          {"Memory dump", "xMemDump"}}},
+        {"Reset", {}},
+        {"Reset2", {}},
+        {"Media", {{"Disk Load", "xdiskload"}, {"Tape Load", "xTapeLoad"}}},
+        {"Options",
+         {{"FullScreen", "xFullsc"},
+          {"Screen BW", "xScrBW", true},
+          {"Screen noise", "xNoise", true},
+          {"Sound", "xSound", true, true},
+          {"Ignore CPU error", "xIgnore", true},
+          {"32K", "x32K", true},
+          {"Undocumented", "xUnDoc", true},
+          {"Basic 2.2", "xBasic", true}}},
+        {"Speed",
+         {{"Pause", "xS1", true}, {"Slow", "xS2", true}, {"Normal", "xS3", true, true}, {"Fast", "xS4", true}}},
+        {"View",
+         {{"TVC monitor", "xTVCmon"},
+          {"Z80 monitor", "xZ80mon"},
+          {"Assembler", "xAsse"},
+          {"Debugger", "xDebugger", false, false, false},
+          {"Printer", "xPrinter"},
+          {"Serial", "xSerial"},
+          {"SAA1099", "xSAA"},
+          {"ErrorSim", "xErrorSim"},
+          {"Tools", "xTools"}}},
+        {"Help", {}},
+    };
+    const auto top = screen->menuBar()->actions();
+    ASSERT_EQ(top.size(), static_cast<qsizetype>(std::size(bar)));
+    for (size_t k = 0; k < std::size(bar); ++k) {
+        const auto& spec = bar[k];
+        SCOPED_TRACE(spec.caption);
+        EXPECT_EQ(top[static_cast<qsizetype>(k)]->text(), spec.caption);
+        QMenu* menu = top[static_cast<qsizetype>(k)]->menu();
+        ASSERT_EQ(menu != nullptr, !spec.items.empty());
+        if (!menu) continue;
+        std::vector<QAction*> items;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) items.push_back(a);
+        ASSERT_EQ(items.size(), spec.items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Item& want = spec.items[i];
+            EXPECT_EQ(items[i]->text(), want.caption);
+            EXPECT_EQ(items[i]->objectName(), want.name);
+            EXPECT_EQ(items[i]->isCheckable(), want.checkable) << want.caption;
+            EXPECT_EQ(items[i]->isChecked(), want.checked) << want.caption;
+            EXPECT_EQ(items[i]->isEnabled(), want.enabled) << want.caption;
+        }
+    }
+}
+
+TEST_F(GuiTest, OptionMarksToggleTheirMachineFieldOnly) {
+    const std::pair<const char*, bool Machine::*> marks[] = {
+        {"xScrBW", &Machine::ScreenBW},        {"xNoise", &Machine::ScreenNoise},
+        {"xSound", &Machine::SoundOn},         {"xIgnore", &Machine::IgnoreCpuError},
+        {"x32K", &Machine::Option32K},         {"xUnDoc", &Machine::UndocumentedMode},
+    };
+    m.IoPorts[0x02] = 0xB0;
+    m.MemoryImage[0x5000] = 0x42;
+    for (const auto& [name, field] : marks) {
+        SCOPED_TRACE(name);
+        const bool before = m.*field;
+        Trigger(name);
+        EXPECT_NE(m.*field, before);
+        EXPECT_EQ(Action(name)->isChecked(), m.*field);
+        Trigger(name);
+        EXPECT_EQ(m.*field, before);
+        EXPECT_EQ(Action(name)->isChecked(), before);
+    }
+    // None of them resets or power-cycles the machine.
+    EXPECT_EQ(m.MemoryImage[0x5000], 0x42);
+    EXPECT_EQ(m.IoPorts[0x02], 0xB0);
+}
+
+TEST_F(GuiTest, PowerCyclesOfBasicAndTheIoCards) {
+    m.MemoryImage[0x5000] = 0x42;
+    Trigger("xBasic");
+    EXPECT_TRUE(m.Basic22);
+    EXPECT_TRUE(Action("xBasic")->isChecked());
+    EXPECT_EQ(m.MemoryImage[0x1A000], kBasic22Byte);
+    EXPECT_EQ(m.MemoryImage[0x5000], 0);
+
+    m.MemoryImage[0x5000] = 0x42;
+    m.CpuState.PC = 0x1234;
+    Trigger("xio0");
+    EXPECT_TRUE(m.IoCard0Floppy);
+    EXPECT_TRUE(Action("xio0")->isChecked());
+    EXPECT_EQ(m.MemoryImage[0x38000], kFloppyRomByte);
+    EXPECT_EQ(m.MemoryImage[0x5000], 0);
+    EXPECT_EQ(m.CpuState.PC, 0);
+
+    for (const char* card : {"xio1", "xio2", "xio3"}) {
+        Trigger(card);
+        EXPECT_TRUE(Action(card)->isChecked()) << card;
+    }
+    EXPECT_TRUE(m.IoCard1 && m.IoCard2 && m.IoCard3);
+
+    // "Unload" with no cartridge power-cycles all the same.
+    m.MemoryImage[0x5000] = 0x42;
+    Trigger("xUnloadCRT");
+    EXPECT_EQ(m.MemoryImage[0x5000], 0);
+    EXPECT_EQ(Action("xUnloadCRT")->text(), "Unload");
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(GuiTest, ResetCommandsFromTheMenuAndFromF1AndF2) {
+    m.IoPorts[0x02] = 0xB0;
+    m.MemoryImage[0x5000] = 0x42;
+    Trigger("xReset");
+    EXPECT_EQ(m.IoPorts[0x02], 0);
+    EXPECT_TRUE(m.ResetRequest);
+    EXPECT_EQ(m.MemoryImage[0x5000], 0x42);
+
+    m.ResetRequest = false;
+    m.IoPorts[0x02] = 0xB0;
+    QTest::keyClick(Picture(), Qt::Key_F1);
+    EXPECT_EQ(m.IoPorts[0x02], 0);
+    EXPECT_TRUE(m.ResetRequest);
+
+    m.IoPorts[0x60] = 0x55;
+    m.CpuState.PC = 0x1234;
+    QTest::keyClick(Picture(), Qt::Key_F2);
+    EXPECT_EQ(m.MemoryImage[0x0B22], 0xFF);
+    EXPECT_EQ(m.CpuState.PC, 0);
+    EXPECT_EQ(m.IoPorts[0x60], 0);
+    for (uint8_t row : m.KeyMatrix) EXPECT_EQ(row, 0);  // F1 and F2 are no matrix keys
+
+    m.MemoryImage[0x0B22] = 0;
+    Trigger("xReset2");
+    EXPECT_EQ(m.MemoryImage[0x0B22], 0xFF);
+}
+
+TEST_F(GuiTest, KeysOfPicture1ReachTheMatrix) {
+    QTest::keyPress(Picture(), Qt::Key_A);
+    EXPECT_EQ(m.KeyMatrix[4], 0x40);
+    QTest::keyRelease(Picture(), Qt::Key_A);
+    EXPECT_EQ(m.KeyMatrix[4], 0);
+
+    QTest::keyPress(Picture(), Qt::Key_Shift);
+    QTest::keyPress(Picture(), Qt::Key_2, Qt::ShiftModifier);
+    EXPECT_EQ(m.KeyMatrix[6], 0x08);
+    EXPECT_EQ(m.KeyMatrix[0], 0x04);
+    QTest::keyRelease(Picture(), Qt::Key_2, Qt::ShiftModifier);
+    QTest::keyRelease(Picture(), Qt::Key_Shift);
+    EXPECT_EQ(m.KeyMatrix[6], 0);
+
+    QTest::keyPress(Picture(), Qt::Key_Odiaeresis);  // ö: the Hungarian key right of 9
+    EXPECT_EQ(m.KeyMatrix[1], 0x40);
+    QTest::keyRelease(Picture(), Qt::Key_Odiaeresis);
+
+    QTest::keyClick(Picture(), Qt::Key_Escape);  // does nothing in the main window
+    for (uint8_t row : m.KeyMatrix) EXPECT_EQ(row, 0);
+    EXPECT_TRUE(screen->isVisible());
+}
+
+TEST_F(GuiTest, MenuCommandsGiveTheFocusBackToPicture1) {
+    QApplication::setActiveWindow(screen.get());
+    Trigger("xSaveCAS");
+    auto* name = Child<QWidget>("Text3");
+    name->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }));
+    Trigger("xScrBW");
+    EXPECT_TRUE(Picture()->hasFocus());
+}
+
+TEST_F(GuiTest, SpeedItemsFollowTheirRules) {
+    Trigger("xS4");
+    EXPECT_TRUE(Action("xS4")->isChecked());
+    EXPECT_FALSE(Action("xS3")->isChecked());
+    EXPECT_EQ(m.SpeedMode, Speed::Fast);
+
+    // Paused, "Slow" takes the mark from "Pause" but does not resume.
+    m.RunState = 0;
+    Trigger("xS1");
+    EXPECT_TRUE(Action("xS1")->isChecked());
+    EXPECT_TRUE(Action("xS3")->isChecked());
+    EXPECT_FALSE(Action("xS4")->isChecked());
+    const int32_t before = m.InstCount;
+    Trigger("xS2");
+    EXPECT_FALSE(Action("xS1")->isChecked());
+    EXPECT_TRUE(Action("xS2")->isChecked());
+    EXPECT_EQ(m.InstCount, before);
+    EXPECT_EQ(m.RunState, 0);
+
+    // "Pause" twice: the first marks it, the second runs the machine until it stops.
+    Trigger("xS1");
+    EXPECT_EQ(m.InstCount, before);
+    m.DebugChecks = m.CountBreakOn = true;
+    m.CountBreak = before + 25;
+    Trigger("xS1");
+    EXPECT_EQ(m.InstCount, before + 25);
+    EXPECT_FALSE(Action("xS1")->isChecked());
+    EXPECT_TRUE(Action("xS3")->isChecked());
+}
+
+TEST_F(GuiTest, RedrawShowsThePictureWithTheBorderAround) {
+    m.ScreenRender = false;  // keep our own pixels in ScreenBits
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 512; ++x) {
+            uint8_t* px = &m.ScreenBits[static_cast<size_t>(y * 2048 + x * 4)];
+            px[0] = 0x30, px[1] = 0x20, px[2] = 0x10;  // blue, green, red
+        }
+    m.BorderLines.fill(0x0000FF);  // red
+    m.BorderLines[0] = 0x00FF00;   // green top line pair
+    screen->Redraw();
+    const QImage shot = screen->centralWidget()->grab().toImage();
+    EXPECT_EQ(shot.pixel(300, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(shot.pixel(300, 1), qRgb(0, 255, 0));
+    EXPECT_EQ(shot.pixel(300, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(5, 300), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(570, 560), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(32, 32), qRgb(0x10, 0x20, 0x30));
+    EXPECT_EQ(shot.pixel(543, 511), qRgb(0x10, 0x20, 0x30));
+    EXPECT_EQ(shot.pixel(300, 512), qRgb(255, 0, 0));  // below the 480 lines
+}
+
+TEST_F(GuiTest, UnmappedPortsAppearInTheHiddenList) {
+    m.UnmappedPortLog = {"W34", "R200"};
+    screen->Redraw();
+    auto* list = Child<QListWidget>("List1");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), "R200");
+    m.UnmappedPortLog.clear();
+    screen->Redraw();
+    EXPECT_EQ(list->count(), 0);
+}
+
+// Receives what the desktop's mail handler would be asked to open.
+class MailCatcher : public QObject {
+    Q_OBJECT
+public:
+    QUrl url;
+public slots:
+    void open(const QUrl& u) { url = u; }
+};
+
+TEST_F(GuiTest, HelpShowsTheAboutPanelWhoseContactOpensAMail) {
+    auto* about = Child<QWidget>("About");
+    Trigger("xHelp");
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->x(), 0);
+    EXPECT_EQ(Child<QLabel>("AboutCaption")->text(), "LUMIDRAX  V.2.2");
+    auto* contact = Child<QLabel>("AboutContact");
+    EXPECT_EQ(contact->text(), "lumidrax@example.org");
+
+    MailCatcher catcher;
+    QDesktopServices::setUrlHandler("mailto", &catcher, "open");
+    QTest::mouseClick(contact, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("mailto");
+    EXPECT_EQ(catcher.url.toString(), "mailto:lumidrax@example.org?subject=LUMIDRAX");
+
+    Trigger("xHelp");
+    EXPECT_FALSE(about->isVisible());
+    Trigger("xHelp");
+    QTest::mouseClick(Child<QWidget>("AboutOK"), Qt::LeftButton);
+    EXPECT_FALSE(about->isVisible());
+}
+
+TEST_F(GuiTest, TheContactAddressIsASetting) {
+    QSettings("LUMIDRAX", "LUMIDRAX").setValue("About/ContactAddress", "keeper@example.net");
+    EXPECT_EQ(AboutPanel::ContactAddress(), "keeper@example.net");
+    QSettings("LUMIDRAX", "LUMIDRAX").remove("About/ContactAddress");
+    EXPECT_EQ(AboutPanel::ContactAddress(), "lumidrax@example.org");
+}
+
+TEST_F(GuiTest, LightPenFollowsTheMouseOverPicture1) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 45), Picture()->mapToGlobal(QPointF(100, 45)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Picture(), &move);
+    EXPECT_EQ(m.LightPenHigh, 0);
+    EXPECT_EQ(m.LightPenLow, 140);
+    QMouseEvent outside(QEvent::MouseMove, QPointF(600, 45), Picture()->mapToGlobal(QPointF(600, 45)),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);  // a drag beyond the picture
+    QApplication::sendEvent(Picture(), &outside);
+    EXPECT_EQ(m.LightPenLow, 140);
+}
+
+TEST_F(GuiTest, ClosingTheWindowEndsTheProgram) {
+    m.RunState = 1;
+    screen->close();
+    EXPECT_TRUE(m.EndRequested);
+    EXPECT_EQ(m.RunState, 0);
+    EXPECT_EQ(screen->ExitStatus(), 0);
+}
+
+}  // namespace
+}  // namespace lumidrax
+
+#include "main_window_test.moc"

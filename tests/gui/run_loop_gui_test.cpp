@@ -1,0 +1,104 @@
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "platform/qt/QtHost.h"
+#include "tests/gui/GuiFixture.h"
+
+namespace lumidrax {
+namespace {
+
+// Answers the next modal message box with the given button, once it is up.
+void AnswerNextBox(QMessageBox::StandardButton answer, QString* text = nullptr, QString* caption = nullptr) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer, text, caption] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (text) *text = box->text();
+        if (caption) *caption = box->windowTitle();
+        box->button(answer)->click();
+        poll->deleteLater();
+    });
+    poll->start(5);
+}
+
+TEST(QtHostTest, MessagesAreModalBoxesThatReturnTheAnswer) {
+    QtHost host;
+    QString text, caption;
+    AnswerNextBox(QMessageBox::No, &text, &caption);
+    EXPECT_EQ(host.ShowMessage("Continue?", "CPU ERROR!", MsgIcon::Question, MsgButtons::YesNoCancel), MsgAnswer::No);
+    EXPECT_EQ(text, "Continue?");
+    EXPECT_EQ(caption, "CPU ERROR!");
+    AnswerNextBox(QMessageBox::Ok);
+    EXPECT_EQ(host.ShowMessage("Done", kAppTitle, MsgIcon::None, MsgButtons::Ok), MsgAnswer::Ok);
+}
+
+TEST(QtHostTest, AMessageFromInsideAnInstructionStopsTheMachine) {
+    QtHost host;
+    Machine m(host);
+    m.CpuPowerOn();
+    m.ResetIoState();
+    m.IoPorts[0x02] = 0xF0;  // RAM in slots 0 to 2, the extension area in slot 3
+    m.MemoryImage[0] = 0x32;  // LD (E000h),A: a write into the extension ROM
+    m.MemoryImage[1] = 0x00;
+    m.MemoryImage[2] = 0xE0;
+    QString text;
+    AnswerNextBox(QMessageBox::Ok, &text);
+    m.RunState = 1;
+    EXPECT_EQ(m.RunLoop(), RunResult::Stopped);
+    EXPECT_EQ(text, " EXT rom write");
+    EXPECT_EQ(m.CpuState.PC, 3);
+    EXPECT_FALSE(m.EndRequested);
+}
+
+// The machine runs on the window thread: window events go on at every frame
+// end, "Pause" stops it, a nested Run is refused and closing the window ends
+// it, whatever runs.
+class LiveRunTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    QtHost host;
+    Machine m{host};
+    AppWindows windows;
+    std::unique_ptr<TScreen> screen;
+
+    void SetUp() override {
+        WriteTestRoms(dir);
+        m.WorkingDir = dir.path();
+        m.CpuPowerOn();
+        m.CpuReset();
+        ASSERT_TRUE(m.PowerCycle());
+        m.IoPorts[0x02] = 0xB0;  // all RAM: zeros are NOPs
+        screen = std::make_unique<TScreen>(m, windows);
+        screen->show();
+    }
+    void Trigger(const char* name) { screen->findChild<QAction*>(name)->trigger(); }
+};
+
+TEST_F(LiveRunTest, PauseStopsAndResumesTheRunningMachine) {
+    QTimer::singleShot(80, screen.get(), [this] { Trigger("xS1"); });
+    screen->RunMachine();  // returns when "Pause" has stopped it
+    EXPECT_EQ(m.RunState, 0);
+    EXPECT_GT(m.ClockCycles, 0);
+    EXPECT_TRUE(screen->findChild<QAction*>("xS1")->isChecked());
+    EXPECT_FALSE(m.EndRequested);
+
+    bool nestedReturned = false, stillRunning = false;
+    QTimer::singleShot(40, screen.get(), [&] {
+        screen->RunMachine();  // a second Run inside the running one
+        nestedReturned = true;
+        stillRunning = m.RunState == 1;
+    });
+    QTimer::singleShot(100, screen.get(), [this] { screen->close(); });
+    const int64_t before = m.ClockCycles;
+    Trigger("xS1");  // runs until the window closes
+    EXPECT_TRUE(nestedReturned);
+    EXPECT_TRUE(stillRunning);
+    EXPECT_GT(m.ClockCycles, before);
+    EXPECT_TRUE(m.EndRequested);
+    EXPECT_EQ(m.RunState, 0);
+    EXPECT_EQ(screen->ExitStatus(), 0);
+}
+
+}  // namespace
+}  // namespace lumidrax

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# xvfb_startup_test.sh LUMIDRAX FIRMWARE_DIR
+# Starts LUMIDRAX under a real X server in a prepared working folder (the
+# self-test firmware, or blank ROM images when it has not been built), checks
+# that its window appears, that a second start is refused with its message
+# and a non-zero status, and that SIGTERM closes the first one cleanly.
+set -euo pipefail
+exe="$(realpath "$1")"
+firmware="$2"
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh)"; exit 1; }
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -m 700 "$work/runtime" "$work/folder"
+if compgen -G "$firmware/*.rom" >/dev/null; then
+  cp "$firmware"/*.rom "$work/folder/"
+else
+  for rom in TVC12_D4 TVC12_D3 TVC12_D7; do head -c 8192 /dev/zero >"$work/folder/$rom.rom"; done
+fi
+
+cat >"$work/inside-x.sh" <<'INNER'
+set -euo pipefail
+exe="$1"; work="$2"
+cd "$work/folder"
+export XDG_RUNTIME_DIR="$work/runtime"
+fail() { echo "FAIL: $*"; cat "$work"/*.log 2>/dev/null || true; exit 1; }
+
+# Waits up to 10 s for a shown window of the process with the caption; prints its id.
+window_of() {
+  for _ in $(seq 100); do
+    for w in $(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null); do
+      xdotool getwindowgeometry "$w" >/dev/null 2>&1 && { echo "$w"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+"$exe" >"$work/first.log" 2>&1 &
+first=$!
+main=$(window_of $first LUMIDRAX) || fail "no LUMIDRAX window"
+geometry=$(xdotool getwindowgeometry "$main")
+echo "main window: $geometry"
+sleep 1
+kill -0 $first 2>/dev/null || fail "LUMIDRAX ended by itself"
+
+"$exe" >"$work/second.log" 2>&1 &
+second=$!
+box=$(window_of $second LUMIDRAX) || fail "the second start showed no message"
+grep -q "Application is already running!" "$work/second.log" || fail "no refusal message"
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key --window "$box" Return 2>/dev/null || true
+xdotool key Return
+for _ in $(seq 50); do kill -0 $second 2>/dev/null || break; sleep 0.1; done
+kill -0 $second 2>/dev/null && fail "the refused start does not end after OK"
+status=0; wait $second || status=$?
+[ $status -ne 0 ] || fail "the refused start exits with status 0"
+echo "second start refused with status $status"
+
+kill -TERM $first
+status=0
+for _ in $(seq 50); do kill -0 $first 2>/dev/null || break; sleep 0.1; done
+wait $first || status=$?
+[ $status -eq 0 ] || fail "SIGTERM: status $status"
+echo "first instance closed cleanly"
+INNER
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside-x.sh" "$exe" "$work"
