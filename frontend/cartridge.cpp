@@ -8,9 +8,7 @@ namespace lumidrax {
 bool Machine::LoadCRT(const std::string& name) {
     CartridgeName = name;
     CpuReset();
-    if (!LoadRoms()) return false;
-    ResetIoState();
-    return true;
+    return PowerCycle();
 }
 
 bool Machine::UnloadCRT() { return LoadCRT(""); }
