@@ -25,6 +25,7 @@ set -euo pipefail
 exe="$1"; work="$2"
 cd "$work/folder"
 export XDG_RUNTIME_DIR="$work/runtime"
+export QT_QPA_PLATFORM=xcb  # the test suite may have asked the others for offscreen
 fail() { echo "FAIL: $*"; cat "$work"/*.log 2>/dev/null || true; exit 1; }
 
 # Waits up to 10 s for a shown window of the process with the caption; prints its id.
