@@ -33,8 +33,9 @@ double FieldNumber(std::string_view text) {
         text.remove_prefix(1);
     }
     const bool startsWithDigit =
-        !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) ||
-                          (text[0] == '.' && text.size() > 1 && std::isdigit(static_cast<unsigned char>(text[1]))));
+        !text.empty() &&
+        (std::isdigit(static_cast<unsigned char>(text[0])) ||
+         (text[0] == '.' && text.size() > 1 && std::isdigit(static_cast<unsigned char>(text[1]))));
     if (!startsWithDigit) return 0;
     double value = 0;
     const auto [rest, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

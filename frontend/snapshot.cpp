@@ -32,26 +32,45 @@ struct RegisterField {
 };
 
 constexpr RegisterField kRegisterFields[] = {
-    {19, 1, &Z80State::A, 0xFF, true},    {20, 1, &Z80State::B, 0xFF, true},
-    {21, 1, &Z80State::C, 0xFF, true},    {22, 1, &Z80State::D, 0xFF, true},
-    {23, 1, &Z80State::E, 0xFF, true},    {24, 1, &Z80State::H, 0xFF, true},
-    {25, 1, &Z80State::L, 0xFF, true},    {26, 1, &Z80State::A1, 0xFF, true},
-    {27, 1, &Z80State::B1, 0xFF, true},   {28, 1, &Z80State::C1, 0xFF, true},
-    {29, 1, &Z80State::D1, 0xFF, true},   {30, 1, &Z80State::E1, 0xFF, true},
-    {31, 1, &Z80State::H1, 0xFF, true},   {32, 1, &Z80State::L1, 0xFF, true},
+    {19, 1, &Z80State::A, 0xFF, true},
+    {20, 1, &Z80State::B, 0xFF, true},
+    {21, 1, &Z80State::C, 0xFF, true},
+    {22, 1, &Z80State::D, 0xFF, true},
+    {23, 1, &Z80State::E, 0xFF, true},
+    {24, 1, &Z80State::H, 0xFF, true},
+    {25, 1, &Z80State::L, 0xFF, true},
+    {26, 1, &Z80State::A1, 0xFF, true},
+    {27, 1, &Z80State::B1, 0xFF, true},
+    {28, 1, &Z80State::C1, 0xFF, true},
+    {29, 1, &Z80State::D1, 0xFF, true},
+    {30, 1, &Z80State::E1, 0xFF, true},
+    {31, 1, &Z80State::H1, 0xFF, true},
+    {32, 1, &Z80State::L1, 0xFF, true},
     // The flags in the order of their bits in F, from bit 0.
-    {33, 1, &Z80State::CF, 1, false},     {34, 1, &Z80State::NF, 1, false},
-    {35, 1, &Z80State::PF, 1, false},     {36, 1, &Z80State::XF, 1, false},
-    {37, 1, &Z80State::HF, 1, false},     {38, 1, &Z80State::YF, 1, false},
-    {39, 1, &Z80State::ZF, 1, false},     {40, 1, &Z80State::SF, 1, false},
-    {41, 1, &Z80State::CF1, 1, false},    {42, 1, &Z80State::NF1, 1, false},
-    {43, 1, &Z80State::PF1, 1, false},    {44, 1, &Z80State::XF1, 1, false},
-    {45, 1, &Z80State::HF1, 1, false},    {46, 1, &Z80State::YF1, 1, false},
-    {47, 1, &Z80State::ZF1, 1, false},    {48, 1, &Z80State::SF1, 1, false},
-    {49, 4, &Z80State::IX, 0xFFFF, true}, {53, 4, &Z80State::IY, 0xFFFF, true},
-    {57, 4, &Z80State::SP, 0xFFFF, true}, {61, 4, &Z80State::PC, 0xFFFF, true},
-    {65, 4, &Z80State::I, 0xFF, true},    {69, 4, &Z80State::R, 0xFF, true},
-    {73, 4, &Z80State::IFF1, 1, false},   {77, 4, &Z80State::IFF2, 1, false},
+    {33, 1, &Z80State::CF, 1, false},
+    {34, 1, &Z80State::NF, 1, false},
+    {35, 1, &Z80State::PF, 1, false},
+    {36, 1, &Z80State::XF, 1, false},
+    {37, 1, &Z80State::HF, 1, false},
+    {38, 1, &Z80State::YF, 1, false},
+    {39, 1, &Z80State::ZF, 1, false},
+    {40, 1, &Z80State::SF, 1, false},
+    {41, 1, &Z80State::CF1, 1, false},
+    {42, 1, &Z80State::NF1, 1, false},
+    {43, 1, &Z80State::PF1, 1, false},
+    {44, 1, &Z80State::XF1, 1, false},
+    {45, 1, &Z80State::HF1, 1, false},
+    {46, 1, &Z80State::YF1, 1, false},
+    {47, 1, &Z80State::ZF1, 1, false},
+    {48, 1, &Z80State::SF1, 1, false},
+    {49, 4, &Z80State::IX, 0xFFFF, true},
+    {53, 4, &Z80State::IY, 0xFFFF, true},
+    {57, 4, &Z80State::SP, 0xFFFF, true},
+    {61, 4, &Z80State::PC, 0xFFFF, true},
+    {65, 4, &Z80State::I, 0xFF, true},
+    {69, 4, &Z80State::R, 0xFF, true},
+    {73, 4, &Z80State::IFF1, 1, false},
+    {77, 4, &Z80State::IFF2, 1, false},
     {81, 4, &Z80State::IM, 2, false},
 };
 
@@ -91,13 +110,16 @@ bool Machine::SaveSnapshot(const std::string& name) {
     std::memcpy(file.data(), kSnapshotMagic, kMagicSize);
     for (const auto& f : kRegisterFields) {
         const int v = CpuState.*f.reg;
-        if (f.size == 1) file[f.offset] = static_cast<uint8_t>(v);
-        else Put32(&file[f.offset], static_cast<uint32_t>(v));
+        if (f.size == 1)
+            file[f.offset] = static_cast<uint8_t>(v);
+        else
+            Put32(&file[f.offset], static_cast<uint32_t>(v));
     }
     std::copy(IoPorts.begin(), IoPorts.end(), file.begin() + kIoPortsOffset);
     for (const auto& f : kRequestFields) Put32(&file[f.offset], this->*f.flag ? 1 : 0);
     file[kRunStateOffset] = RunState;
-    for (size_t k = 0; k < CrtcRegs.size(); ++k) Put32(&file[kCrtcOffset + 4 * k], static_cast<uint32_t>(CrtcRegs[k]));
+    for (size_t k = 0; k < CrtcRegs.size(); ++k)
+        Put32(&file[kCrtcOffset + 4 * k], static_cast<uint32_t>(CrtcRegs[k]));
     std::copy(MemoryImage.begin(), MemoryImage.end(), file.begin() + kMemoryOffset);
     return SaveUserFile(name + ".tvs", file.data(), file.size());
 }

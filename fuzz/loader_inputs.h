@@ -7,6 +7,8 @@
 //   bool ok = SnapshotInput(bench, data, size);   // false: a check failed
 #pragma once
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -15,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 #include "core/Machine.h"
 #include "frontend/cas.h"
 #include "tests/TestHost.h"
@@ -24,12 +24,13 @@
 namespace lumidrax {
 
 class FuzzBench {
-public:
+   public:
     FuzzBench() {
         std::string pattern = (std::filesystem::temp_directory_path() / "lumidrax-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         dir = pattern;
-        for (const char* rom : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"}) Write(rom, std::vector<uint8_t>(8192));
+        for (const char* rom : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
+            Write(rom, std::vector<uint8_t>(8192));
         machine->WorkingDir = dir;
         machine->SpeedMode = Speed::Fast;  // no pacing against the fake clock
         machine->CpuPowerOn();
@@ -62,7 +63,9 @@ public:
     std::unique_ptr<Machine> machine = std::make_unique<Machine>(*host);
 };
 
-inline uint32_t FuzzWord(const Machine& m, int offset) { return m.MemoryImage[offset] + 256u * m.MemoryImage[offset + 1]; }
+inline uint32_t FuzzWord(const Machine& m, int offset) {
+    return m.MemoryImage[offset] + 256u * m.MemoryImage[offset + 1];
+}
 
 // The body lands at the program start, cut at the end of MemoryImage; the
 // program's words are set; the words offered by the save panel save a file
@@ -73,8 +76,8 @@ inline bool CasInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     if (!m.LoadCAS("input.cas")) return false;
     const size_t body = size > kCasHeaderSize ? size - kCasHeaderSize : 0;
     const size_t placed = std::min<size_t>(body, kMemoryImageSize - kCasProgramStart);
-    if (placed > 0 &&
-        !std::equal(data + kCasHeaderSize, data + kCasHeaderSize + placed, m.MemoryImage.begin() + kCasProgramStart))
+    if (placed > 0 && !std::equal(data + kCasHeaderSize, data + kCasHeaderSize + placed,
+                                  m.MemoryImage.begin() + kCasProgramStart))
         return false;
     if (FuzzWord(m, kCasWordStart) != kCasProgramStart) return false;
     if (FuzzWord(m, kCasWordEnd) != ((kCasProgramStart + size - kCasHeaderSize) & 0xFFFF)) return false;
@@ -97,13 +100,16 @@ inline bool SnapshotInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     bench.Write("input.tvs", std::vector<uint8_t>(data, data + size));
     if (!m.LoadSnapShot("input.tvs")) return bench.host->messages.size() == 1;
     const auto& c = m.CpuState;
-    const int bytes[] = {c.A, c.B, c.C, c.D, c.E, c.H, c.L, c.A1, c.B1, c.C1, c.D1, c.E1, c.H1, c.L1, c.I, c.R};
-    const int flags[] = {c.SF,  c.ZF,  c.YF,  c.HF,  c.XF,  c.PF,  c.NF,  c.CF,  c.SF1,  c.ZF1,
+    const int bytes[] = {c.A,  c.B,  c.C,  c.D,  c.E,  c.H,  c.L, c.A1,
+                         c.B1, c.C1, c.D1, c.E1, c.H1, c.L1, c.I, c.R};
+    const int flags[] = {c.SF,  c.ZF,  c.YF,  c.HF,  c.XF,  c.PF,  c.NF,   c.CF,   c.SF1,     c.ZF1,
                          c.YF1, c.HF1, c.XF1, c.PF1, c.NF1, c.CF1, c.IFF1, c.IFF2, m.RunState};
     const int words[] = {c.IX, c.IY, c.SP, c.PC};
-    if (std::any_of(std::begin(bytes), std::end(bytes), [](int v) { return v < 0 || v > 0xFF; })) return false;
+    if (std::any_of(std::begin(bytes), std::end(bytes), [](int v) { return v < 0 || v > 0xFF; }))
+        return false;
     if (std::any_of(std::begin(flags), std::end(flags), [](int v) { return v < 0 || v > 1; })) return false;
-    if (std::any_of(std::begin(words), std::end(words), [](int v) { return v < 0 || v > 0xFFFF; })) return false;
+    if (std::any_of(std::begin(words), std::end(words), [](int v) { return v < 0 || v > 0xFFFF; }))
+        return false;
     if (c.IM < 0 || c.IM > 2 || m.CrtcRegs[18] < 0 || m.CrtcRegs[18] > 31) return false;
     for (int r = 0; r < 18; ++r)
         if (m.CrtcRegs[r] < 0 || m.CrtcRegs[r] > 0xFF) return false;

@@ -20,7 +20,7 @@ std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
 // A working folder with the BASIC 1.2 ROM names; the lower system ROM jumps
 // into the cartridge at C000.
 class Cartridge : public ::testing::Test {
-protected:
+   protected:
     TempDir dir;
     TestHost host;
     Machine m{host};
@@ -73,7 +73,8 @@ TEST_F(Cartridge, FileLengthsOtherThanTheSlot) {
     EXPECT_EQ(m.MemoryImage[0x18000], 0xC3) << "the system ROM behind the slot";
     ASSERT_TRUE(m.LoadCRT("short.crt"));
     EXPECT_TRUE(CartEquals(Pattern(100, 3)));
-    EXPECT_EQ(std::count(m.MemoryImage.begin() + 0x14000 + 100, m.MemoryImage.begin() + 0x18000, 0), 16384 - 100);
+    EXPECT_EQ(std::count(m.MemoryImage.begin() + 0x14000 + 100, m.MemoryImage.begin() + 0x18000, 0),
+              16384 - 100);
     ASSERT_TRUE(m.LoadCRT("empty.crt"));
     EXPECT_EQ(std::count(m.MemoryImage.begin() + 0x14000, m.MemoryImage.begin() + 0x18000, 0), 16384);
 }
@@ -116,9 +117,9 @@ TEST_F(Cartridge, Mex4mbPagesThroughPortA0InBothSlots) {
         int page, address, port02, index;
     };
     const Case cases[] = {
-        {5, 0xC123, 0x00, 0x123},   // slot 3
+        {5, 0xC123, 0x00, 0x123},  // slot 3
         {255, 0xFFFF, 0x00, 0x3FFF},
-        {0, 0x0000, 0x08, 0},       // slot 0
+        {0, 0x0000, 0x08, 0},  // slot 0
         {200, 0x3ABC, 0x08, 0x3ABC},
     };
     for (const auto& k : cases) {
@@ -194,8 +195,8 @@ TEST_F(Cartridge, MemoryDumpIsTheFourRamBanks) {
 TEST_F(Cartridge, HeadlessRunsTheCartridgeAndDumpsRam) {
     // C000: LD A,42h / LD (4000h),A / JR $
     dir.Write("game.crt", {0x3E, 0x42, 0x32, 0x00, 0x40, 0x18, 0xFE});
-    const auto r = RunProgram(LUMIDRAX_HEADLESS,
-                              {"--dir", dir.path().string(), "--cart", "game.crt", "--frames", "1", "--dump-ram", "--regs"});
+    const auto r = RunProgram(LUMIDRAX_HEADLESS, {"--dir", dir.path().string(), "--cart", "game.crt",
+                                                  "--frames", "1", "--dump-ram", "--regs"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.out.find("\"A\":66,"), std::string::npos) << r.out;
     const auto dump = dir.Read("ramdump.bin");

@@ -1,8 +1,9 @@
 // "Load cas" and "Save cas": the body and the system words in RAM, the
 // header, the save panel's fields and their limits.
+#include "frontend/cas.h"
+
 #include <gtest/gtest.h>
 
-#include "frontend/cas.h"
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
@@ -11,7 +12,7 @@ namespace lumidrax {
 namespace {
 
 class Cas : public ::testing::Test {
-protected:
+   protected:
     TempDir dir;
     TestHost host;
     Machine m{host};
@@ -84,7 +85,8 @@ TEST_F(Cas, BodyPastTheEndOfTheImageIsCut) {
     dir.Write("huge.cas", f);
     ASSERT_TRUE(m.LoadCAS("huge.cas"));
     EXPECT_EQ(m.MemoryImage[kMemoryImageSize - 1], f[144 + room - 1]);
-    EXPECT_EQ(Word(0x1726), static_cast<int>((0x19EF + room + 5000) & 0xFFFF)) << "the end word counts the whole file";
+    EXPECT_EQ(Word(0x1726), static_cast<int>((0x19EF + room + 5000) & 0xFFFF))
+        << "the end word counts the whole file";
 }
 
 TEST_F(Cas, SavePanelFieldsAreTheWordsThroughThePageMap) {
@@ -132,10 +134,8 @@ TEST_F(Cas, SaveLimitsTheFieldsAndWritesThemBack) {
         std::string savedStart, savedEnd;
     };
     const Case cases[] = {
-        {"100", "70000", "6639", "65535"},
-        {"6639", "6639.6", "6639", "6640"},
-        {" 7000abc", "1e9", "7000", "65535"},
-        {"", "-5", "6639", "6639"},
+        {"100", "70000", "6639", "65535"},    {"6639", "6639.6", "6639", "6640"},
+        {" 7000abc", "1e9", "7000", "65535"}, {"", "-5", "6639", "6639"},
         {"x", "1e999", "6639", "65535"},
     };
     for (const auto& k : cases) {
@@ -144,7 +144,8 @@ TEST_F(Cas, SaveLimitsTheFieldsAndWritesThemBack) {
         EXPECT_EQ(fields.start, k.savedStart);
         EXPECT_EQ(fields.end, k.savedEnd);
         const auto f = dir.Read("limits.cas");
-        EXPECT_EQ(f.size(), 144u + std::stoi(k.savedEnd) - std::stoi(k.savedStart)) << k.start << " " << k.end;
+        EXPECT_EQ(f.size(), 144u + std::stoi(k.savedEnd) - std::stoi(k.savedStart))
+            << k.start << " " << k.end;
     }
     EXPECT_TRUE(host.messages.empty());
 }
@@ -193,21 +194,23 @@ TEST_F(Cas, SavedProgramLoadsBackIntoAFreshMachine) {
     Machine fresh{freshHost};
     fresh.WorkingDir = dir.path();
     ASSERT_TRUE(fresh.LoadCAS("copy.cas"));
-    EXPECT_TRUE(std::equal(m.MemoryImage.begin(), m.MemoryImage.begin() + 0x10000, fresh.MemoryImage.begin()));
+    EXPECT_TRUE(
+        std::equal(m.MemoryImage.begin(), m.MemoryImage.begin() + 0x10000, fresh.MemoryImage.begin()));
 }
 
 // lumidrax-headless: --load-cas before the first frame, --save-cas after the last.
 TEST(CasHeadless, LoadsBeforeTheRunAndSavesAfterIt) {
     TempDir dir;
-    for (const char* rom : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"}) dir.Write(rom, std::vector<uint8_t>(8192));
+    for (const char* rom : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
+        dir.Write(rom, std::vector<uint8_t>(8192));
     std::vector<uint8_t> cas(144 + 300);
     for (size_t k = 144; k < cas.size(); ++k) cas[k] = static_cast<uint8_t>(k);
     dir.Write("prog.cas", cas);
     dir.Write("loop.bin", {0x18, 0xFE});  // JR $, in U3
     const std::string d = dir.path().string(), loop = (dir / "loop.bin").string() + "@C000";
     auto run = [&](std::vector<std::string> more) {
-        std::vector<std::string> args = {"--dir", d, "--load-cas", "prog.cas", "--paging", "B0", "--load", loop,
-                                         "--pc", "C000", "--frames", "1"};
+        std::vector<std::string> args = {"--dir",  d,    "--load-cas", "prog.cas", "--paging", "B0",
+                                         "--load", loop, "--pc",       "C000",     "--frames", "1"};
         args.insert(args.end(), more.begin(), more.end());
         return RunProgram(LUMIDRAX_HEADLESS, args);
     };
@@ -229,7 +232,7 @@ TEST(CasHeadless, LoadsBeforeTheRunAndSavesAfterIt) {
     EXPECT_NE(missing.err.find("cannot read none.cas"), std::string::npos) << missing.err;
 
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--save-cas", "x", "19EF"},
-                                                 std::vector<std::string>{"--save-cas", "x", "19EF", "G"}}) {
+                                                std::vector<std::string>{"--save-cas", "x", "19EF", "G"}}) {
         const auto r = RunProgram(LUMIDRAX_HEADLESS, bad);
         EXPECT_EQ(r.exitStatus, 2) << bad.size();
         EXPECT_NE(r.err.find("--save-cas wants NAME START END"), std::string::npos) << r.err;

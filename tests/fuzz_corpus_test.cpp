@@ -17,7 +17,8 @@ void RunCorpus(const std::string& loader, bool (*input)(FuzzBench&, const uint8_
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kCorpus / loader)) {
         std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
         EXPECT_TRUE(input(bench, bytes.data(), bytes.size())) << entry.path();
         ++files;
     }

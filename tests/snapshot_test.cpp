@@ -1,11 +1,12 @@
 // "Save Snap" and "Load Snap": the file's layout, the round trip, the
 // refused files and the limits on what a file can put into the machine.
+#include "frontend/snapshot.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
-#include "frontend/snapshot.h"
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
@@ -27,8 +28,8 @@ void FillDistinctState(Machine& m) {
     for (int* r : {&c.A, &c.B, &c.C, &c.D, &c.E, &c.H, &c.L, &c.A1, &c.B1, &c.C1, &c.D1, &c.E1, &c.H1, &c.L1})
         *r = v++;
     int bit = 0;
-    for (int* f : {&c.CF, &c.NF, &c.PF, &c.XF, &c.HF, &c.YF, &c.ZF, &c.SF, &c.CF1, &c.NF1, &c.PF1, &c.XF1, &c.HF1,
-                   &c.YF1, &c.ZF1, &c.SF1})
+    for (int* f : {&c.CF, &c.NF, &c.PF, &c.XF, &c.HF, &c.YF, &c.ZF, &c.SF, &c.CF1, &c.NF1, &c.PF1, &c.XF1,
+                   &c.HF1, &c.YF1, &c.ZF1, &c.SF1})
         *f = (0xA5C3 >> bit++) & 1;
     c.IX = 0x1111, c.IY = 0x2222, c.SP = 0xFFFE, c.PC = 0x1234;
     c.I = 0x3F, c.R = 0x7E, c.IFF1 = 1, c.IFF2 = 0, c.IM = 1;
@@ -37,11 +38,12 @@ void FillDistinctState(Machine& m) {
     m.RunState = 1;
     for (int r = 0; r < 18; ++r) m.CrtcRegs[r] = r == 14 ? 0x0C : 0x80 + r;
     m.CrtcRegs[18] = 13;
-    for (size_t k = 0; k < m.MemoryImage.size(); ++k) m.MemoryImage[k] = static_cast<uint8_t>(k * 13 + k / 256);
+    for (size_t k = 0; k < m.MemoryImage.size(); ++k)
+        m.MemoryImage[k] = static_cast<uint8_t>(k * 13 + k / 256);
 }
 
 class Snapshot : public ::testing::Test {
-protected:
+   protected:
     TempDir dir;
     TestHost host;
     Machine m{host};
@@ -68,7 +70,8 @@ TEST_F(Snapshot, SavedFileHasTheFixedLayout) {
     EXPECT_EQ(f[26], 0x17);  // A1
     EXPECT_EQ(f[32], 0x1D);  // L1
     for (int k = 0; k < 16; ++k) EXPECT_EQ(f[33 + k], (0xA5C3 >> k) & 1) << "flag byte " << k;
-    EXPECT_EQ(std::vector<uint8_t>(f.begin() + 61, f.begin() + 65), (std::vector<uint8_t>{0x34, 0x12, 0x00, 0x00}));
+    EXPECT_EQ(std::vector<uint8_t>(f.begin() + 61, f.begin() + 65),
+              (std::vector<uint8_t>{0x34, 0x12, 0x00, 0x00}));
     EXPECT_EQ(Get32(f, 49), 0x1111u);
     EXPECT_EQ(Get32(f, 57), 0xFFFEu);
     EXPECT_EQ(Get32(f, 65), 0x3Fu);
@@ -109,12 +112,12 @@ TEST_F(Snapshot, LoadIntoAFreshMachineRestoresEveryField) {
     const auto& a = m.CpuState;
     const auto& b = fresh.CpuState;
     const int Z80State::*fields[] = {
-        &Z80State::A,   &Z80State::B,   &Z80State::C,   &Z80State::D,   &Z80State::E,   &Z80State::H,
-        &Z80State::L,   &Z80State::A1,  &Z80State::B1,  &Z80State::C1,  &Z80State::D1,  &Z80State::E1,
-        &Z80State::H1,  &Z80State::L1,  &Z80State::SF,  &Z80State::ZF,  &Z80State::YF,  &Z80State::HF,
-        &Z80State::XF,  &Z80State::PF,  &Z80State::NF,  &Z80State::CF,  &Z80State::SF1, &Z80State::ZF1,
-        &Z80State::YF1, &Z80State::HF1, &Z80State::XF1, &Z80State::PF1, &Z80State::NF1, &Z80State::CF1,
-        &Z80State::IX,  &Z80State::IY,  &Z80State::SP,  &Z80State::PC,  &Z80State::I,   &Z80State::R,
+        &Z80State::A,   &Z80State::B,    &Z80State::C,    &Z80State::D,   &Z80State::E,   &Z80State::H,
+        &Z80State::L,   &Z80State::A1,   &Z80State::B1,   &Z80State::C1,  &Z80State::D1,  &Z80State::E1,
+        &Z80State::H1,  &Z80State::L1,   &Z80State::SF,   &Z80State::ZF,  &Z80State::YF,  &Z80State::HF,
+        &Z80State::XF,  &Z80State::PF,   &Z80State::NF,   &Z80State::CF,  &Z80State::SF1, &Z80State::ZF1,
+        &Z80State::YF1, &Z80State::HF1,  &Z80State::XF1,  &Z80State::PF1, &Z80State::NF1, &Z80State::CF1,
+        &Z80State::IX,  &Z80State::IY,   &Z80State::SP,   &Z80State::PC,  &Z80State::I,   &Z80State::R,
         &Z80State::IM,  &Z80State::IFF1, &Z80State::IFF2,
     };
     for (size_t k = 0; k < std::size(fields); ++k) EXPECT_EQ(b.*fields[k], a.*fields[k]) << "register " << k;
@@ -136,7 +139,8 @@ TEST_F(Snapshot, LoadIntoAFreshMachineRestoresEveryField) {
 }
 
 TEST_F(Snapshot, WrongMagicIsRefusedAndChangesNothing) {
-    const std::vector<std::string> heads = {"LUMIDRAX01", "LUMIDRAX2", "lumidrax02", "XUMIDRAX02", "LUMIDRAX0", ""};
+    const std::vector<std::string> heads = {"LUMIDRAX01", "LUMIDRAX2", "lumidrax02",
+                                            "XUMIDRAX02", "LUMIDRAX0", ""};
     FillDistinctState(m);
     const auto before = m.MemoryImage;
     const int pc = m.CpuState.PC;
@@ -195,7 +199,8 @@ TEST_F(Snapshot, ValuesOutsideTheirRegistersAreLimited) {
         {77, 0x80000000, "IFF2", [](const Machine& x) { return x.CpuState.IFF2; }, 1},
         {81, 7, "IM is at most 2", [](const Machine& x) { return x.CpuState.IM; }, 2},
         {81, 0xFFFFFFFF, "IM, negative", [](const Machine& x) { return x.CpuState.IM; }, 2},
-        {499 + 4 * 18, 0xFFFFFFFF, "selected CRTC register", [](const Machine& x) { return x.CrtcRegs[18]; }, 31},
+        {499 + 4 * 18, 0xFFFFFFFF, "selected CRTC register", [](const Machine& x) { return x.CrtcRegs[18]; },
+         31},
         {499 + 4 * 6, 1000, "CRTC register 6", [](const Machine& x) { return x.CrtcRegs[6]; }, 1000 & 0xFF},
         {499 + 4 * 14, 0xFF, "CRTC register 14", [](const Machine& x) { return x.CrtcRegs[14]; }, 0x0F},
         {407, 0x100, "IntRequest", [](const Machine& x) { return int{x.IntRequest}; }, 1},
@@ -220,7 +225,7 @@ TEST_F(Snapshot, ValuesOutsideTheirRegistersAreLimited) {
 
 // Loads a snapshot at the first frame end, as the file panel does between two frames.
 class LoadingHost : public TestHost {
-public:
+   public:
     Machine* machine = nullptr;
     std::string file;
     int frames = 0;
@@ -281,10 +286,12 @@ TEST_F(Snapshot, SaveReplacesTheOldFileOrSaysItCannot) {
 // lumidrax-headless: --save-snap after the last frame, --load-snap before the first.
 TEST(SnapshotHeadless, SavesAfterTheRunAndLoadsBeforeIt) {
     TempDir dir;
-    for (const char* rom : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"}) dir.Write(rom, std::vector<uint8_t>(8192));
+    for (const char* rom : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
+        dir.Write(rom, std::vector<uint8_t>(8192));
     const std::string d = dir.path().string();
 
-    const auto saved = RunProgram(LUMIDRAX_HEADLESS, {"--dir", d, "--frames", "2", "--save-snap", "after", "--regs"});
+    const auto saved =
+        RunProgram(LUMIDRAX_HEADLESS, {"--dir", d, "--frames", "2", "--save-snap", "after", "--regs"});
     ASSERT_EQ(saved.exitStatus, 0) << saved.err;
     const auto after = dir.Read("after.tvs");
     ASSERT_EQ(after.size(), kSnapshotSize);
@@ -293,10 +300,12 @@ TEST(SnapshotHeadless, SavesAfterTheRunAndLoadsBeforeIt) {
     Machine m{host};
     m.WorkingDir = dir.path();
     ASSERT_TRUE(m.LoadSnapShot("after.tvs"));
-    EXPECT_NE(saved.out.find("\"PC\":" + std::to_string(m.CpuState.PC) + ","), std::string::npos) << saved.out;
+    EXPECT_NE(saved.out.find("\"PC\":" + std::to_string(m.CpuState.PC) + ","), std::string::npos)
+        << saved.out;
     EXPECT_NE(saved.out.find("\"R\":" + std::to_string(m.CpuState.R) + ","), std::string::npos) << saved.out;
 
-    const auto resumed = RunProgram(LUMIDRAX_HEADLESS, {"--dir", d, "--load-snap", "after.tvs", "--frames", "1", "--regs"});
+    const auto resumed =
+        RunProgram(LUMIDRAX_HEADLESS, {"--dir", d, "--load-snap", "after.tvs", "--frames", "1", "--regs"});
     ASSERT_EQ(resumed.exitStatus, 0) << resumed.err;
     EXPECT_EQ(resumed.out.find("\"InstCount\":0}"), std::string::npos) << resumed.out;
 
