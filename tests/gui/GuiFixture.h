@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -36,6 +37,8 @@ protected:
     Machine m{host};
     AppWindows windows;
     std::unique_ptr<TScreen> screen;
+    QTimer* timer2 = nullptr;
+    bool timer2Started = false;
 
     void SetUp() override {
         WriteTestRoms(dir);
@@ -45,6 +48,12 @@ protected:
         ASSERT_TRUE(m.PowerCycle());
         screen = std::make_unique<TScreen>(m, windows);
         windows.screen = screen.get();
+        // Tests redraw when they want to: a render between two steps would
+        // follow the CRTC (all zero after a reset) to a picture of no lines.
+        timer2 = screen->findChild<QTimer*>("Timer2");
+        ASSERT_NE(timer2, nullptr);
+        timer2Started = timer2->isActive();
+        timer2->stop();
         screen->show();
         screen->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));

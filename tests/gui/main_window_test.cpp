@@ -20,9 +20,7 @@ TEST_F(GuiTest, WindowLayout) {
     EXPECT_FALSE(Child<QListWidget>("List1")->isVisible());
     EXPECT_FALSE(Child<QWidget>("FilePanel")->isVisible());
     EXPECT_FALSE(Child<QWidget>("About")->isVisible());
-    auto* timer2 = screen->findChild<QTimer*>("Timer2");
-    ASSERT_NE(timer2, nullptr);
-    EXPECT_TRUE(timer2->isActive());
+    EXPECT_TRUE(timer2Started);
     EXPECT_EQ(timer2->interval(), 18);
 }
 

@@ -7,6 +7,8 @@
 set -euo pipefail
 exe="$(realpath "$1")"
 firmware="$2"
+# A sanitized build: leaks of the X11 system libraries are not ours.
+export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 for tool in xvfb-run xdotool; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh)"; exit 1; }
 done
