@@ -2,9 +2,16 @@
 
 #include <QWidget>
 
+#include "cards/TPrint.h"
+#include "frontend/TScreen.h"
+#include "machine/TTape.h"
+
 namespace lumidrax {
 
-void CreateWindows(AppWindows&, Machine&) {}
+void CreateWindows(AppWindows& windows, Machine& machine) {
+    windows.tape = new TTape(machine, windows, windows.screen);
+    windows.print = new TPrint(machine, windows.screen);
+}
 
 void ShowWindow(QWidget* window) {
     if (!window) return;

@@ -1,6 +1,7 @@
 #include "platform/qt/LumidraxApp.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <csignal>
@@ -86,6 +87,9 @@ bool LumidraxApp::StartUp() {
         return false;
     }
     machine_.ResetIoState();
+    machine_.OpenStartupTape();
+    machine_.InitSound();
+    machine_.ProgramDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
 
     const QScreen* display = QGuiApplication::primaryScreen();
     if (display && !TrueColourDisplay(display->depth()))
@@ -101,6 +105,7 @@ int LumidraxApp::RunToEnd() {
         QApplication::exec();
         inEventLoop_ = false;
     }
+    machine_.FinishRecordings();
     exitStatus_ = screen_->ExitStatus();
     return exitStatus_;
 }

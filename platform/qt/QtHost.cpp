@@ -54,7 +54,6 @@ void QtHost::DoEvents() {
 
 double QtHost::NowMs() { return MonotonicMs(); }
 void QtHost::SleepMs(double ms) { SleepPrecise(ms); }
-void QtHost::Tone(int, int ms) { SleepPrecise(ms); }
 
 void QtHost::MonitorRedraw() {
     if (windows && windows->monitorRedraw) windows->monitorRedraw();

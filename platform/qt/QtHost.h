@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Host.h"
+#include "platform/audio.h"
 
 namespace lumidrax {
 
@@ -17,12 +18,16 @@ public:
     void DoEvents() override;
     double NowMs() override;
     void SleepMs(double ms) override;
-    // Until the audio layer plays it, a beep only takes its time.
-    void Tone(int hz, int ms) override;
+    // Beeps and the simple sound player go to SDL2 (platform/audio.h).
+    void Tone(int hz, int ms) override { audio.Tone(hz, ms); }
+    void PlayWav(std::string_view filePath, bool loop) override { audio.PlayFile(std::string(filePath), loop); }
+    void PlayWavData(const uint8_t* wav, size_t size, bool loop) override { audio.PlayData(wav, size, loop); }
+    void StopWav() override { audio.Stop(); }
     void MonitorRedraw() override;
     void RunLoopStopped() override;
 
     AppWindows* windows = nullptr;  // the monitor's hooks live there
+    AudioPlayer audio;
 };
 
 }  // namespace lumidrax
