@@ -12,8 +12,10 @@ namespace lumidrax {
 namespace {
 
 class QuietHost : public Host {
-public:
-    MsgAnswer ShowMessage(std::string_view, std::string_view, MsgIcon, MsgButtons) override { return MsgAnswer::Ok; }
+   public:
+    MsgAnswer ShowMessage(std::string_view, std::string_view, MsgIcon, MsgButtons) override {
+        return MsgAnswer::Ok;
+    }
     void DoEvents() override {}
     double NowMs() override { return 0; }
     void SleepMs(double) override {}
@@ -31,7 +33,8 @@ std::unique_ptr<Machine> VideoMachine(QuietHost& host) {
     return m;
 }
 
-// Argument: port 0x06 mode bits (0: 2 colours, 1: 4 colours, 2: 16 colours); 4 = 2 colours with "Screen noise".
+// Argument: port 0x06 mode bits (0: 2 colours, 1: 4 colours, 2: 16 colours);
+// 4 = 2 colours with "Screen noise".
 void BM_RenderScreen(benchmark::State& state) {
     QuietHost host;
     auto m = VideoMachine(host);

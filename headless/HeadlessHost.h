@@ -27,7 +27,7 @@ struct KeyEvent {
 bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>& events);
 
 class HeadlessHost : public Host {
-public:
+   public:
     MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
                           MsgButtons buttons) override;
     void DoEvents() override;
@@ -48,7 +48,7 @@ public:
     std::vector<KeyEvent> keyEvents;
     bool redrawEachFrame = false;
     std::array<uint32_t, 288> borderStrips{};  // as the last redraw painted them
-    int32_t redrawnAtInstCount = -1;            // InstCount of the last redraw
+    int32_t redrawnAtInstCount = -1;           // InstCount of the last redraw
 };
 
 }  // namespace lumidrax

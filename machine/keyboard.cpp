@@ -34,12 +34,15 @@ constexpr std::array<int8_t, 256> MakeKeyPositions() {
     p.fill(-1);
     for (int row = 0; row < kKeyRows; ++row)
         for (int column = 0; column < 8; ++column)
-            if (kKeyTable[row][column] != 0) p[kKeyTable[row][column]] = static_cast<int8_t>(row * 8 + 7 - column);
+            if (kKeyTable[row][column] != 0)
+                p[kKeyTable[row][column]] = static_cast<int8_t>(row * 8 + 7 - column);
     return p;
 }
 constexpr auto kKeyPositions = MakeKeyPositions();
 
-int KeyPosition(int virtualKey) { return virtualKey >= 0 && virtualKey < 256 ? kKeyPositions[virtualKey] : -1; }
+int KeyPosition(int virtualKey) {
+    return virtualKey >= 0 && virtualKey < 256 ? kKeyPositions[virtualKey] : -1;
+}
 
 }  // namespace
 

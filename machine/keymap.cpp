@@ -10,6 +10,7 @@ namespace lumidrax {
 
 namespace {
 
+// clang-format off
 constexpr std::pair<int, int> kHungarianKeys[] = {
     {1, 27},     // Esc
     {2, 49},  {3, 50},  {4, 51},  {5, 52},  {6, 53},  {7, 54},  {8, 55},  {9, 56},  {10, 57},  // 1..9
@@ -74,6 +75,7 @@ constexpr std::pair<int, int> kHungarianKeys[] = {
     {126, 92},   // right Windows
     {127, 93},   // Menu (APPS)
 };
+// clang-format on
 
 constexpr int kEvdevCodes = 128;
 

@@ -7,18 +7,108 @@
 // (both in the run loop), set again when the program writes port 0x07.
 // Bits 5-7 are inputs, refreshed at every IN from 0x59.
 //
-// Ports of the cards (floppy, serial, SAA1099, printer, tape) call the
-// card's entry point; everything else is a latch in IoPorts.  An access to a
-// port the machine does not decode is latched (OUT) and logged.
+// The map is a table of what an OUT and an IN do at each port; ports of the
+// cards (floppy, serial, SAA1099, tape) call the card's entry point.  An
+// access to a port the machine does not decode is latched (OUT) and logged.
+#include <array>
+
 #include "core/Machine.h"
 
 namespace lumidrax {
 
 namespace {
+
+enum class PortWrite : uint8_t {
+    Unmapped,  // latch, then log
+    Latch,
+    Border,       // BorderSet, then latch
+    Port06,       // printer strobe, sound level, video mode
+    Acknowledge,  // set bit 4 of the interrupt status; not latched
+    FdcCommand,   // the floppy controller's command register; not latched
+    Fdc,          // floppy controller registers 0x10-0x14
+    SerialData,
+    TapeEdge,       // value ignored, not latched
+    SlotInterrupt,  // set bit (port AND 3) of the interrupt status
+    CrtcSelect,     // latch, select a CRTC register
+    CrtcData,
+    Saa,
+};
+
+enum class PortRead : uint8_t {
+    Unmapped,  // 0xFF, then log
+    Open,      // 0xFF
+    Fdc,
+    SerialData,
+    SerialStatus,
+    Keyboard,
+    InterruptStatus,
+    CardId,
+    SoundTimer,  // restart the sound-interrupt timer; 0xFF
+    CrtcData,
+};
+
+struct PortRange {
+    int first, last;
+    PortWrite write;
+    PortRead read;
+};
+
+// Every port the machine decodes; mirrors are listed with their base port.
+constexpr PortRange kPortMap[] = {
+    {0x00, 0x00, PortWrite::Border, PortRead::Open},
+    {0x01, 0x05, PortWrite::Latch, PortRead::Open},  // printer data, paging, row, pitch, sound control
+    {0x06, 0x06, PortWrite::Port06, PortRead::Open},
+    {0x07, 0x07, PortWrite::Acknowledge, PortRead::Open},
+    {0x0C, 0x0E, PortWrite::FdcCommand, PortRead::Open},
+    {0x0F, 0x0F, PortWrite::Latch, PortRead::Open},  // video pages
+    {0x10, 0x14, PortWrite::Fdc, PortRead::Fdc},
+    {0x18, 0x18, PortWrite::Latch, PortRead::Open},  // floppy card ROM page
+    {0x20, 0x20, PortWrite::SerialData, PortRead::SerialData},
+    {0x21, 0x21, PortWrite::Latch, PortRead::SerialStatus},
+    {0x50, 0x57, PortWrite::TapeEdge, PortRead::Open},
+    {0x58, 0x58, PortWrite::SlotInterrupt, PortRead::Keyboard},
+    {0x59, 0x59, PortWrite::SlotInterrupt, PortRead::InterruptStatus},
+    {0x5A, 0x5A, PortWrite::SlotInterrupt, PortRead::CardId},
+    {0x5B, 0x5B, PortWrite::SlotInterrupt, PortRead::SoundTimer},
+    {0x5C, 0x5C, PortWrite::SlotInterrupt, PortRead::Keyboard},
+    {0x5D, 0x5D, PortWrite::SlotInterrupt, PortRead::InterruptStatus},
+    {0x5E, 0x5E, PortWrite::SlotInterrupt, PortRead::CardId},
+    {0x5F, 0x5F, PortWrite::SlotInterrupt, PortRead::SoundTimer},
+    {0x60, 0x6F, PortWrite::Latch, PortRead::Open},  // 0x60-0x63: palette
+    {0x70, 0x70, PortWrite::CrtcSelect, PortRead::Open},
+    {0x71, 0x71, PortWrite::CrtcData, PortRead::CrtcData},
+    {0x72, 0x72, PortWrite::CrtcSelect, PortRead::Open},
+    {0x73, 0x73, PortWrite::CrtcData, PortRead::CrtcData},
+    {0x74, 0x74, PortWrite::CrtcSelect, PortRead::Open},
+    {0x75, 0x75, PortWrite::CrtcData, PortRead::CrtcData},
+    {0x76, 0x76, PortWrite::CrtcSelect, PortRead::Open},
+    {0x77, 0x77, PortWrite::CrtcData, PortRead::CrtcData},
+    {0xA0, 0xA0, PortWrite::Latch, PortRead::Open},  // MEX4MB page
+    {0xFE, 0xFF, PortWrite::Saa, PortRead::Open},
+};
+
+struct PortTables {
+    std::array<PortWrite, 256> write{};
+    std::array<PortRead, 256> read{};
+};
+
+constexpr PortTables MakePortTables() {
+    PortTables t{};
+    for (const PortRange& r : kPortMap) {
+        for (int port = r.first; port <= r.last; ++port) {
+            t.write[port] = r.write;
+            t.read[port] = r.read;
+        }
+    }
+    return t;
+}
+constexpr PortTables kPorts = MakePortTables();
+
 // The log is cleared, before appending, once it holds more lines than this.
 constexpr size_t kWriteLogLimit = 35;
 constexpr size_t kReadLogLimit = 100;
 constexpr int kLineFeed = 10;
+
 }  // namespace
 
 void Machine::LogUnmappedPort(char direction, int port) {
@@ -36,42 +126,28 @@ void Machine::RestartSoundTimer() {
 void Machine::WritePort(int port, const int& value) {
     port &= 0xFF;
     const auto v = static_cast<uint8_t>(value);
-    switch (port) {
-        case 0x00:
+    switch (kPorts.write[port]) {
+        case PortWrite::Unmapped:
+            IoPorts[port] = v;
+            LogUnmappedPort('W', port);
+            return;
+        case PortWrite::Latch: IoPorts[port] = v; return;
+        case PortWrite::Border:
             BorderSet(v);
             IoPorts[port] = v;
             return;
-        case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x0F: case 0x18: case 0x21: case 0xA0:
-        case 0x60: case 0x61: case 0x62: case 0x63: case 0x64: case 0x65: case 0x66: case 0x67:
-        case 0x68: case 0x69: case 0x6A: case 0x6B: case 0x6C: case 0x6D: case 0x6E: case 0x6F:
-            IoPorts[port] = v;
-            return;
-        case 0x06:
-            WritePort06(v);
-            return;
-        case 0x07:
-            IoPorts[0x59] |= 0x10;
-            return;
-        case 0x0C: case 0x0D: case 0x0E:
-            FdcWrite(0, v);  // mirrors of the command register, not latched
-            return;
-        case 0x10: case 0x11: case 0x12: case 0x13: case 0x14:
-            FdcWrite(port - 0x10, v);
-            return;
-        case 0x20:
-            SerialDataWrite(v);
-            return;
-        case 0x50: case 0x51: case 0x52: case 0x53: case 0x54: case 0x55: case 0x56: case 0x57:
-            TapeOutputEdge();
-            return;
-        case 0x58: case 0x59: case 0x5A: case 0x5B: case 0x5C: case 0x5D: case 0x5E: case 0x5F:
-            IoPorts[0x59] |= static_cast<uint8_t>(1 << (port & 3));
-            return;
-        case 0x70: case 0x72: case 0x74: case 0x76:
+        case PortWrite::Port06: WritePort06(v); return;
+        case PortWrite::Acknowledge: IoPorts[0x59] |= 0x10; return;
+        case PortWrite::FdcCommand: FdcWrite(0, v); return;
+        case PortWrite::Fdc: FdcWrite(port - 0x10, v); return;
+        case PortWrite::SerialData: SerialDataWrite(v); return;
+        case PortWrite::TapeEdge: TapeOutputEdge(); return;
+        case PortWrite::SlotInterrupt: IoPorts[0x59] |= static_cast<uint8_t>(1 << (port & 3)); return;
+        case PortWrite::CrtcSelect:
             IoPorts[port] = v;
             CrtcRegs[18] = v & 0x1F;
             return;
-        case 0x71: case 0x73: case 0x75: case 0x77: {
+        case PortWrite::CrtcData: {
             // Registers 16 and 17 (light pen) and the unused 18-31 are read-only;
             // register 14 (cursor address high) has four bits.
             const int r = CrtcRegs[18];
@@ -79,13 +155,7 @@ void Machine::WritePort(int port, const int& value) {
             CrtcRegs[r] = r == 14 ? (v & 0x0F) : v;
             return;
         }
-        case 0xFE: case 0xFF:
-            SaaWrite(port, v);
-            return;
-        default:
-            IoPorts[port] = v;
-            LogUnmappedPort('W', port);
-            return;
+        case PortWrite::Saa: SaaWrite(port, v); return;
     }
 }
 
@@ -109,23 +179,14 @@ void Machine::WritePort06(uint8_t v) {
 
 uint8_t Machine::ReadPort(int port) {
     port &= 0xFF;
-    switch (port) {
-        case 0x00: case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x06: case 0x07:
-        case 0x0C: case 0x0D: case 0x0E: case 0x0F: case 0x18: case 0xA0: case 0xFE: case 0xFF:
-        case 0x50: case 0x51: case 0x52: case 0x53: case 0x54: case 0x55: case 0x56: case 0x57:
-        case 0x60: case 0x61: case 0x62: case 0x63: case 0x64: case 0x65: case 0x66: case 0x67:
-        case 0x68: case 0x69: case 0x6A: case 0x6B: case 0x6C: case 0x6D: case 0x6E: case 0x6F:
-        case 0x70: case 0x72: case 0x74: case 0x76:
-            return 0xFF;
-        case 0x10: case 0x11: case 0x12: case 0x13: case 0x14:
-            return FdcRead(port - 0x10);
-        case 0x20:
-            return SerialDataRead();
-        case 0x21:
-            return SerialStatusRead();
-        case 0x58: case 0x5C:
-            return static_cast<uint8_t>(255 - KeyMatrix[IoPorts[0x03] & 0x0F]);
-        case 0x59: case 0x5D: {
+    switch (kPorts.read[port]) {
+        case PortRead::Unmapped: LogUnmappedPort('R', port); return 0xFF;
+        case PortRead::Open: return 0xFF;
+        case PortRead::Fdc: return FdcRead(port - 0x10);
+        case PortRead::SerialData: return SerialDataRead();
+        case PortRead::SerialStatus: return SerialStatusRead();
+        case PortRead::Keyboard: return static_cast<uint8_t>(255 - KeyMatrix[IoPorts[0x03] & 0x0F]);
+        case PortRead::InterruptStatus: {
             int s = IoPorts[0x59];
             s = ScreenBW ? (s & ~0x40) : (s | 0x40);
             s |= 0x80;
@@ -133,20 +194,15 @@ uint8_t Machine::ReadPort(int port) {
             IoPorts[0x59] = static_cast<uint8_t>(s);
             return IoPorts[0x59];
         }
-        case 0x5A: case 0x5E:
-            return IoCard0Floppy ? 0xF2 : 0xF3;
-        case 0x5B: case 0x5F:
-            RestartSoundTimer();
-            return 0xFF;
-        case 0x71: case 0x73: case 0x75: case 0x77: {
+        case PortRead::CardId: return IoCard0Floppy ? 0xF2 : 0xF3;
+        case PortRead::SoundTimer: RestartSoundTimer(); return 0xFF;
+        case PortRead::CrtcData: {
             // Only the address registers 12-17 read back; the rest read as an open bus.
             const int r = CrtcRegs[18];
             return (r >= 12 && r <= 17) ? static_cast<uint8_t>(CrtcRegs[r]) : 0xFF;
         }
-        default:
-            LogUnmappedPort('R', port);
-            return 0xFF;
     }
+    return 0xFF;
 }
 
 }  // namespace lumidrax

@@ -10,7 +10,7 @@
 
 namespace lumidrax {
 
-constexpr int kWindowImageWidth = 576;   // 288 border line pairs tall, as wide
+constexpr int kWindowImageWidth = 576;  // 288 border line pairs tall, as wide
 constexpr int kWindowImageHeight = 576;
 constexpr int kPictureLeft = 32, kPictureTop = 32;
 

@@ -19,7 +19,8 @@ namespace lumidrax {
 
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "ScreenBits pixels are stored as little-endian words");
+static_assert(std::endian::native == std::endian::little,
+              "ScreenBits pixels are stored as little-endian words");
 
 constexpr int kVideoRows = 256;
 constexpr int kVideoRowBytes = 64;
@@ -35,10 +36,10 @@ constexpr uint32_t Pixel(int red, int green, int blue) {
 
 // The 16-colour palette, by index blue + 2 x green + 4 x red + 8 x intensity.
 constexpr uint32_t kColours16[16] = {
-    Pixel(0, 0, 0),       Pixel(0, 0, 128),     Pixel(0, 128, 0),     Pixel(0, 128, 128),
-    Pixel(128, 0, 0),     Pixel(128, 0, 128),   Pixel(128, 128, 0),   Pixel(192, 192, 192),
-    Pixel(128, 128, 128), Pixel(0, 0, 255),     Pixel(0, 255, 0),     Pixel(0, 255, 255),
-    Pixel(255, 0, 0),     Pixel(255, 0, 255),   Pixel(255, 255, 0),   Pixel(255, 255, 255),
+    Pixel(0, 0, 0),       Pixel(0, 0, 128),   Pixel(0, 128, 0),   Pixel(0, 128, 128),
+    Pixel(128, 0, 0),     Pixel(128, 0, 128), Pixel(128, 128, 0), Pixel(192, 192, 192),
+    Pixel(128, 128, 128), Pixel(0, 0, 255),   Pixel(0, 255, 0),   Pixel(0, 255, 255),
+    Pixel(255, 0, 0),     Pixel(255, 0, 255), Pixel(255, 255, 0), Pixel(255, 255, 255),
 };
 
 // A palette register (2- and 4-colour modes) holds I.G.R.B on the even bits;
@@ -145,7 +146,8 @@ void Machine::Srefresh16() {
 // The border byte holds I.G.R.B on the odd bits; here intensity on black is grey.
 // The colour holds from the raster line reached by the OUT to the frame's end.
 void Machine::BorderSet(int value) {
-    const int index = ((value >> 1) & 1) + 4 * ((value >> 3) & 1) + 2 * ((value >> 5) & 1) + 8 * ((value >> 7) & 1);
+    const int index =
+        ((value >> 1) & 1) + 4 * ((value >> 3) & 1) + 2 * ((value >> 5) & 1) + 8 * ((value >> 7) & 1);
     const uint32_t rgb = kColours16[index];
     const uint32_t colour = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >> 16;  // 0x00BBGGRR
     const int line = std::max(TStates / kBorderLineTStates, 0);

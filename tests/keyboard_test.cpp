@@ -15,7 +15,7 @@ namespace {
 constexpr int kVkShift = 16, kVkF1 = 112, kVkF2 = 113;
 
 class Keyboard : public ::testing::Test {
-protected:
+   protected:
     RamMachine r;
     Machine& m = r.m;
 
@@ -53,11 +53,11 @@ TEST_F(Keyboard, KeyPositions) {
         int virtualKey, row, bit;
     };
     const Case cases[] = {
-        {"F5", 116, 2, 3},       {"F6", 117, 2, 5},        {"F7", 118, 3, 4},     {"F8", 119, 3, 0},
-        {"F9", 120, 8, 3},       {"F10", 121, 8, 4},       {"0", '0', 0, 3},      {"Z", 'Z', 2, 4},
-        {"Y", 'Y', 6, 6},        {"OEM_102", 226, 0, 5},   {"OEM_3", 192, 1, 6},  {"keypad -", 109, 1, 0},
-        {"Enter", 13, 5, 4},     {"Backspace", 8, 5, 0},   {"Alt", 18, 7, 0},     {"End", 35, 7, 3},
-        {"Insert", 45, 8, 0},    {"Left", 37, 8, 6},       {"Space", 32, 7, 5},   {"OEM_MINUS", 189, 7, 6},
+        {"F5", 116, 2, 3},    {"F6", 117, 2, 5},      {"F7", 118, 3, 4},    {"F8", 119, 3, 0},
+        {"F9", 120, 8, 3},    {"F10", 121, 8, 4},     {"0", '0', 0, 3},     {"Z", 'Z', 2, 4},
+        {"Y", 'Y', 6, 6},     {"OEM_102", 226, 0, 5}, {"OEM_3", 192, 1, 6}, {"keypad -", 109, 1, 0},
+        {"Enter", 13, 5, 4},  {"Backspace", 8, 5, 0}, {"Alt", 18, 7, 0},    {"End", 35, 7, 3},
+        {"Insert", 45, 8, 0}, {"Left", 37, 8, 6},     {"Space", 32, 7, 5},  {"OEM_MINUS", 189, 7, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -110,8 +110,8 @@ TEST(HungarianLayout, PhysicalKeysGiveTheLayoutsCodes) {
         {43, 220},  // Ű
         {86, 226},  // Í, between left Shift and Y
         {53, 189},  // US /: -
-        {30, 'A'},  {2, '1'},    {28, 13},  {96, 13},  {42, 16},  {54, 16},  {100, 18},
-        {59, 112},  {68, 121},   {74, 109}, {98, 111}, {110, 45}, {107, 35}, {1, 27},
+        {30, 'A'}, {2, '1'},  {28, 13},  {96, 13},  {42, 16},  {54, 16},  {100, 18},
+        {59, 112}, {68, 121}, {74, 109}, {98, 111}, {110, 45}, {107, 35}, {1, 27},
     };
     for (const auto& [evdev, vk] : cases) EXPECT_EQ(HungarianVirtualKey(evdev), vk) << evdev;
     for (int outside : {-1, 0, 128, 1000}) EXPECT_EQ(HungarianVirtualKey(outside), 0) << outside;
@@ -128,7 +128,7 @@ TEST(HungarianLayout, EveryTvcKeyIsOnThePhysicalKeyboard) {
 // lumidrax-headless --keys, with a lower ROM that counts its starts in RAM
 // (into C) and then scans row 4 into B for ever.
 class HeadlessKeys : public ::testing::Test {
-protected:
+   protected:
     TempDir dir;
     void SetUp() override {
         std::vector<uint8_t> rom(8192, 0);
@@ -153,9 +153,9 @@ protected:
 TEST_F(HeadlessKeys, PressesAndReleasesAtFrameEnds) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{}, "\"B\":255"},
-        {{"2:+65"}, "\"B\":191"},                  // A held from the end of frame 2
-        {{"0:+65,1:+72", "2:-65"}, "\"B\":239"},   // H still held
-        {{"1:+65,3:+83"}, "\"B\":191"},            // the last frame's event comes too late to be seen
+        {{"2:+65"}, "\"B\":191"},                 // A held from the end of frame 2
+        {{"0:+65,1:+72", "2:-65"}, "\"B\":239"},  // H still held
+        {{"1:+65,3:+83"}, "\"B\":191"},           // the last frame's event comes too late to be seen
         {{"0:+65,0:-65"}, "\"B\":255"},
     };
     for (const auto& [keys, b] : cases) {
@@ -177,8 +177,8 @@ TEST_F(HeadlessKeys, F1AndF2RestartTheProgram) {
 }
 
 TEST_F(HeadlessKeys, BadScripts) {
-    for (const char* keys : {"", "5:65", "x:+65", "1:+0", "1:+256", "1:*65", "1:+65,", ":+65", "1:+", "-1:+65",
-                             "1:+6x"}) {
+    for (const char* keys :
+         {"", "5:65", "x:+65", "1:+0", "1:+256", "1:*65", "1:+65,", ":+65", "1:+", "-1:+65", "1:+6x"}) {
         const auto r = Run({keys});
         EXPECT_EQ(r.exitStatus, 2) << keys;
         EXPECT_NE(r.err.find("--keys"), std::string::npos) << keys << ": " << r.err;

@@ -10,7 +10,7 @@ namespace lumidrax {
 namespace {
 
 class Ports : public ::testing::Test {
-protected:
+   protected:
     RamMachine r;
     Machine& m = r.m;
 
@@ -107,7 +107,10 @@ TEST_F(Ports, CrtcSelectAndData) {
 
 TEST_F(Ports, SoundTimerRestartByPitch) {
     const std::pair<std::pair<int, int>, int> cases[] = {
-        {{0x0F, 0xFF}, 16}, {{0x00, 0x00}, 65536}, {{0x2E, 0x00}, 16 * 512}, {{0x10, 0x01}, 16 * 4095},
+        {{0x0F, 0xFF}, 16},
+        {{0x00, 0x00}, 65536},
+        {{0x2E, 0x00}, 16 * 512},
+        {{0x10, 0x01}, 16 * 4095},
     };
     for (const auto& [pitch, period] : cases) {
         m.IoPorts[0x05] = static_cast<uint8_t>(pitch.first);

@@ -23,14 +23,16 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 constexpr Rgb kBlack{0, 0, 0};
 
 class Video : public ::testing::Test {
-protected:
+   protected:
     TestHost host;
     Machine m{host};
 
     void SetUp() override { m.ResetIoState(); }
 
     // Byte `offset` of the displayed video page (port 0x0F bits 4-5).
-    uint8_t& VideoByte(int offset) { return m.MemoryImage[kVideoPageBase[(m.IoPorts[0x0F] >> 4) & 3] + offset]; }
+    uint8_t& VideoByte(int offset) {
+        return m.MemoryImage[kVideoPageBase[(m.IoPorts[0x0F] >> 4) & 3] + offset];
+    }
 
     Rgb At(int x, int y) const {
         const uint8_t* p = &m.ScreenBits[static_cast<size_t>(y) * 2048 + x * 4];
@@ -54,8 +56,8 @@ protected:
 
 TEST_F(Video, PaletteColourRule) {
     const std::pair<int, Rgb> cases[] = {
-        {0x00, kBlack},        {0x01, {0, 0, 127}},   {0x41, {0, 0, 254}},     {0x04, {124, 0, 0}},
-        {0x44, {248, 0, 0}},   {0x10, {0, 112, 0}},   {0x50, {0, 224, 0}},     {0x55, {248, 224, 254}},
+        {0x00, kBlack},          {0x01, {0, 0, 127}}, {0x41, {0, 0, 254}}, {0x04, {124, 0, 0}},
+        {0x44, {248, 0, 0}},     {0x10, {0, 112, 0}}, {0x50, {0, 224, 0}}, {0x55, {248, 224, 254}},
         {0x15, {124, 112, 127}}, {0xAA, kBlack},      {0x40, kBlack},
     };
     VideoByte(0) = 0x80;
@@ -85,7 +87,8 @@ TEST_F(Video, TwoColourModeBitsLeftToRight) {
 
 TEST_F(Video, FourColourModePixelPairs) {
     const Rgb pal[4] = {{0, 0, 127}, {124, 0, 0}, {0, 112, 0}, {248, 224, 254}};
-    for (int k = 0; k < 4; ++k) m.IoPorts[0x60 + k] = static_cast<uint8_t>(std::array{0x01, 0x04, 0x10, 0x55}[k]);
+    for (int k = 0; k < 4; ++k)
+        m.IoPorts[0x60 + k] = static_cast<uint8_t>(std::array{0x01, 0x04, 0x10, 0x55}[k]);
     const std::pair<int, std::array<int, 4>> cases[] = {
         {0x88, {3, 0, 0, 0}},  // high nibble: low bit of the index; low nibble: high bit
         {0x40, {0, 1, 0, 0}},
@@ -109,12 +112,10 @@ TEST_F(Video, SixteenColourModeOwnPalette) {
         Rgb left, right;
     };
     const Case cases[] = {
-        {0xC0, kBlack, kBlack},           // intensity on black stays black
-        {0xFF, white, white},
-        {0x2A, silver, kBlack},           // green, red, blue on the odd bits: index 7
-        {0x01, kBlack, {0, 0, 128}},
-        {0x41, kBlack, {0, 0, 255}},
-        {0x84, kBlack, {128, 0, 0}},      // red without its own intensity
+        {0xC0, kBlack, kBlack},                               // intensity on black stays black
+        {0xFF, white, white},        {0x2A, silver, kBlack},  // green, red, blue on the odd bits: index 7
+        {0x01, kBlack, {0, 0, 128}}, {0x41, kBlack, {0, 0, 255}},
+        {0x84, kBlack, {128, 0, 0}},  // red without its own intensity
         {0xA0, {0, 255, 0}, kBlack},
     };
     m.IoPorts[0x60] = m.IoPorts[0x61] = 0x55;  // not used in this mode
@@ -311,7 +312,9 @@ DecodedPng DecodeStoredPng(const std::vector<uint8_t>& f) {
             EXPECT_EQ(f[at + 16], 8);
             EXPECT_EQ(f[at + 17], 2);
         }
-        if (type == "IDAT") z.insert(z.end(), f.begin() + static_cast<long>(at) + 8, f.begin() + static_cast<long>(at + 8 + n));
+        if (type == "IDAT")
+            z.insert(z.end(), f.begin() + static_cast<long>(at) + 8,
+                     f.begin() + static_cast<long>(at + 8 + n));
         at += 12 + n;
     }
     std::vector<uint8_t> raw;
@@ -320,7 +323,8 @@ DecodedPng DecodeStoredPng(const std::vector<uint8_t>& f) {
         last = z[at] & 1;
         const size_t n = z[at + 1] | z[at + 2] << 8;
         EXPECT_EQ(n ^ (z[at + 3] | z[at + 4] << 8), 0xFFFFu);
-        raw.insert(raw.end(), z.begin() + static_cast<long>(at) + 5, z.begin() + static_cast<long>(at + 5 + n));
+        raw.insert(raw.end(), z.begin() + static_cast<long>(at) + 5,
+                   z.begin() + static_cast<long>(at + 5 + n));
         at += 5 + n;
     }
     uint32_t a = 1, b = 0;
@@ -357,10 +361,10 @@ TEST(Png, HeadlessScreenshot) {
     TempDir dir;
     std::vector<uint8_t> rom(8192, 0);
     const uint8_t program[] = {
-        0x3E, 0x55, 0xD3, 0x61,  // LD A,55h / OUT (61h),A
-        0x3E, 0x82, 0xD3, 0x00,  // LD A,82h / OUT (00h),A: bright blue border
+        0x3E, 0x55, 0xD3, 0x61,        // LD A,55h / OUT (61h),A
+        0x3E, 0x82, 0xD3, 0x00,        // LD A,82h / OUT (00h),A: bright blue border
         0x3E, 0xFF, 0x32, 0x00, 0x80,  // LD A,FFh / LD (8000h),A: video page 0 in slot 2
-        0x18, 0xFE,              // JR $
+        0x18, 0xFE,                    // JR $
     };
     std::copy(std::begin(program), std::end(program), rom.begin());
     dir.Write("TVC22_D6.rom", rom);
@@ -387,8 +391,9 @@ TEST(Png, HeadlessScreenshot) {
     EXPECT_EQ(pixel(32, 34), kBlack);
     EXPECT_EQ(pixel(543, 511), kBlack);
 
-    const auto bad = RunProgram(LUMIDRAX_HEADLESS, {"--dir", dir.path().string(), "--basic22", "--frames", "1",
-                                                    "--screenshot", (dir / "none" / "shot.png").string()});
+    const auto bad =
+        RunProgram(LUMIDRAX_HEADLESS, {"--dir", dir.path().string(), "--basic22", "--frames", "1",
+                                       "--screenshot", (dir / "none" / "shot.png").string()});
     EXPECT_EQ(bad.exitStatus, 2);
     EXPECT_NE(bad.err.find("cannot write"), std::string::npos) << bad.err;
 }
