@@ -11,7 +11,4 @@ WORKDIR="$(realpath -m "${1:-work}")"
 mkdir -p "$WORKDIR"
 scripts/prepare-workdir.sh build "$WORKDIR"
 cd "$WORKDIR"
-if [ -x "$OLDPWD/build/LUMIDRAX" ]; then
-  exec "$OLDPWD/build/LUMIDRAX"
-fi
-exec "$OLDPWD/build/lumidrax-headless" --realtime --frames 250 --regs
+exec "$OLDPWD/build/LUMIDRAX"
