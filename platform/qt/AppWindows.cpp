@@ -6,9 +6,14 @@
 #include "frontend/TScreen.h"
 #include "machine/TTape.h"
 
+#include "tools/CPUmon.h"
+#include "tools/asse.h"
+
 namespace lumidrax {
 
 void CreateWindows(AppWindows& windows, Machine& machine) {
+    windows.cpuMon = new CPUmon(machine, windows, windows.screen);
+    windows.asse = new asse(machine, windows.screen);
     windows.tape = new TTape(machine, windows, windows.screen);
     windows.print = new TPrint(machine, windows.screen);
 }

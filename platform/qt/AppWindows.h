@@ -10,7 +10,8 @@
 //      header included in AppWindows.cpp),
 //   2. one line in CreateWindows() that makes it.
 // The Z80 monitor sets monitorRedraw and runLoopStopped, which the host
-// calls when a breakpoint stops the machine and when the run loop ends.
+// calls when a breakpoint stops the machine and when the run loop ends, and
+// monitorRun, its "Run" button.
 #pragma once
 
 #include <functional>
@@ -39,6 +40,7 @@ struct AppWindows {
 
     std::function<void()> monitorRedraw;
     std::function<void()> runLoopStopped;
+    std::function<void()> monitorRun;  // the monitor's "Run", which start-up presses
 };
 
 // Makes every tool window, owned by the main window (windows.screen).

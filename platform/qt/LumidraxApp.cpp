@@ -99,7 +99,7 @@ bool LumidraxApp::StartUp() {
 }
 
 int LumidraxApp::RunToEnd() {
-    screen_->RunMachine();
+    windows_.monitorRun();  // the Z80 monitor's "Run"
     if (!machine_.EndRequested) {
         inEventLoop_ = true;
         QApplication::exec();
