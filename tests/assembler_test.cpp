@@ -216,8 +216,8 @@ struct HeadlessAssembly {
     }
     ProgramResult Run(const std::string& source, std::vector<std::string> more = {}) {
         dir.Write("prog.asm", std::vector<uint8_t>(source.begin(), source.end()));
-        std::vector<std::string> args = {"--dir", dir.path().string(), "--frames", "1", "--assemble",
-                                         (dir / "prog.asm").string()};
+        std::vector<std::string> args = {"--dir", dir.path().string(), "--frames",
+                                         "1",     "--assemble",        (dir / "prog.asm").string()};
         args.insert(args.end(), more.begin(), more.end());
         return RunProgram(LUMIDRAX_HEADLESS, args);
     }
@@ -228,8 +228,9 @@ TEST(HeadlessAssemble, AssemblesThenRunsAndLists) {
     const auto r = h.Run("org 40000\r\n*break\r\ndi\r\nee:\r\nld a,r\r\nout (0),a\r\njr @ee\r\n",
                          {"--paging", "70", "--disassemble", "9C40", "6"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_EQ(r.out,
-              " 9C40 Unknown!>FDF3\n 9C42 DI\n 9C43 LD A,R\n 9C45 OUT (00),A\n 9C47 JR (PC+$FA)\n 9C49 NOP\n");
+    EXPECT_EQ(
+        r.out,
+        " 9C40 Unknown!>FDF3\n 9C42 DI\n 9C43 LD A,R\n 9C45 OUT (00),A\n 9C47 JR (PC+$FA)\n 9C49 NOP\n");
 }
 
 TEST(HeadlessAssemble, FailingLineGivesItsNumber) {
