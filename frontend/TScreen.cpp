@@ -37,20 +37,20 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 // The window's client area: dark grey under the border strips.
 class SurfaceView : public QWidget {
-public:
+   public:
     explicit SurfaceView(TScreen& screen) : screen_(screen) {
         setObjectName("Surface");
         setFixedSize(TScreen::kClientWidth, TScreen::kClientHeight);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-protected:
+   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         screen_.PaintBorder(p, rect());
     }
 
-private:
+   private:
     TScreen& screen_;
 };
 
@@ -148,7 +148,8 @@ void FilePanelView::Open(PanelKind kind) {
     const auto& setup = PanelSetupFor(kind);
     caption_->setText(setup.caption);
     action_->setText(setup.caption);
-    action_->setStyleSheet(setup.save ? "background-color: rgb(220, 40, 40);" : "background-color: rgb(40, 180, 60);");
+    action_->setStyleSheet(setup.save ? "background-color: rgb(220, 40, 40);"
+                                      : "background-color: rgb(40, 180, 60);");
     pattern_->setText(setup.pattern);
     Refresh();
     name_->setReadOnly(!setup.save);
@@ -178,7 +179,8 @@ void FilePanelView::FileClicked(QListWidgetItem* item) {
 void FilePanelView::Act() {
     const auto& setup = PanelSetupFor(kind_);
     const int row = files_->currentRow();
-    const bool selected = row >= 0 && row < static_cast<int>(listed_.size()) && files_->item(row)->isSelected();
+    const bool selected =
+        row >= 0 && row < static_cast<int>(listed_.size()) && files_->item(row)->isSelected();
     const std::string file = selected ? listed_[static_cast<size_t>(row)] : std::string();
     const std::string name = name_->text().toLocal8Bit().toStdString();
     Machine::CasSaveFields fields{start_->text().toStdString(), end_->text().toStdString(),
@@ -302,7 +304,7 @@ QWidget* TScreen::Picture() const { return picture_; }
 QRect TScreen::PictureGeometry() const { return picture_->geometry(); }
 
 QAction* TScreen::AddItem(QWidget* menu, const char* caption, const char* name, std::function<void()> command,
-                          bool Machine::* mark) {
+                          bool Machine::*mark) {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
     if (mark) {
@@ -317,8 +319,9 @@ QAction* TScreen::AddItem(QWidget* menu, const char* caption, const char* name, 
     return action;
 }
 
-QAction* TScreen::AddMark(QWidget* menu, const char* caption, const char* name, bool Machine::* mark) {
-    return AddItem(menu, caption, name, [this, mark] { m_.*mark = !(m_.*mark); }, mark);
+QAction* TScreen::AddMark(QWidget* menu, const char* caption, const char* name, bool Machine::*mark) {
+    return AddItem(
+        menu, caption, name, [this, mark] { m_.*mark = !(m_.*mark); }, mark);
 }
 
 void TScreen::BuildMenus() {
@@ -330,7 +333,9 @@ void TScreen::BuildMenus() {
     };
     auto panel = [this](PanelKind kind) { return [this, kind] { filePanel_->Open(kind); }; };
     auto card = [this](int n) { return [this, n] { m_.MenuIoCard(n); }; };
-    auto show = [this](QWidget* AppWindows::* window) { return [this, window] { ShowWindow(windows_.*window); }; };
+    auto show = [this](QWidget* AppWindows::*window) {
+        return [this, window] { ShowWindow(windows_.*window); };
+    };
 
     QMenu* file = addMenu("File", "cFile");
     AddItem(file, "Load cas", "xLoadCAS", panel(PanelKind::LoadCas));
@@ -370,7 +375,8 @@ void TScreen::BuildMenus() {
     AddMark(options, "32K", "x32K", &Machine::Option32K);
     options->addSeparator();
     AddMark(options, "Undocumented", "xUnDoc", &Machine::UndocumentedMode);
-    AddItem(options, "Basic 2.2", "xBasic", [this] { m_.MenuBasic22(); }, &Machine::Basic22);
+    AddItem(
+        options, "Basic 2.2", "xBasic", [this] { m_.MenuBasic22(); }, &Machine::Basic22);
 
     QMenu* speed = addMenu("Speed", "cSpeed");
     const std::pair<const char*, lumidrax::Speed> speeds[] = {

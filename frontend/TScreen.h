@@ -38,32 +38,32 @@ class TScreen;
 
 // Picture1: the TVC picture; its key and mouse events go to the main window.
 class PictureView : public QWidget {
-public:
+   public:
     PictureView(TScreen& screen, QWidget* parent);
 
-protected:
+   protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
 
-private:
+   private:
     TScreen& screen_;
 };
 
 // The file panel, shown over the picture by the load and save commands.
 class FilePanelView : public QFrame {
-public:
+   public:
     FilePanelView(Machine& machine, TScreen& screen, QWidget* parent);
     void Open(PanelKind kind);
     void Refresh();  // re-reads the working folder
     PanelKind Kind() const { return kind_; }
 
-protected:
+   protected:
     void mousePressEvent(QMouseEvent*) override { hide(); }  // a click on the frame itself
 
-private:
+   private:
     void FileClicked(QListWidgetItem* item);
     void Act();
 
@@ -72,33 +72,33 @@ private:
     PanelKind kind_ = PanelKind::LoadCas;
     QLabel* caption_;
     QLineEdit* pattern_;
-    QListWidget* files_;  // File1
-    QLineEdit* name_;     // Text3
-    QPushButton* action_; // Command2
+    QListWidget* files_;   // File1
+    QLineEdit* name_;      // Text3
+    QPushButton* action_;  // Command2
     QGroupBox* location_;
-    QLineEdit* start_;    // Text6
-    QLineEdit* end_;      // Text7
-    QLineEdit* third_;    // Text8
+    QLineEdit* start_;                 // Text6
+    QLineEdit* end_;                   // Text7
+    QLineEdit* third_;                 // Text8
     std::vector<std::string> listed_;  // File1's names as the folder spells them
 };
 
 // The About panel at the window's left edge.
 class AboutPanel : public QFrame {
-public:
+   public:
     explicit AboutPanel(QWidget* parent);
     // The maintainer's address: the setting "About/ContactAddress".
     static QString ContactAddress();
 
-protected:
+   protected:
     void mouseMoveEvent(QMouseEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+   private:
     QLabel* contact_;
 };
 
 class TScreen : public QMainWindow {
-public:
+   public:
     static constexpr int kClientWidth = 575, kClientHeight = 574;
     static constexpr int kPictureLeft = 32, kPictureTop = 32, kPictureWidth = 512;
 
@@ -134,15 +134,15 @@ public:
     // the program: the program leaves its event loop there.
     std::function<void(int)> onEnd;
 
-protected:
+   protected:
     void closeEvent(QCloseEvent* e) override;
 
-private:
+   private:
     // A menu item (or a menu-bar command) whose command is followed by
     // AfterCommand; a mark makes it a check item showing that field.
     QAction* AddItem(QWidget* menu, const char* caption, const char* name, std::function<void()> command,
-                     bool Machine::* mark = nullptr);
-    QAction* AddMark(QWidget* menu, const char* caption, const char* name, bool Machine::* mark);
+                     bool Machine::*mark = nullptr);
+    QAction* AddMark(QWidget* menu, const char* caption, const char* name, bool Machine::*mark);
     void BuildMenus();
     void SyncMenu();
     void SyncPortLog();

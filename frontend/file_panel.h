@@ -19,10 +19,10 @@ namespace lumidrax {
 enum class PanelKind { LoadCas, SaveCas, LoadSnap, SaveSnap, LoadCrt };
 
 struct PanelSetup {
-    const char* pattern;   // "*.cas", "*.tvs" or "*.crt"
-    bool save;             // Save mode: the name field is editable
-    bool location;         // the location frame (start, end, third field)
-    const char* caption;   // the panel's and the action button's caption
+    const char* pattern;  // "*.cas", "*.tvs" or "*.crt"
+    bool save;            // Save mode: the name field is editable
+    bool location;        // the location frame (start, end, third field)
+    const char* caption;  // the panel's and the action button's caption
 };
 
 const PanelSetup& PanelSetupFor(PanelKind kind);

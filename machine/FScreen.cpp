@@ -31,8 +31,10 @@ void FullPicture::paintEvent(QPaintEvent*) {
 
 void FullPicture::keyPressEvent(QKeyEvent* e) {
     const int vk = VirtualKeyFromEvent(*e);
-    if (vk == kVkEscape) screen_.LeaveFullScreen();
-    else screen_.KeyDown(vk);
+    if (vk == kVkEscape)
+        screen_.LeaveFullScreen();
+    else
+        screen_.KeyDown(vk);
 }
 
 void FullPicture::keyReleaseEvent(QKeyEvent* e) {
@@ -41,7 +43,8 @@ void FullPicture::keyReleaseEvent(QKeyEvent* e) {
 
 void FullPicture::mouseMoveEvent(QMouseEvent* e) {
     const QSize main = screen_.PictureGeometry().size();
-    const auto p = ToMainPicture(e->position().x(), e->position().y(), main.width(), main.height(), width(), height());
+    const auto p =
+        ToMainPicture(e->position().x(), e->position().y(), main.width(), main.height(), width(), height());
     screen_.PenMove(p.x, p.y);
 }
 

@@ -15,22 +15,22 @@ class TScreen;
 
 // FPic1: the stretched TVC picture.
 class FullPicture : public QWidget {
-public:
+   public:
     FullPicture(TScreen& screen, QWidget* parent);
 
-protected:
+   protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }
 
-private:
+   private:
     TScreen& screen_;
 };
 
 class FScreen : public QWidget {
-public:
+   public:
     explicit FScreen(TScreen& screen);
 
     void Enter();    // shows the view over the whole screen
@@ -38,11 +38,11 @@ public:
     void Refresh();  // Timer1: geometry, then both stretched copies
     QWidget* Picture() const;
 
-protected:
+   protected:
     void paintEvent(QPaintEvent*) override;
     void closeEvent(QCloseEvent* e) override;
 
-private:
+   private:
     TScreen& screen_;
     FullPicture* picture_;
     QTimer* timer1_;

@@ -11,7 +11,8 @@ int DownToEight(double v) { return 8 * (static_cast<int>(std::lround(v)) / 8); }
 PictureRect FullScreenPicture(int screenWidth, int screenHeight, int windowWidth, int windowHeight) {
     PictureRect r{};
     r.height = DownToEight(0.8 * screenHeight);
-    r.width = windowHeight > 0 ? DownToEight(static_cast<double>(windowWidth) * screenHeight / windowHeight) : 0;
+    r.width =
+        windowHeight > 0 ? DownToEight(static_cast<double>(windowWidth) * screenHeight / windowHeight) : 0;
     r.top = (screenHeight - r.height) / 2;
     r.left = (screenWidth - r.width) / 2;
     return r;

@@ -1,13 +1,13 @@
 #include "platform/instance_lock.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <string>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
 
 namespace lumidrax {
 
@@ -45,8 +45,10 @@ std::filesystem::path LockPath(const std::string& caption) {
 std::filesystem::path LockFolder() {
     std::filesystem::path dir;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/') dir = std::filesystem::path(runtime) / "lumidrax";
-    else dir = "/tmp/lumidrax-" + std::to_string(::getuid());
+    if (runtime && runtime[0] == '/')
+        dir = std::filesystem::path(runtime) / "lumidrax";
+    else
+        dir = "/tmp/lumidrax-" + std::to_string(::getuid());
     return PrivateFolder(dir) ? dir : std::filesystem::path{};
 }
 

@@ -18,7 +18,7 @@ namespace lumidrax {
 enum class LockResult { Acquired, HeldElsewhere, Unavailable };
 
 class InstanceLock {
-public:
+   public:
     InstanceLock() = default;
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
@@ -30,7 +30,7 @@ public:
     void Release();
     bool Held() const { return fd_ >= 0; }
 
-private:
+   private:
     int fd_ = -1;
 };
 

@@ -15,8 +15,10 @@ TEST(FilePanel, CommandsOpenTheirPatternAndMode) {
         bool save, location;
         const char* caption;
     } const cases[] = {
-        {PanelKind::LoadCas, "*.cas", false, false, "Open"}, {PanelKind::SaveCas, "*.cas", true, true, "Save"},
-        {PanelKind::LoadSnap, "*.tvs", false, false, "Open"}, {PanelKind::SaveSnap, "*.tvs", true, false, "Save"},
+        {PanelKind::LoadCas, "*.cas", false, false, "Open"},
+        {PanelKind::SaveCas, "*.cas", true, true, "Save"},
+        {PanelKind::LoadSnap, "*.tvs", false, false, "Open"},
+        {PanelKind::SaveSnap, "*.tvs", true, false, "Save"},
         {PanelKind::LoadCrt, "*.crt", false, false, "Open"},
     };
     for (const auto& c : cases) {

@@ -1,15 +1,14 @@
 #include "platform/instance_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace lumidrax {
 namespace {
@@ -18,7 +17,7 @@ namespace fs = std::filesystem;
 
 // Points the lock folder at a fresh private runtime folder of the test's own.
 class InstanceLockTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         const char* old = std::getenv("XDG_RUNTIME_DIR");
         if (old) saved_ = old;
@@ -29,8 +28,10 @@ protected:
         ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
     }
     void TearDown() override {
-        if (hadOld_) ::setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
-        else ::unsetenv("XDG_RUNTIME_DIR");
+        if (hadOld_)
+            ::setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
         fs::remove_all(runtime_);
     }
     fs::path runtime_;

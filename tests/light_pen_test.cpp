@@ -11,11 +11,10 @@ TEST(LightPen, MousePositionsGiveTheControllerAddress) {
         double x, y;
         int high, low;
     } const cases[] = {
-        {100, 45, 0, 140},    // row 2, column 12
-        {511, 479, 5, 255},   // the picture's last pixel: 23 * 64 + 63 = 1535
-        {0, 0, 0, 0},
-        {7.4, 19.4, 0, 0},    // taken to the nearest pixel first
-        {7.6, 19.6, 0, 65},   // (8, 20): row 1, column 1
+        {100, 45, 0, 140},                      // row 2, column 12
+        {511, 479, 5, 255},                     // the picture's last pixel: 23 * 64 + 63 = 1535
+        {0, 0, 0, 0},       {7.4, 19.4, 0, 0},  // taken to the nearest pixel first
+        {7.6, 19.6, 0, 65},                     // (8, 20): row 1, column 1
     };
     for (const auto& c : cases) {
         TestHost host;

@@ -38,12 +38,12 @@ TEST(MenuSpeed, ItemsFollowTheirToggleRules) {
         {Speed::Pause, {true, false, true, false}, false, 0, Speed::Pause},   // pause: "Normal" stays marked
         {Speed::Pause, {false, false, true, false}, true, 1, Speed::Normal},  // resume
         {Speed::Fast, {false, false, false, true}, false, 1, Speed::Fast},
-        {Speed::Fast, {false, false, false, false}, false, 1, Speed::Normal},  // none marked paces as "Normal"
+        {Speed::Fast, {false, false, false, false}, false, 1, Speed::Normal},  // none marked: paced
         {Speed::Fast, {false, false, false, true}, false, 1, Speed::Fast},
-        {Speed::Pause, {true, false, true, false}, false, 0, Speed::Pause},  // "Fast" goes, pacing returns
-        {Speed::Slow, {false, true, false, false}, false, 0, Speed::Slow},   // unpaused mark, still stopped
-        {Speed::Pause, {true, false, true, false}, false, 0, Speed::Pause},  // first "Pause": marks only
-        {Speed::Pause, {false, false, true, false}, true, 1, Speed::Normal}, // second: resumes
+        {Speed::Pause, {true, false, true, false}, false, 0, Speed::Pause},   // "Fast" goes, pacing returns
+        {Speed::Slow, {false, true, false, false}, false, 0, Speed::Slow},    // unpaused mark, still stopped
+        {Speed::Pause, {true, false, true, false}, false, 0, Speed::Pause},   // first "Pause": marks only
+        {Speed::Pause, {false, false, true, false}, true, 1, Speed::Normal},  // second: resumes
         {Speed::Normal, {false, false, false, false}, false, 1, Speed::Normal},
         {Speed::Normal, {false, false, true, false}, false, 1, Speed::Normal},
     };
@@ -90,7 +90,7 @@ TEST(MenuReset, Reset2MarksRamAndResetsCpuAndPortsAtOnce) {
 }
 
 class PowerCycleTest : public ::testing::Test {
-protected:
+   protected:
     TempDir dir;
     TestHost host;
     Machine m{host};
@@ -122,8 +122,8 @@ TEST_F(PowerCycleTest, Basic22SwitchesTheRomSetAndClearsRam) {
 }
 
 TEST_F(PowerCycleTest, IoCardsToggleOnlyTheirOwnMarkAndResetTheMachine) {
-    bool Machine::* const marks[] = {&Machine::IoCard0Floppy, &Machine::IoCard1, &Machine::IoCard2,
-                                     &Machine::IoCard3};
+    bool Machine::*const marks[] = {&Machine::IoCard0Floppy, &Machine::IoCard1, &Machine::IoCard2,
+                                    &Machine::IoCard3};
     dir.Write("hbf.rom", std::vector<uint8_t>(16384, 0x4B));
     for (int card = 0; card < 4; ++card) {
         SCOPED_TRACE(card);

@@ -1,14 +1,15 @@
 #include "platform/qt/LumidraxApp.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QWidget>
 #include <csignal>
 #include <cstdio>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "frontend/TScreen.h"
 
@@ -35,6 +36,9 @@ std::unique_ptr<QSocketNotifier> CloseOnTerminationSignals(TScreen& screen) {
         char byte;
         while (::read(terminationPipe[0], &byte, 1) > 0) {
         }
+        // A message box up blocks the main window's close: it goes first.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isModal() && window->isVisible()) window->close();
         screen.close();
     });
     struct sigaction action {};
@@ -69,7 +73,8 @@ LumidraxApp::~LumidraxApp() {
 bool LumidraxApp::StartUp() {
     const LockResult lock = lock_.Acquire(kAppTitle);
     if (lock == LockResult::HeldElsewhere) {
-        machine_.host.ShowMessage("Application is already running!", kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
+        machine_.host.ShowMessage("Application is already running!", kAppTitle, MsgIcon::Critical,
+                                  MsgButtons::Ok);
         exitStatus_ = kExitRefused;
         return false;
     }

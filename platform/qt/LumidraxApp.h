@@ -25,7 +25,7 @@ namespace lumidrax {
 class TScreen;
 
 class LumidraxApp {
-public:
+   public:
     // workingDir: where every file of the machine is named ("" = the current folder).
     explicit LumidraxApp(Host& host, std::filesystem::path workingDir = {});
     ~LumidraxApp();
@@ -43,7 +43,7 @@ public:
     AppWindows& windows() { return windows_; }
     TScreen& screen() { return *screen_; }
 
-private:
+   private:
     Machine machine_;
     InstanceLock lock_;
     std::unique_ptr<QSocketNotifier> termination_;

@@ -12,7 +12,7 @@ namespace lumidrax {
 struct AppWindows;
 
 class QtHost : public Host {
-public:
+   public:
     MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
                           MsgButtons buttons) override;
     void DoEvents() override;
@@ -20,7 +20,9 @@ public:
     void SleepMs(double ms) override;
     // Beeps and the simple sound player go to SDL2 (platform/audio.h).
     void Tone(int hz, int ms) override { audio.Tone(hz, ms); }
-    void PlayWav(std::string_view filePath, bool loop) override { audio.PlayFile(std::string(filePath), loop); }
+    void PlayWav(std::string_view filePath, bool loop) override {
+        audio.PlayFile(std::string(filePath), loop);
+    }
     void PlayWavData(const uint8_t* wav, size_t size, bool loop) override { audio.PlayData(wav, size, loop); }
     void StopWav() override { audio.Stop(); }
     void MonitorRedraw() override;

@@ -2,11 +2,12 @@
 // own: what most window tests want.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,7 @@ inline void WriteTestRoms(const TempDir& dir) {
 }
 
 class GuiTest : public ::testing::Test {
-protected:
+   protected:
     TempDir dir;
     TestHost host;
     Machine m{host};

@@ -10,10 +10,11 @@ namespace lumidrax {
 namespace {
 
 class FilePanelGuiTest : public GuiTest {
-protected:
+   protected:
     void SetUp() override {
         GuiTest::SetUp();
-        for (const char* name : {"game.cas", ".cas", "other.tvs", "cart.crt"}) dir.Write(name, std::vector<uint8_t>(200, 0));
+        for (const char* name : {"game.cas", ".cas", "other.tvs", "cart.crt"})
+            dir.Write(name, std::vector<uint8_t>(200, 0));
     }
     QWidget* Panel() const { return Child<QWidget>("FilePanel"); }
     QListWidget* Files() const { return Child<QListWidget>("File1"); }

@@ -63,7 +63,10 @@ TEST_F(GuiTest, MenuBarCaptionsMarksAndDefaults) {
           {"Undocumented", "xUnDoc", true},
           {"Basic 2.2", "xBasic", true}}},
         {"Speed",
-         {{"Pause", "xS1", true}, {"Slow", "xS2", true}, {"Normal", "xS3", true, true}, {"Fast", "xS4", true}}},
+         {{"Pause", "xS1", true},
+          {"Slow", "xS2", true},
+          {"Normal", "xS3", true, true},
+          {"Fast", "xS4", true}}},
         {"View",
          {{"TVC monitor", "xTVCmon"},
           {"Z80 monitor", "xZ80mon"},
@@ -102,9 +105,9 @@ TEST_F(GuiTest, MenuBarCaptionsMarksAndDefaults) {
 
 TEST_F(GuiTest, OptionMarksToggleTheirMachineFieldOnly) {
     const std::pair<const char*, bool Machine::*> marks[] = {
-        {"xScrBW", &Machine::ScreenBW},        {"xNoise", &Machine::ScreenNoise},
-        {"xSound", &Machine::SoundOn},         {"xIgnore", &Machine::IgnoreCpuError},
-        {"x32K", &Machine::Option32K},         {"xUnDoc", &Machine::UndocumentedMode},
+        {"xScrBW", &Machine::ScreenBW}, {"xNoise", &Machine::ScreenNoise},
+        {"xSound", &Machine::SoundOn},  {"xIgnore", &Machine::IgnoreCpuError},
+        {"x32K", &Machine::Option32K},  {"xUnDoc", &Machine::UndocumentedMode},
     };
     m.IoPorts[0x02] = 0xB0;
     m.MemoryImage[0x5000] = 0x42;
@@ -279,9 +282,9 @@ TEST_F(GuiTest, UnmappedPortsAppearInTheHiddenList) {
 // Receives what the desktop's mail handler would be asked to open.
 class MailCatcher : public QObject {
     Q_OBJECT
-public:
+   public:
     QUrl url;
-public slots:
+   public slots:
     void open(const QUrl& u) { url = u; }
 };
 
@@ -315,8 +318,8 @@ TEST_F(GuiTest, TheContactAddressIsASetting) {
 }
 
 TEST_F(GuiTest, LightPenFollowsTheMouseOverPicture1) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(100, 45), Picture()->mapToGlobal(QPointF(100, 45)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 45), Picture()->mapToGlobal(QPointF(100, 45)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(Picture(), &move);
     EXPECT_EQ(m.LightPenHigh, 0);
     EXPECT_EQ(m.LightPenLow, 140);

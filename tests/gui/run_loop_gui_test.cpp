@@ -26,7 +26,8 @@ TEST(QtHostTest, MessagesAreModalBoxesThatReturnTheAnswer) {
     QtHost host;
     QString text, caption;
     AnswerNextBox(QMessageBox::No, &text, &caption);
-    EXPECT_EQ(host.ShowMessage("Continue?", "CPU ERROR!", MsgIcon::Question, MsgButtons::YesNoCancel), MsgAnswer::No);
+    EXPECT_EQ(host.ShowMessage("Continue?", "CPU ERROR!", MsgIcon::Question, MsgButtons::YesNoCancel),
+              MsgAnswer::No);
     EXPECT_EQ(text, "Continue?");
     EXPECT_EQ(caption, "CPU ERROR!");
     AnswerNextBox(QMessageBox::Ok);
@@ -38,7 +39,7 @@ TEST(QtHostTest, AMessageFromInsideAnInstructionStopsTheMachine) {
     Machine m(host);
     m.CpuPowerOn();
     m.ResetIoState();
-    m.IoPorts[0x02] = 0xF0;  // RAM in slots 0 to 2, the extension area in slot 3
+    m.IoPorts[0x02] = 0xF0;   // RAM in slots 0 to 2, the extension area in slot 3
     m.MemoryImage[0] = 0x32;  // LD (E000h),A: a write into the extension ROM
     m.MemoryImage[1] = 0x00;
     m.MemoryImage[2] = 0xE0;
@@ -55,7 +56,7 @@ TEST(QtHostTest, AMessageFromInsideAnInstructionStopsTheMachine) {
 // end, "Pause" stops it, a nested Run is refused and closing the window ends
 // it, whatever runs.
 class LiveRunTest : public ::testing::Test {
-protected:
+   protected:
     TempDir dir;
     QtHost host;
     Machine m{host};

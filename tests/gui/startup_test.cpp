@@ -11,7 +11,7 @@ namespace {
 
 // Start-up with the lock folder in a runtime folder of the test's own.
 class StartUpTest : public ::testing::Test {
-protected:
+   protected:
     TempDir dir, runtime;
     TestHost host;
 

@@ -3,7 +3,9 @@
 # Starts LUMIDRAX under a real X server in a prepared working folder (the
 # self-test firmware, or blank ROM images when it has not been built), checks
 # that its window appears, that a second start is refused with its message
-# and a non-zero status, and that SIGTERM closes the first one cleanly.
+# and a non-zero status, and that SIGTERM closes the first one cleanly; then,
+# on a 16-bit display, that the colour-depth warning appears and SIGTERM
+# still ends the program while it is up.
 set -euo pipefail
 exe="$(realpath "$1")"
 firmware="$2"
@@ -24,7 +26,7 @@ fi
 
 cat >"$work/inside-x.sh" <<'INNER'
 set -euo pipefail
-exe="$1"; work="$2"
+exe="$1"; work="$2"; depth="$3"
 cd "$work/folder"
 export XDG_RUNTIME_DIR="$work/runtime"
 export QT_QPA_PLATFORM=xcb  # the test suite may have asked the others for offscreen
@@ -41,6 +43,24 @@ window_of() {
   return 1
 }
 
+# Ends the process with SIGTERM and expects a clean exit within 5 s.
+terminate() {
+  kill -TERM "$1"
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  local status=0
+  wait "$1" || status=$?
+  [ $status -eq 0 ] || fail "SIGTERM: status $status"
+}
+
+if [ "$depth" = 16 ]; then
+  "$exe" >"$work/shallow.log" 2>&1 &
+  shallow=$!
+  window_of $shallow "Screen Error!" >/dev/null || fail "no colour-depth warning on a 16-bit display"
+  terminate $shallow
+  echo "16-bit display warned; SIGTERM ended the program under the warning"
+  exit 0
+fi
+
 "$exe" >"$work/first.log" 2>&1 &
 first=$!
 main=$(window_of $first LUMIDRAX) || fail "no LUMIDRAX window"
@@ -48,6 +68,7 @@ geometry=$(xdotool getwindowgeometry "$main")
 echo "main window: $geometry"
 sleep 1
 kill -0 $first 2>/dev/null || fail "LUMIDRAX ended by itself"
+grep -q "Screen Error!" "$work/first.log" && fail "colour-depth warning on a 24-bit display"
 
 "$exe" >"$work/second.log" 2>&1 &
 second=$!
@@ -62,11 +83,8 @@ status=0; wait $second || status=$?
 [ $status -ne 0 ] || fail "the refused start exits with status 0"
 echo "second start refused with status $status"
 
-kill -TERM $first
-status=0
-for _ in $(seq 50); do kill -0 $first 2>/dev/null || break; sleep 0.1; done
-wait $first || status=$?
-[ $status -eq 0 ] || fail "SIGTERM: status $status"
+terminate $first
 echo "first instance closed cleanly"
 INNER
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside-x.sh" "$exe" "$work"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside-x.sh" "$exe" "$work" 24
+xvfb-run -a -s "-screen 0 1024x768x16" bash "$work/inside-x.sh" "$exe" "$work" 16
