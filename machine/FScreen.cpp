@@ -84,15 +84,12 @@ void FScreen::Refresh() {
     update();
 }
 
+// The border stretched over the whole view.  The main picture is not copied
+// under FPic1: stretched to the window's scale it is larger than FPic1 and
+// its edges would show around it as a second picture.
 void FScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     screen_.PaintBorder(p, rect());
-    // The main picture's place on the stretched client surface.
-    const QRect main = screen_.PictureGeometry();
-    const double sx = static_cast<double>(width()) / TScreen::kClientWidth;
-    const double sy = static_cast<double>(height()) / TScreen::kClientHeight;
-    screen_.PaintPicture(p, QRect(static_cast<int>(main.x() * sx), static_cast<int>(main.y() * sy),
-                                  static_cast<int>(main.width() * sx), static_cast<int>(main.height() * sy)));
 }
 
 // Closed by the window manager: the same as Escape.

@@ -1,6 +1,6 @@
 // FScreen: the full-screen view "TVC".  A borderless window over the whole
-// screen that every 18 ms stretches the main window's border and picture
-// onto itself and the picture onto FPic1.  Keys go on to the keyboard
+// screen that every 18 ms stretches the main window's border onto itself and
+// the picture onto FPic1.  Keys go on to the keyboard
 // matrix, the mouse to the light pen; Escape returns to the main window.
 // Nothing is rendered here: the main window keeps rendering while hidden.
 #pragma once
@@ -35,7 +35,7 @@ class FScreen : public QWidget {
 
     void Enter();    // shows the view over the whole screen
     void Leave();    // hides it; the main window shows itself again
-    void Refresh();  // Timer1: geometry, then both stretched copies
+    void Refresh();  // Timer1: geometry, then the stretched copies
     QWidget* Picture() const;
 
    protected:

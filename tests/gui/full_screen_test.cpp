@@ -33,6 +33,19 @@ TEST_F(GuiTest, FullScreenViewShowsThePictureAndEscapeReturns) {
     QApplication::sendEvent(full.Picture(), &move);
     EXPECT_EQ(m.LightPenHigh * 256 + m.LightPenLow, 23 * 64 + 63);  // (511, 479) on Picture1
 
+    // The border fills the view around FPic1, which shows the picture.
+    m.ScreenRender = false;
+    for (size_t k = 0; k < 2048 * 480; k += 4) m.ScreenBits[k] = 0xC0;  // blue
+    m.BorderLines.fill(0x0000FF);                                       // red
+    screen->Redraw();
+    const QImage shot = full.grab().toImage();
+    const QRect pic = full.Picture()->geometry();
+    ASSERT_GT(pic.top(), 0);
+    EXPECT_EQ(shot.pixel(pic.center().x(), pic.top() - 1), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(pic.center()), qRgb(0, 0, 0xC0));
+    EXPECT_EQ(shot.pixel(pic.right(), pic.bottom()), qRgb(0, 0, 0xC0));
+    EXPECT_EQ(shot.pixel(pic.center().x(), pic.bottom() + 1), qRgb(255, 0, 0));
+
     QTest::keyClick(full.Picture(), Qt::Key_Escape);
     EXPECT_FALSE(full.isVisible());
     EXPECT_TRUE(screen->isVisible());
