@@ -105,7 +105,6 @@ class TScreen : public QMainWindow {
     TScreen(Machine& machine, AppWindows& windows);
     ~TScreen() override;
 
-    Machine& machine() { return m_; }
     QWidget* Picture() const;
 
     // "Run": the run loop until the machine stops or the program ends.

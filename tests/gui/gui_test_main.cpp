@@ -1,14 +1,16 @@
 // The window tests share one QApplication, on the offscreen platform unless
-// the environment names another.
-#include <gtest/gtest.h>
-
+// the environment names another.  Settings go to a folder of this process's
+// own, so tests running side by side never see each other's.
 #include <QApplication>
-#include <QStandardPaths>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);  // settings the tests write stay out of the user's
     QApplication app(argc, argv);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -202,6 +202,17 @@ TEST_F(GuiTest, KeysOfPicture1ReachTheMatrix) {
     EXPECT_EQ(m.KeyMatrix[1], 0x40);
     QTest::keyRelease(Picture(), Qt::Key_Odiaeresis);
 
+    // Alt and F10 are the machine's keys, not the menu bar's.
+    QApplication::setActiveWindow(screen.get());
+    Picture()->setFocus();
+    QTest::keyPress(Picture(), Qt::Key_Alt);
+    QTest::keyPress(Picture(), Qt::Key_F10, Qt::AltModifier);
+    EXPECT_EQ(m.KeyMatrix[7], 0x01);
+    EXPECT_EQ(m.KeyMatrix[8], 0x10);
+    QTest::keyRelease(Picture(), Qt::Key_F10, Qt::AltModifier);
+    QTest::keyRelease(Picture(), Qt::Key_Alt);
+    EXPECT_TRUE(Picture()->hasFocus());
+
     QTest::keyClick(Picture(), Qt::Key_Escape);  // does nothing in the main window
     for (uint8_t row : m.KeyMatrix) EXPECT_EQ(row, 0);
     EXPECT_TRUE(screen->isVisible());
