@@ -31,6 +31,8 @@ cd "$work/folder"
 export XDG_RUNTIME_DIR="$work/runtime"
 export QT_QPA_PLATFORM=xcb  # the test suite may have asked the others for offscreen
 fail() { echo "FAIL: $*"; cat "$work"/*.log 2>/dev/null || true; exit 1; }
+started=()  # whatever the test leaves running when it fails ends with it
+trap 'for p in "${started[@]}"; do kill -KILL "$p" 2>/dev/null || true; done' EXIT
 
 # Waits up to 10 s for a shown window of the process with the caption; prints its id.
 window_of() {
@@ -55,6 +57,7 @@ terminate() {
 if [ "$depth" = 16 ]; then
   "$exe" >"$work/shallow.log" 2>&1 &
   shallow=$!
+  started+=($shallow)
   window_of $shallow "Screen Error!" >/dev/null || fail "no colour-depth warning on a 16-bit display"
   terminate $shallow
   echo "16-bit display warned; SIGTERM ended the program under the warning"
@@ -63,6 +66,7 @@ fi
 
 "$exe" >"$work/first.log" 2>&1 &
 first=$!
+started+=($first)
 main=$(window_of $first LUMIDRAX) || fail "no LUMIDRAX window"
 geometry=$(xdotool getwindowgeometry "$main")
 echo "main window: $geometry"
@@ -72,6 +76,7 @@ grep -q "Screen Error!" "$work/first.log" && fail "colour-depth warning on a 24-
 
 "$exe" >"$work/second.log" 2>&1 &
 second=$!
+started+=($second)
 box=$(window_of $second LUMIDRAX) || fail "the second start showed no message"
 grep -q "Application is already running!" "$work/second.log" || fail "no refusal message"
 xdotool windowfocus --sync "$box" 2>/dev/null || true
