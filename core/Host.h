@@ -44,6 +44,18 @@ public:
     // The Z80 monitor's view refresh, and the run loop's "stopped" signal
     // (the monitor turns its Stop button red).
     virtual void MonitorRedraw() {}
+
+    // Starts a companion program by name ("ORVELserial", "tonkavu"), minimised;
+    // false when it cannot be started.
+    virtual bool StartProgram(const std::string& program) {
+        (void)program;
+        return false;
+    }
+    // Whether a window of another program with this caption exists.
+    virtual bool WindowExists(const std::string& caption) {
+        (void)caption;
+        return false;
+    }
     virtual void RunLoopStopped() {}
 };
 
