@@ -139,12 +139,12 @@ public:
     // ---- memory map ----
     uint8_t ReadMemory(int& address);
     // For an address that is not a variable of the caller's (an expression or a constant).
-    uint8_t ReadMemory(const int& address) {
+    [[gnu::always_inline]] uint8_t ReadMemory(const int& address) {
         int a = address;
         return ReadMemory(a);
     }
     void WriteMemory(int& address, int value);
-    void WriteMemory(const int& address, int value) {
+    [[gnu::always_inline]] void WriteMemory(const int& address, int value) {
         int a = address;
         WriteMemory(a, value);
     }
@@ -428,35 +428,43 @@ private:
 // Offsets of the four video pages in MemoryImage.
 constexpr int kVideoPageBase[4] = {0x10000, 0x20000, 0x24000, 0x28000};
 
-inline uint8_t Machine::ReadCartridge(int index) const {
+// Port 0x02 bits (mask, value) under which a slot shows the RAM bank of its
+// own number at the address itself, U0 to U3 at M[a]: one byte per slot,
+// slot 0 lowest.  The common case, settled with one compare.
+constexpr uint32_t kOwnRamMask = 0xC0200418, kOwnRamValue = 0x80200010;
+
+inline bool OwnRamSlot(int p2, int a) {
+    const int shift = (a >> 14) * 8;
+    const int mask = static_cast<int>(kOwnRamMask >> shift & 0xFF);
+    return (p2 & mask) == static_cast<int>(kOwnRamValue >> shift & 0xFF);
+}
+
+// Always inlined: an instruction reads and writes memory several times, and
+// a call in its middle makes it keep its registers across the call.
+[[gnu::always_inline]] inline uint8_t Machine::ReadCartridge(int index) const {
     return mex4Inserted_ ? Mex4Pages[IoPorts[0xA0] * kMex4PageSize + index]
                          : MemoryImage[0x14000 + index];
 }
 
-inline uint8_t Machine::ReadMemory(int& address) {
+[[gnu::always_inline]] inline uint8_t Machine::ReadMemory(int& address) {
     address &= 0xFFFF;
     const int a = address;
     const int p2 = IoPorts[0x02];
+    if (OwnRamSlot(p2, a)) return MemoryImage[a];
     switch (a >> 14) {
         case 0:
             switch (p2 & 0x18) {
                 case 0x00: return MemoryImage[a + 0x18000];
                 case 0x08: return ReadCartridge(a);
-                case 0x10: return MemoryImage[a];
-                default: return MemoryImage[a + 0xC000];
+                default: return MemoryImage[a + 0xC000];  // 0x18: U3 (0x10, U0, above)
             }
-        case 1:
-            if (!(p2 & 0x04)) return MemoryImage[a];
-            return MemoryImage[kVideoPageBase[IoPorts[0x0F] & 3] + (a & 0x3FFF)];
-        case 2:
-            if (p2 & 0x20) return MemoryImage[a];
-            return MemoryImage[kVideoPageBase[(IoPorts[0x0F] >> 2) & 3] + (a & 0x3FFF)];
+        case 1: return MemoryImage[kVideoPageBase[IoPorts[0x0F] & 3] + (a & 0x3FFF)];  // U1 above
+        case 2: return MemoryImage[kVideoPageBase[(IoPorts[0x0F] >> 2) & 3] + (a & 0x3FFF)];  // U2 above
         default:
             switch (p2 & 0xC0) {
                 case 0x00: return ReadCartridge(a - 0xC000);
                 case 0x40: return MemoryImage[a + 0xC000];
-                case 0x80: return MemoryImage[a];
-                default:
+                default:  // 0xC0 (0x80, U3, above)
                     if (a >= 0xE000) return MemoryImage[a + 0x10000];
                     switch (IoPorts[0x03] & 0xC0) {
                         case 0x00:
@@ -470,38 +478,34 @@ inline uint8_t Machine::ReadMemory(int& address) {
     }
 }
 
-inline void Machine::WriteMemory(int& address, int value) {
+[[gnu::always_inline]] inline void Machine::WriteMemory(int& address, int value) {
     address &= 0xFFFF;
     const int a = address;
     const int p2 = IoPorts[0x02];
     const auto v = static_cast<uint8_t>(value);
+    if (OwnRamSlot(p2, a)) {
+        MemoryImage[a] = v;
+        return;
+    }
     switch (a >> 14) {
         case 0:
             switch (p2 & 0x18) {
                 case 0x00: return;  // system ROM
                 case 0x08: WriteCartridge(a, v); return;
-                case 0x10: MemoryImage[a] = v; return;
-                default: MemoryImage[a + 0xC000] = v; return;
+                default: MemoryImage[a + 0xC000] = v; return;  // 0x18: U3 (0x10, U0, above)
             }
-        case 1:
-            if (!(p2 & 0x04)) MemoryImage[a] = v;
-            else MemoryImage[kVideoPageBase[IoPorts[0x0F] & 3] + (a & 0x3FFF)] = v;
-            return;
-        case 2:
-            if (p2 & 0x20) MemoryImage[a] = v;
-            else MemoryImage[kVideoPageBase[(IoPorts[0x0F] >> 2) & 3] + (a & 0x3FFF)] = v;
-            return;
+        case 1: MemoryImage[kVideoPageBase[IoPorts[0x0F] & 3] + (a & 0x3FFF)] = v; return;  // U1 above
+        case 2: MemoryImage[kVideoPageBase[(IoPorts[0x0F] >> 2) & 3] + (a & 0x3FFF)] = v; return;  // U2 above
         default:
             switch (p2 & 0xC0) {
                 case 0x00: WriteCartridge(a - 0xC000, v); return;
                 case 0x40: return;  // system ROM
-                case 0x80: MemoryImage[a] = v; return;
-                default: WriteExtensionArea(a, v); return;
+                default: WriteExtensionArea(a, v); return;  // 0xC0 (0x80, U3, above)
             }
     }
 }
 
-inline void Machine::WriteCartridge(int index, int value) {
+[[gnu::always_inline]] inline void Machine::WriteCartridge(int index, int value) {
     if (mex4Inserted_) Mex4Pages[IoPorts[0xA0] * kMex4PageSize + index] = static_cast<uint8_t>(value);
     else MemoryImage[0x14000 + index] = static_cast<uint8_t>(value);
 }

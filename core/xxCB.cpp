@@ -63,13 +63,15 @@ void Machine::xxCB() {
             case Res: result = BitRes(v, n); break;
             default: result = BitSet(v, n); break;
         }
-        if (memory) WriteMemory(HL(), result);
-        else OperandReg(field) = result;
+        if (memory)
+            WriteMemory(HL(), result);
+        else
+            OperandReg(field) = result;
     }
 
     c.PC += 1;
-    TStates += op == 0x7E ? kBit7HLTStates
-                          : (memory ? kCbTStates[operation].memory : kCbTStates[operation].reg);
+    TStates +=
+        op == 0x7E ? kBit7HLTStates : (memory ? kCbTStates[operation].memory : kCbTStates[operation].reg);
     c.R += 1;
     PrefixState = Prefix::None;
 }

@@ -31,9 +31,9 @@ TEST(CbPrefixed, TimingOfEveryOpcode) {
         int first, reg, memory;
     };
     const Row rows[] = {
-        {"RLC", 0x00, 2, 4}, {"RRC", 0x08, 8, 15}, {"RL", 0x10, 8, 15},  {"RR", 0x18, 8, 15},
-        {"SLA", 0x20, 8, 15}, {"SRA", 0x28, 8, 15}, {"SRL", 0x38, 8, 8},
-        {"BIT", 0x40, 4, 12}, {"RES", 0x80, 2, 2}, {"SET", 0xC0, 8, 15},
+        {"RLC", 0x00, 2, 4},  {"RRC", 0x08, 8, 15}, {"RL", 0x10, 8, 15}, {"RR", 0x18, 8, 15},
+        {"SLA", 0x20, 8, 15}, {"SRA", 0x28, 8, 15}, {"SRL", 0x38, 8, 8}, {"BIT", 0x40, 4, 12},
+        {"RES", 0x80, 2, 2},  {"SET", 0xC0, 8, 15},
     };
     for (const auto& row : rows) {
         const int last = row.first >= 0x40 ? row.first + 0x3F : row.first + 7;
@@ -93,7 +93,7 @@ TEST(CbPrefixed, BitOnMemoryOnlyReads) {
     // HL in the extension ROM, where any write would end the program.
     for (const int op : {0x46, 0x7E}) {
         auto r = CbMachine(op);
-        r->m.IoPorts[0x02] = 0xF0;  // slot 3: extension area
+        r->m.IoPorts[0x02] = 0xF0;         // slot 3: extension area
         r->m.MemoryImage[0x1E000] = 0x80;  // EXT at E000
         auto& c = r->m.CpuState;
         c.H = 0xE0;
@@ -113,8 +113,7 @@ TEST(CbPrefixed, SllGoesToTheMissingOpcodeHandler) {
         r->Step();  // the dialog is answered Cancel: the program ends
         ASSERT_EQ(r->host.messages.size(), 1u) << op;
         EXPECT_EQ(r->host.messages[0].caption, "CPU ERROR!");
-        EXPECT_NE(r->host.messages[0].text.find("CB " + HexByte(op) + "???"),
-                  std::string::npos)
+        EXPECT_NE(r->host.messages[0].text.find("CB " + HexByte(op) + "???"), std::string::npos)
             << r->host.messages[0].text;
         EXPECT_EQ(r->m.PrefixState, Prefix::CB);
         EXPECT_EQ(r->m.CpuState.PC, kStart + 1);  // still on the opcode

@@ -164,8 +164,8 @@ TEST(Unprefixed, DjnzCountsBThroughZero) {
         int b, newB, tstates, pc;
     };
     const Case cases[] = {
-        {1, 0, 8, kStart + 2},            // falls through
-        {0, 255, 13, kRelativeTarget},    // 0 - 1 wraps and jumps
+        {1, 0, 8, kStart + 2},          // falls through
+        {0, 255, 13, kRelativeTarget},  // 0 - 1 wraps and jumps
         {5, 4, 13, kRelativeTarget},
     };
     for (const auto& k : cases) {
@@ -325,7 +325,7 @@ TEST(Unprefixed, EiAndDiTouchOnlyIff1) {
 
 TEST(Unprefixed, InterruptPendingAtEiIsTakenBeforeTheNextInstruction) {
     auto r = Prepared({0xFB, 0x04});  // EI; INC B
-    r->Load(0x0038, {0x0C});         // INC C
+    r->Load(0x0038, {0x0C});          // INC C
     auto& c = r->m.CpuState;
     c.IM = 1;
     c.B = c.C = 0;
@@ -348,7 +348,7 @@ TEST(Unprefixed, PortInstructions) {
     EXPECT_EQ(r->m.IoPorts[0x60], 0x42);
     EXPECT_EQ(c.A, 0x42);
     r->Step();
-    EXPECT_EQ(c.A, 0xFF);  // an open port
+    EXPECT_EQ(c.A, 0xFF);                                   // an open port
     EXPECT_EQ(c.SF + c.ZF + c.HF + c.PF + c.NF + c.CF, 0);  // IN A,(n) sets no flags
 }
 

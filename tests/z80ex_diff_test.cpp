@@ -64,14 +64,15 @@ struct OpcodeRow {
     Setup setup = Setup::Plain;
 };
 
-const std::vector<int> kEdPortOpcodes = {0x40, 0x41, 0x48, 0x49, 0x50, 0x51, 0x58, 0x59, 0x60, 0x61, 0x68, 0x69,
-                                         0x70, 0x71, 0x78, 0x79, 0xA2, 0xA3, 0xAA, 0xAB, 0xB2, 0xB3, 0xBA, 0xBB};
+const std::vector<int> kEdPortOpcodes = {0x40, 0x41, 0x48, 0x49, 0x50, 0x51, 0x58, 0x59,
+                                         0x60, 0x61, 0x68, 0x69, 0x70, 0x71, 0x78, 0x79,
+                                         0xA2, 0xA3, 0xAA, 0xAB, 0xB2, 0xB3, 0xBA, 0xBB};
 
 // The documented IX/IY instructions after DD or FD (CB opens the DDCB group).
-const std::vector<int> kIndexOpcodes = {0x09, 0x19, 0x21, 0x22, 0x23, 0x29, 0x2A, 0x2B, 0x34, 0x35, 0x36, 0x39,
-                                        0x46, 0x4E, 0x56, 0x5E, 0x66, 0x6E, 0x70, 0x71, 0x72, 0x73, 0x74, 0x75,
-                                        0x77, 0x7E, 0x86, 0x8E, 0x96, 0x9E, 0xA6, 0xAE, 0xB6, 0xBE, 0xE1, 0xE3,
-                                        0xE5, 0xE9, 0xF9};
+const std::vector<int> kIndexOpcodes = {0x09, 0x19, 0x21, 0x22, 0x23, 0x29, 0x2A, 0x2B, 0x34, 0x35,
+                                        0x36, 0x39, 0x46, 0x4E, 0x56, 0x5E, 0x66, 0x6E, 0x70, 0x71,
+                                        0x72, 0x73, 0x74, 0x75, 0x77, 0x7E, 0x86, 0x8E, 0x96, 0x9E,
+                                        0xA6, 0xAE, 0xB6, 0xBE, 0xE1, 0xE3, 0xE5, 0xE9, 0xF9};
 // The documented DDCB/FDCB forms: everything on (IX+d), but SLL.
 const std::vector<int> kIndexCbOpcodes = Except(Range(0x06, 0xFE, 8), {0x36});
 
@@ -101,8 +102,8 @@ constexpr unsigned kTStates = 1u << 8;  // never compared: libz80ex counts the Z
 constexpr unsigned kR = 1u << 9;        // never compared: libz80ex counts the Z80's
 constexpr unsigned kIff2 = 1u << 10;
 constexpr unsigned kA = 1u << 11;
-constexpr unsigned kPushedXY = 1u << 12;     // bits 5 and 3 of the flag byte PUSH AF stores
-constexpr unsigned kMissing = 1u << 13;      // ours hands it to MissingOP: checked for that, not compared
+constexpr unsigned kPushedXY = 1u << 12;  // bits 5 and 3 of the flag byte PUSH AF stores
+constexpr unsigned kMissing = 1u << 13;   // ours hands it to MissingOP: checked for that, not compared
 constexpr unsigned kNotCompared = 1u << 14;
 
 struct SkipRow {
@@ -132,7 +133,10 @@ const std::vector<SkipRow>& SkipTable() {
 
         {Group::ED, Except(Range(0x00, 0xFF), kEdImplemented), kMissing,
          "not implemented: INI, IND, INIR, INDR, OUTD, OTIR, OTDR, CPD, CPDR, every undocumented ED opcode"},
-        {Group::ED, {0x4A, 0x5A, 0x6A, 0x7A}, kHF | kNF, "ADC HL: H from the 12-bit sum with the carry, N kept"},
+        {Group::ED,
+         {0x4A, 0x5A, 0x6A, 0x7A},
+         kHF | kNF,
+         "ADC HL: H from the 12-bit sum with the carry, N kept"},
         {Group::ED, {0x42, 0x52, 0x62, 0x72}, kHF, "SBC HL copies the borrow into H"},
         {Group::ED, {0x5F}, kA | kZF, "LD A,R: R counts differently here"},
         {Group::ED, {0xA0, 0xA8}, kPF, "LDI and LDD clear P"},
@@ -145,10 +149,9 @@ const std::vector<SkipRow>& SkipTable() {
          "no IX instruction: the Z80's pass-through and the IXH/IXL forms are not emulated"},
         {Group::DD, {0x6F}, kNotCompared, "DD 6F loads L (the Z80 loads IXL)"},
         {Group::DD, {0x8E}, kHF, "ADC's H compares the nibbles of result and A"},
-        {Group::FD, Except(Range(0x00, 0xFF), Join(kIndexOpcodes, Join({0xCB}, kEmulatorControl))),
-         kMissing, "no IY instruction: the Z80's pass-through and the IYH/IYL forms are not emulated"},
-        {Group::FD, kEmulatorControl, kNotCompared,
-         "emulator-control opcodes, no Z80 meaning"},
+        {Group::FD, Except(Range(0x00, 0xFF), Join(kIndexOpcodes, Join({0xCB}, kEmulatorControl))), kMissing,
+         "no IY instruction: the Z80's pass-through and the IYH/IYL forms are not emulated"},
+        {Group::FD, kEmulatorControl, kNotCompared, "emulator-control opcodes, no Z80 meaning"},
         {Group::FD, {0x8E}, kHF, "ADC's H compares the nibbles of result and A"},
 
         {Group::DDCB, Except(Range(0x00, 0xFF), kIndexCbOpcodes), kMissing,
@@ -218,19 +221,29 @@ int FlagsOf(int s, int z, int y, int h, int x, int p, int n, int c) {
 }
 
 CpuImage Ours(const Z80State& c) {
-    return {c.A, FlagsOf(c.SF, c.ZF, c.YF, c.HF, c.XF, c.PF, c.NF, c.CF), c.B, c.C, c.D, c.E, c.H, c.L,
-            c.A1, FlagsOf(c.SF1, c.ZF1, c.YF1, c.HF1, c.XF1, c.PF1, c.NF1, c.CF1), c.B1, c.C1, c.D1, c.E1,
-            c.H1, c.L1, c.IX, c.IY, c.SP, c.PC & 0xFFFF, c.I, c.R, c.IM, c.IFF1, c.IFF2};
+    return {c.A,   FlagsOf(c.SF, c.ZF, c.YF, c.HF, c.XF, c.PF, c.NF, c.CF),
+            c.B,   c.C,
+            c.D,   c.E,
+            c.H,   c.L,
+            c.A1,  FlagsOf(c.SF1, c.ZF1, c.YF1, c.HF1, c.XF1, c.PF1, c.NF1, c.CF1),
+            c.B1,  c.C1,
+            c.D1,  c.E1,
+            c.H1,  c.L1,
+            c.IX,  c.IY,
+            c.SP,  c.PC & 0xFFFF,
+            c.I,   c.R,
+            c.IM,  c.IFF1,
+            c.IFF2};
 }
 
 CpuImage Theirs(Z80EX_CONTEXT* cpu) {
     auto reg = [cpu](Z80_REG_T r) { return static_cast<int>(z80ex_get_reg(cpu, r)); };
     const int af = reg(regAF), bc = reg(regBC), de = reg(regDE), hl = reg(regHL);
     const int af1 = reg(regAF_), bc1 = reg(regBC_), de1 = reg(regDE_), hl1 = reg(regHL_);
-    return {af >> 8,  af & 0xFF,  bc >> 8,  bc & 0xFF,  de >> 8,    de & 0xFF,  hl >> 8,     hl & 0xFF,
-            af1 >> 8, af1 & 0xFF, bc1 >> 8, bc1 & 0xFF, de1 >> 8,   de1 & 0xFF, hl1 >> 8,    hl1 & 0xFF,
-            reg(regIX), reg(regIY), reg(regSP), reg(regPC), reg(regI), reg(regR), reg(regIM), reg(regIFF1),
-            reg(regIFF2)};
+    return {af >> 8,   af & 0xFF,  bc >> 8,      bc & 0xFF,   de >> 8,    de & 0xFF,  hl >> 8,
+            hl & 0xFF, af1 >> 8,   af1 & 0xFF,   bc1 >> 8,    bc1 & 0xFF, de1 >> 8,   de1 & 0xFF,
+            hl1 >> 8,  hl1 & 0xFF, reg(regIX),   reg(regIY),  reg(regSP), reg(regPC), reg(regI),
+            reg(regR), reg(regIM), reg(regIFF1), reg(regIFF2)};
 }
 
 void LoadOurs(Machine& m, const CpuImage& s) {
@@ -278,7 +291,7 @@ void LoadTheirs(Z80EX_CONTEXT* cpu, const CpuImage& s) {
 constexpr int kStatesPerOpcode = 300;
 
 class StateMaker {
-public:
+   public:
     explicit StateMaker(uint32_t seed) : rng_(seed) {}
     int Byte() { return static_cast<int>(rng_() & 0xFF); }
     // Mostly any value; now and then one of the values where carries and wraps happen.
@@ -331,13 +344,14 @@ public:
         const int x = bcd(), y = bcd(), carry = Bit();
         const bool subtract = Bit();
         const int r = subtract ? x - y - carry : x + y + carry;
-        const int half = subtract ? ((x & 0x0F) < (y & 0x0F) + carry) : ((x & 0x0F) + (y & 0x0F) + carry > 0x0F);
+        const int half =
+            subtract ? ((x & 0x0F) < (y & 0x0F) + carry) : ((x & 0x0F) + (y & 0x0F) + carry > 0x0F);
         const int cy = subtract ? r < 0 : r > 0xFF;
         s.a = r & 0xFF;
         s.f = (s.f & ~(kHF | kNF | kCF)) | (half ? kHF : 0) | (subtract ? kNF : 0) | (cy ? kCF : 0);
     }
 
-private:
+   private:
     std::mt19937 rng_;
 };
 
@@ -349,7 +363,7 @@ struct SkipUse {
 };
 
 class DiffRun {
-public:
+   public:
     explicit DiffRun(Group g) : group_(g), maker_(0x5EED0000u + static_cast<uint32_t>(g)) {
         auto& m = ours_->m;
         m.IntEnable = m.IntEnabled = false;
@@ -374,7 +388,7 @@ public:
         }
     }
 
-private:
+   private:
     // The bytes of the instruction from PC: prefixes, opcode, operands.
     std::vector<int> Encode(int op) {
         const int d = maker_.Byte(), n = maker_.Byte(), n2 = maker_.Byte();
@@ -399,7 +413,7 @@ private:
     }
 
     Prefix OurPrefix() const {
-        constexpr Prefix kPrefixes[] = {Prefix::None, Prefix::CB, Prefix::ED, Prefix::DD,
+        constexpr Prefix kPrefixes[] = {Prefix::None, Prefix::CB,   Prefix::ED,   Prefix::DD,
                                         Prefix::FD,   Prefix::DDCB, Prefix::FDCB, Prefix::None};
         return kPrefixes[static_cast<int>(group_)];
     }
@@ -527,8 +541,8 @@ private:
         if (std::memcmp(m.MemoryImage.data(), theirs_.memory.data(), 0x10000) != 0) {
             for (int addr = 0; addr < 0x10000; ++addr) {
                 if (m.MemoryImage[addr] == theirs_.memory[addr]) continue;
-                diff << " memory " << HexWord(addr) << " ours " << HexByte(m.MemoryImage[addr]) << " libz80ex "
-                     << HexByte(theirs_.memory[addr]) << ";";
+                diff << " memory " << HexWord(addr) << " ours " << HexByte(m.MemoryImage[addr])
+                     << " libz80ex " << HexByte(theirs_.memory[addr]) << ";";
             }
         }
 
