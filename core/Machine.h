@@ -24,6 +24,7 @@
 
 #include "core/Host.h"
 #include "machine/wav.h"
+#include "tools/error_sim.h"
 
 namespace lumidrax {
 
@@ -399,6 +400,11 @@ public:
     std::string DisassemblyLine(int& address);
     // The instruction at address and the ten after it, as listing lines.
     std::array<std::string, 11> ShowDisassembly(int address);
+
+    // ---- error simulation (tools/error_sim.cpp) ----
+    ErrorSimulator ErrorSimulation;  // the "Error simulation" window's settings
+    // The faults on memory, before a render; nothing while all are off.
+    void ErrorSimApply();
 
     // A fault of the emulated program that stops the machine after this pass.
     void StopWithMessage(const std::string& text);

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "core/Machine.h"
+#include "machine/palette.h"
 
 namespace lumidrax {
 
@@ -29,25 +30,6 @@ constexpr int kLineBytes = kPixelsPerLine * 4;
 constexpr int kVideoPageMask = 0x3FFF;
 constexpr int kBorderLineTStates = 218;  // one border line pair
 constexpr int kMaxPictureHeight = 512;   // the lines ScreenBits holds
-
-constexpr uint32_t Pixel(int red, int green, int blue) {
-    return static_cast<uint32_t>(red << 16 | green << 8 | blue);
-}
-
-// The 16-colour palette, by index blue + 2 x green + 4 x red + 8 x intensity.
-constexpr uint32_t kColours16[16] = {
-    Pixel(0, 0, 0),       Pixel(0, 0, 128),   Pixel(0, 128, 0),   Pixel(0, 128, 128),
-    Pixel(128, 0, 0),     Pixel(128, 0, 128), Pixel(128, 128, 0), Pixel(192, 192, 192),
-    Pixel(128, 128, 128), Pixel(0, 0, 255),   Pixel(0, 255, 0),   Pixel(0, 255, 255),
-    Pixel(255, 0, 0),     Pixel(255, 0, 255), Pixel(255, 255, 0), Pixel(255, 255, 255),
-};
-
-// A palette register (2- and 4-colour modes) holds I.G.R.B on the even bits;
-// intensity doubles each channel that is on.
-constexpr uint32_t PaletteColour(int p) {
-    const int k = (p & 0x40) ? 2 : 1;
-    return Pixel((p & 0x04) ? 124 * k : 0, (p & 0x10) ? 112 * k : 0, (p & 0x01) ? 127 * k : 0);
-}
 
 // 16-colour mode: the left pixel of a byte is I.G.R.B on the odd bits, the
 // right one on the even bits.  Intensity on black stays black.
@@ -143,12 +125,10 @@ void Machine::Srefresh16() {
     });
 }
 
-// The border byte holds I.G.R.B on the odd bits; here intensity on black is grey.
+// Intensity on black is grey for the border.
 // The colour holds from the raster line reached by the OUT to the frame's end.
 void Machine::BorderSet(int value) {
-    const int index =
-        ((value >> 1) & 1) + 4 * ((value >> 3) & 1) + 2 * ((value >> 5) & 1) + 8 * ((value >> 7) & 1);
-    const uint32_t rgb = kColours16[index];
+    const uint32_t rgb = kColours16[BorderColourIndex(value)];
     const uint32_t colour = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >> 16;  // 0x00BBGGRR
     const int line = std::max(TStates / kBorderLineTStates, 0);
     if (line >= static_cast<int>(BorderLines.size())) return;
