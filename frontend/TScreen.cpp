@@ -451,6 +451,7 @@ void TScreen::RunMachine() {
 
 void TScreen::Redraw() {
     if (m_.ScreenRender) {
+        m_.ErrorSimApply();  // faulty memory, when the error simulator is on
         m_.RenderScreen();
         const int height = std::clamp(m_.PictureHeight, 0, 512);
         if (height != picture_->height()) picture_->resize(kPictureWidth, height);

@@ -20,9 +20,9 @@ TEST(BankTool, ClicksBuildThePortValue) {
         {{{0, 2}, {2, 1}, {3, 3}}, 240},  // "U0", "U2", "EXT"
         {{{3, 3}, {0, 2}, {2, 1}}, 240},
         {{{2, 1}, {3, 3}, {0, 2}}, 240},
-        {{{0, 3}, {0, 1}}, 8},            // "U3**", then "CART": the slot's old bits go
-        {{{1, 1}, {1, 0}}, 0},            // "VID*", then "U1"
-        {{{3, 2}, {0, 2}, {1, 0}, {2, 1}}, 0xB0},  // U0 U1 U2 U3: all RAM
+        {{{0, 3}, {0, 1}}, 8},                            // "U3**", then "CART": the slot's old bits go
+        {{{1, 1}, {1, 0}}, 0},                            // "VID*", then "U1"
+        {{{3, 2}, {0, 2}, {1, 0}, {2, 1}}, 0xB0},         // U0 U1 U2 U3: all RAM
         {{{0, 4}, {1, 2}, {4, 0}, {-1, 0}, {0, -1}}, 0},  // outside the columns: ignored
     };
     for (const auto& c : cases) {

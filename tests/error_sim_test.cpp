@@ -11,7 +11,7 @@ namespace lumidrax {
 namespace {
 
 class ErrorSimTest : public ::testing::Test {
-protected:
+   protected:
     TestHost host;
     Machine m{host};
     ErrorSimulator& sim = m.ErrorSimulation;

@@ -12,7 +12,7 @@ namespace lumidrax {
 namespace {
 
 class HwMonitorTest : public ::testing::Test {
-protected:
+   protected:
     TestHost host;
     Machine m{host};
     HwMonitorView view;
@@ -41,7 +41,8 @@ TEST_F(HwMonitorTest, MemoryBankFrameFollowsThePagingPorts) {
     for (const auto& c : cases) {
         m.IoPorts[0x02] = static_cast<uint8_t>(c.p2);
         Read();
-        for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(SlotLabel(slot), c.labels[slot]) << c.p2 << " slot " << slot;
+        for (int slot = 0; slot < 4; ++slot)
+            EXPECT_EQ(SlotLabel(slot), c.labels[slot]) << c.p2 << " slot " << slot;
     }
     m.IoPorts[0x03] = 0x80;
     m.IoPorts[0x18] = 0x30;

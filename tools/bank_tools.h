@@ -16,10 +16,10 @@
 namespace lumidrax {
 
 struct BankColumn {
-    uint8_t mask;                     // the bits of port 0x02 this slot owns
-    int count;                        // labels in use, 2 or 4
+    uint8_t mask;                       // the bits of port 0x02 this slot owns
+    int count;                          // labels in use, 2 or 4
     std::array<const char*, 4> labels;  // top to bottom
-    std::array<uint8_t, 4> bits;      // the slot's bits for each label
+    std::array<uint8_t, 4> bits;        // the slot's bits for each label
 };
 
 // Slots 0 to 3 (0000h, 4000h, 8000h, C000h).
@@ -29,14 +29,14 @@ extern const std::array<BankColumn, 4> kBankColumns;
 int BankLabelFor(const BankColumn& column, int portValue);
 
 class BankTool {
-public:
+   public:
     // A label of a slot column picked: it replaces the slot's bits in the value.
     // Columns and labels out of range are ignored.
     void Click(int column, int label);
     int Value() const { return value_; }
     int Chosen(int column) const { return chosen_[static_cast<std::size_t>(column)]; }
 
-private:
+   private:
     int value_ = 0;
     std::array<int, 4> chosen_{};  // the top label of every column
 };

@@ -39,9 +39,11 @@ bool ErrorSimulator::Idle() const {
 void ErrorSimulator::Apply(std::span<uint8_t> memory) {
     if (memory.size() < static_cast<size_t>(kVidErrLast) + 1) return;
     if (Enabled)
-        for (int a = kVidErrFirst; a <= kVidErrLast; ++a) memory[static_cast<size_t>(a)] = VidErr(memory[static_cast<size_t>(a)]);
+        for (int a = kVidErrFirst; a <= kVidErrLast; ++a)
+            memory[static_cast<size_t>(a)] = VidErr(memory[static_cast<size_t>(a)]);
     for (size_t bank = 0; bank < BankWipe.size(); ++bank)
-        if (BankWipe[bank]) std::fill_n(memory.begin() + static_cast<std::ptrdiff_t>(bank * kRamBankSize), kRamBankSize, 0);
+        if (BankWipe[bank])
+            std::fill_n(memory.begin() + static_cast<std::ptrdiff_t>(bank * kRamBankSize), kRamBankSize, 0);
 }
 
 void Machine::ErrorSimApply() {

@@ -23,10 +23,10 @@ constexpr int kVidErrFirst = 0x10000, kVidErrLast = 0x13FAC;
 constexpr int kRamBankSize = 0x4000;  // U0..U3 at 0x0000, 0x4000, 0x8000, 0xC000
 
 class ErrorSimulator {
-public:
+   public:
     uint8_t FaultMask = 0;  // bit b: "b bit" ticked
     VidFault Kind = VidFault::StuckAt0;
-    bool Enabled = false;   // "Enabled": the video RAM faults act
+    bool Enabled = false;            // "Enabled": the video RAM faults act
     std::array<bool, 4> BankWipe{};  // "U0".."U3"
 
     // One video byte through the chosen fault.
@@ -40,7 +40,7 @@ public:
     bool Idle() const;
     void Seed(uint32_t seed) { random_ = seed ? seed : 1; }
 
-private:
+   private:
     uint32_t NextRandom();
     uint32_t random_ = 0x2545F491;  // xorshift32 state, never 0
 };

@@ -8,9 +8,9 @@
 namespace lumidrax {
 
 const std::array<const char*, 18> kCrtcCaptions = {
-    "char\\col-1", "char\\col*", "H sync-1",  "HV width",  "rows\\screen", "additional",
-    "row\\screen*", "V sync-1",  "interlace", "row\\chrow", "Cursor IT",   "---",
-    "H memory",    "L memory",   "H cursor",  "L cursor",  "H pen",       "L pen",
+    "char\\col-1",  "char\\col*", "H sync-1",  "HV width",   "rows\\screen", "additional",
+    "row\\screen*", "V sync-1",   "interlace", "row\\chrow", "Cursor IT",    "---",
+    "H memory",     "L memory",   "H cursor",  "L cursor",   "H pen",        "L pen",
 };
 const std::array<const char*, 4> kIomLabels = {"IOM0", "IOM1", "IOM2", "IOM3"};
 const std::array<const char*, 4> kHbfLabels = {"HBF0", "HBF1", "HBF2", "HBF3"};
@@ -33,11 +33,13 @@ Lamp BitLamp(int value, int bit) { return (value >> bit) & 1 ? Lamp::Green : Lam
 
 void ReadBanks(Machine& m, HwMonitorView& v) {
     const int p2 = m.IoPorts[0x02];
-    for (size_t slot = 0; slot < kBankColumns.size(); ++slot) v.slotLabel[slot] = BankLabelFor(kBankColumns[slot], p2);
+    for (size_t slot = 0; slot < kBankColumns.size(); ++slot)
+        v.slotLabel[slot] = BankLabelFor(kBankColumns[slot], p2);
     v.iomPage = m.IoPorts[0x03] >> 6;
     v.hbfPage = (m.IoPorts[0x18] & 0x30) >> 4;
     v.vidPage = (m.IoPorts[0x0F] & 0x30) >> 4;
-    v.floppyRomId.assign(m.MemoryImage.begin() + kFloppyRomStart, m.MemoryImage.begin() + kFloppyRomStart + 4);
+    v.floppyRomId.assign(m.MemoryImage.begin() + kFloppyRomStart,
+                         m.MemoryImage.begin() + kFloppyRomStart + 4);
     if (p2 >= 192) {
         v.extensionId.clear();
         for (int a = 0xC000; a < 0xC004; ++a) v.extensionId += static_cast<char>(m.ReadMemory(a));
@@ -99,8 +101,10 @@ void ReadHwMonitor(Machine& m, HwMonitorView& v) {
     ReadSound(m, v);
     ReadSerial(m, v);
     const int cards = m.ReadPort(0x5A);
-    for (size_t slot = 0; slot < v.slotId.size(); ++slot) v.slotId[slot] = kSlotCards[(cards >> (2 * slot)) & 3];
-    for (size_t bit = 0; bit < v.interruptActive.size(); ++bit) v.interruptActive[bit] = !((m.IoPorts[0x59] >> bit) & 1);
+    for (size_t slot = 0; slot < v.slotId.size(); ++slot)
+        v.slotId[slot] = kSlotCards[(cards >> (2 * slot)) & 3];
+    for (size_t bit = 0; bit < v.interruptActive.size(); ++bit)
+        v.interruptActive[bit] = !((m.IoPorts[0x59] >> bit) & 1);
     v.cursorInterrupt = !(m.CrtcRegs[10] & 0x20);
 }
 

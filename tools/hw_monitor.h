@@ -27,8 +27,8 @@ struct HwMonitorView {
     // and the pages 0..3 of the IOM, HBF and VID rows.
     std::array<int, 4> slotLabel{};
     int iomPage = 0, hbfPage = 0, vidPage = 0;
-    std::string floppyRomId;   // the first four bytes of the floppy card ROM
-    std::string extensionId;   // C000h..C003h, refreshed only while slot 3 shows the extension
+    std::string floppyRomId;  // the first four bytes of the floppy card ROM
+    std::string extensionId;  // C000h..C003h, refreshed only while slot 3 shows the extension
     // "CAS": motors A and B.
     bool motorA = false, motorB = false;
     // "CRT"

@@ -7,6 +7,9 @@
 #include "machine/TTape.h"
 
 #include "tools/CPUmon.h"
+#include "tools/ErrorSim.h"
+#include "tools/TTools.h"
+#include "tools/TVCmon.h"
 #include "tools/asse.h"
 
 namespace lumidrax {
@@ -16,6 +19,9 @@ void CreateWindows(AppWindows& windows, Machine& machine) {
     windows.asse = new asse(machine, windows.screen);
     windows.tape = new TTape(machine, windows, windows.screen);
     windows.print = new TPrint(machine, windows.screen);
+    windows.tvcMon = new TVCmon(machine, windows.screen);
+    windows.errorSim = new ErrorSim(machine, windows.screen);
+    windows.tools = new TTools(windows.screen);
 }
 
 void ShowWindow(QWidget* window) {

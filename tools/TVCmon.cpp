@@ -1,0 +1,320 @@
+#include "tools/TVCmon.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/Machine.h"
+#include "tools/bank_tools.h"
+
+namespace lumidrax {
+
+namespace {
+
+constexpr int kRefreshMs = 20;
+constexpr int kGraphHeight = 40;
+
+QColor LampColour(Lamp lamp) {
+    switch (lamp) {
+        case Lamp::Green: return QColor(0, 192, 0);
+        case Lamp::Red: return QColor(255, 0, 0);
+        default: return QColor(0, 0, 0);
+    }
+}
+
+void ShowText(QLabel* label, const QString& text) {
+    if (label->text() != text) label->setText(text);
+}
+void ShowNumber(QLabel* label, int64_t value) { ShowText(label, QString::number(value)); }
+
+void ShowGreenBox(QLabel* box, Lamp lamp) {
+    const QString sheet = lamp == Lamp::Green ? "background-color: rgb(0,192,0);" : QString();
+    if (box->styleSheet() != sheet) box->setStyleSheet(sheet);
+}
+
+// The chosen label of a row green, the rest black.
+template <class Labels>
+void ShowChoice(const Labels& labels, int chosen) {
+    for (int k = 0; k < static_cast<int>(labels.size()); ++k)
+        ShowLamp(labels[static_cast<size_t>(k)], k == chosen ? Lamp::Green : Lamp::Black);
+}
+
+Lamp ActiveLamp(bool active) { return active ? Lamp::Green : Lamp::Black; }
+
+}  // namespace
+
+void ShowLamp(QLabel* label, Lamp lamp) {
+    const QString sheet = lamp == Lamp::Face ? QString() : QString("color: %1;").arg(LampColour(lamp).name());
+    if (label->styleSheet() != sheet) label->setStyleSheet(sheet);
+}
+
+void ShowBoxColour(QLabel* box, uint32_t rgb) {
+    const QColor colour(static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+                        static_cast<int>(rgb & 0xFF));
+    const QString text = colour.lightness() < 128 ? "white" : "black";
+    const QString sheet = QString("background-color: %1; color: %2;").arg(colour.name(), text);
+    if (box->styleSheet() != sheet) box->setStyleSheet(sheet);
+}
+
+// The two line graphs of the sound frame: the playback buffer above, the
+// frame's level slots below, 441 points each.
+class SoundGraph : public QWidget {
+   public:
+    explicit SoundGraph(const HwMonitorView& view) : view_(view) {
+        setObjectName("Picture1");
+        setFixedSize(static_cast<int>(kSoundGraphPoints * kSoundGraphStep) + 1, kGraphHeight);
+    }
+
+   protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        Draw(p, view_.playbackGraph, Qt::blue);
+        Draw(p, view_.frameGraph, Qt::red);
+    }
+
+   private:
+    static void Draw(QPainter& p, const std::array<double, kSoundGraphPoints>& ys, const QColor& colour) {
+        std::array<QPointF, kSoundGraphPoints> points;
+        for (size_t i = 0; i < kSoundGraphPoints; ++i)
+            points[i] = QPointF(static_cast<double>(i) * kSoundGraphStep, ys[i]);
+        p.setPen(colour);
+        p.drawPolyline(points.data(), static_cast<int>(points.size()));
+    }
+    const HwMonitorView& view_;
+};
+
+TVCmon::TVCmon(Machine& machine, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_(machine) {
+    setObjectName("TVCmon");
+    setWindowTitle("HW Monitor");
+    auto* columns = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    left->addWidget(BuildMemoryBank());
+    left->addWidget(BuildCassette());
+    left->addWidget(BuildSlotId());
+    left->addWidget(BuildInterrupts());
+    left->addStretch();
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(BuildCrt());
+    middle->addWidget(BuildColours());
+    middle->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(BuildSound());
+    right->addWidget(BuildSerial());
+    right->addStretch();
+    columns->addLayout(left);
+    columns->addLayout(middle);
+    columns->addLayout(right);
+    columns->setSizeConstraint(QLayout::SetFixedSize);
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    connect(timer1_, &QTimer::timeout, this, &TVCmon::Refresh);
+    timer1_->start(kRefreshMs);
+}
+
+QLabel* TVCmon::AddBox(QGridLayout* grid, int row, int column, const char* name) {
+    auto* box = new QLabel(this);
+    box->setObjectName(name);
+    box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    box->setMinimumWidth(44);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(box, row, column);
+    return box;
+}
+
+QLabel* TVCmon::AddCaption(QGridLayout* grid, int row, int column, const char* text) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(text);
+    grid->addWidget(label, row, column);
+    return label;
+}
+
+QCheckBox* TVCmon::AddSwitch(const char* caption, const char* name, bool on) {
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(name);
+    box->setChecked(on);
+    return box;
+}
+
+QGroupBox* TVCmon::BuildMemoryBank() {
+    auto* frame = new QGroupBox("Memory Bank", this);
+    auto* grid = new QGridLayout(frame);
+    for (int slot = 0; slot < 4; ++slot) {
+        const BankColumn& column = kBankColumns[static_cast<size_t>(slot)];
+        grid->addWidget(new QLabel(QString::number(slot), frame), 0, slot);
+        for (int k = 0; k < column.count; ++k) {
+            QLabel* label = AddCaption(grid, 1 + k, slot, column.labels[static_cast<size_t>(k)]);
+            label->setObjectName(QString("slot%1_%2").arg(slot).arg(label->text()));
+            slotLabels_[static_cast<size_t>(slot)].push_back(label);
+        }
+    }
+    const std::array<std::pair<std::array<QLabel*, 4>*, const std::array<const char*, 4>*>, 3> rows = {
+        {{&iom_, &kIomLabels}, {&hbf_, &kHbfLabels}, {&vid_, &kVidLabels}}};
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 4; ++k)
+            (*rows[static_cast<size_t>(r)].first)[static_cast<size_t>(k)] =
+                AddCaption(grid, 5 + r, k, (*rows[static_cast<size_t>(r)].second)[static_cast<size_t>(k)]);
+    extensionId_ = AddBox(grid, 8, 0, "extensionId");
+    floppyRomId_ = AddBox(grid, 8, 3, "floppyRomId");
+    return frame;
+}
+
+QGroupBox* TVCmon::BuildCassette() {
+    auto* frame = new QGroupBox("CAS", this);
+    auto* grid = new QGridLayout(frame);
+    casA_ = AddCaption(grid, 0, 0, "A");
+    casB_ = AddCaption(grid, 0, 1, "B");
+    return frame;
+}
+
+QGroupBox* TVCmon::BuildCrt() {
+    auto* frame = new QGroupBox("CRT", this);
+    auto* grid = new QGridLayout(frame);
+    for (int r = 0; r < 18; ++r) {
+        crtc_[static_cast<size_t>(r)] = AddBox(grid, r, 0, ("crtc" + std::to_string(r)).c_str());
+        grid->addWidget(new QLabel(kCrtcCaptions[static_cast<size_t>(r)], frame), r, 1);
+    }
+    crtcCounter_ = AddBox(grid, 18, 0, "crtcCounter");
+    grid->addWidget(new QLabel(" Counter", frame), 18, 1);
+    intEnable_ = AddSwitch("Int enable", "intEnable", m_.IntEnable);
+    grid->addWidget(intEnable_, 19, 0, 1, 2);
+    connect(intEnable_, &QCheckBox::toggled, this, [this](bool on) { m_.IntEnable = on; });
+    return frame;
+}
+
+QGroupBox* TVCmon::BuildColours() {
+    auto* frame = new QGroupBox(this);
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(new QLabel("Palette", frame), 0, 0, 1, 4);
+    for (int k = 0; k < 4; ++k)
+        palette_[static_cast<size_t>(k)] = AddBox(grid, 1, k, ("palette" + std::to_string(k)).c_str());
+    grid->addWidget(new QLabel("Border", frame), 2, 0);
+    grid->addWidget(new QLabel("Mode", frame), 2, 1);
+    border_ = AddBox(grid, 3, 0, "border");
+    mode_ = AddBox(grid, 3, 1, "mode");
+    return frame;
+}
+
+QGroupBox* TVCmon::BuildSound() {
+    auto* frame = new QGroupBox("SOUND", this);
+    auto* grid = new QGridLayout(frame);
+    const std::array<std::pair<QLabel**, const char*>, 6> boxes = {{{&soundIt_, "Sound IT"},
+                                                                    {&pitch_, "Pitch"},
+                                                                    {&hz_, "Hz"},
+                                                                    {&volume_, "Volume"},
+                                                                    {&outEnable_, " Out Enable"},
+                                                                    {&soundCounter_, " Counter"}}};
+    for (int k = 0; k < 6; ++k) {
+        const auto [box, caption] = boxes[static_cast<size_t>(k)];
+        grid->addWidget(new QLabel(caption, frame), k, 0);
+        *box = AddBox(grid, k, 1, caption);
+    }
+    active_ = AddCaption(grid, 6, 0, "ACTIVE");
+    irq_ = AddCaption(grid, 6, 1, "IRQ");
+    graph_ = new SoundGraph(view_);
+    grid->addWidget(graph_, 7, 0, 1, 2);
+    intEnabled_ = AddSwitch("Int enabled", "intEnabled", m_.IntEnabled);
+    record_ = AddSwitch("Record", "record", m_.Record);
+    grid->addWidget(intEnabled_, 8, 0);
+    grid->addWidget(record_, 8, 1);
+    connect(intEnabled_, &QCheckBox::toggled, this, [this](bool on) { m_.IntEnabled = on; });
+    // A failed start says "Wav File create error" and leaves the box ticked.
+    connect(record_, &QCheckBox::toggled, this, [this](bool on) { m_.SetRecord(on); });
+    return frame;
+}
+
+QGroupBox* TVCmon::BuildSerial() {
+    auto* frame = new QGroupBox("Serial", this);
+    auto* grid = new QGridLayout(frame);
+    const std::array<std::pair<QLabel**, const char*>, 5> boxes = {{{&baud_, "baud"},
+                                                                    {&dataBits_, "data bit"},
+                                                                    {&parity_, "parity check"},
+                                                                    {&oddEven_, "odd/even"},
+                                                                    {&stopBits_, "stop bit"}}};
+    for (int k = 0; k < 5; ++k) {
+        const auto [box, caption] = boxes[static_cast<size_t>(k)];
+        grid->addWidget(new QLabel(caption, frame), k, 0);
+        *box = AddBox(grid, k, 1, caption);
+    }
+    serOk_ = AddCaption(grid, 5, 0, "SER_OK");
+    return frame;
+}
+
+QGroupBox* TVCmon::BuildSlotId() {
+    auto* frame = new QGroupBox("Slot ID", this);
+    auto* grid = new QGridLayout(frame);
+    for (int k = 0; k < 4; ++k) {
+        grid->addWidget(new QLabel(QString::number(k), frame), 0, k);
+        slotId_[static_cast<size_t>(k)] = AddBox(grid, 1, k, ("slotId" + std::to_string(k)).c_str());
+    }
+    return frame;
+}
+
+QGroupBox* TVCmon::BuildInterrupts() {
+    auto* frame = new QGroupBox("INT", this);
+    auto* grid = new QGridLayout(frame);
+    const char* captions[5] = {"CSTL0", "CSTL1", "CSTL2", "CSTL3", "CU/SO"};
+    for (int k = 0; k < 5; ++k) interrupts_[static_cast<size_t>(k)] = AddCaption(grid, 0, k, captions[k]);
+    cursorIt_ = AddCaption(grid, 1, 0, "Cu/ha IT");
+    return frame;
+}
+
+void TVCmon::Refresh() {
+    if (!isVisible()) return;
+    ReadHwMonitor(m_, view_);
+    for (size_t slot = 0; slot < slotLabels_.size(); ++slot)
+        ShowChoice(slotLabels_[slot], view_.slotLabel[slot]);
+    ShowChoice(iom_, view_.iomPage);
+    ShowChoice(hbf_, view_.hbfPage);
+    ShowChoice(vid_, view_.vidPage);
+    ShowText(floppyRomId_,
+             QString::fromLatin1(view_.floppyRomId.data(), static_cast<qsizetype>(view_.floppyRomId.size())));
+    ShowText(extensionId_,
+             QString::fromLatin1(view_.extensionId.data(), static_cast<qsizetype>(view_.extensionId.size())));
+    ShowLamp(casA_, ActiveLamp(view_.motorA));
+    ShowLamp(casB_, ActiveLamp(view_.motorB));
+
+    for (size_t r = 0; r < crtc_.size(); ++r) ShowText(crtc_[r], QString::fromStdString(view_.crtc[r]));
+    ShowGreenBox(crtc_[10], view_.crtc10);
+    ShowGreenBox(crtc_[8], view_.crtc8);
+    ShowNumber(crtcCounter_, view_.crtcCounter);
+    for (size_t k = 0; k < palette_.size(); ++k) {
+        ShowNumber(palette_[k], view_.palette[k]);
+        ShowBoxColour(palette_[k], view_.paletteColour[k]);
+    }
+    ShowNumber(border_, view_.border);
+    ShowBoxColour(border_, view_.borderColour);
+    ShowText(mode_, QString::fromStdString(view_.mode));
+
+    ShowNumber(soundIt_, view_.soundIt);
+    ShowGreenBox(soundIt_, view_.soundItLamp);
+    ShowNumber(pitch_, view_.pitch);
+    ShowNumber(hz_, view_.hz);
+    ShowNumber(volume_, view_.volume);
+    ShowNumber(outEnable_, view_.soundIt);
+    ShowGreenBox(outEnable_, view_.outEnableLamp);
+    ShowNumber(soundCounter_, view_.counter);
+    ShowLamp(active_, view_.active);
+    ShowLamp(irq_, view_.irq);
+    graph_->update();
+
+    ShowText(baud_, QString::fromStdString(view_.baud));
+    ShowNumber(dataBits_, view_.dataBits);
+    ShowNumber(parity_, view_.parityCheck);
+    ShowNumber(oddEven_, view_.oddEven);
+    ShowNumber(stopBits_, view_.stopBits);
+    ShowLamp(serOk_, view_.serOk);
+    for (size_t k = 0; k < slotId_.size(); ++k) ShowText(slotId_[k], view_.slotId[k]);
+    for (size_t k = 0; k < interrupts_.size(); ++k)
+        ShowLamp(interrupts_[k], ActiveLamp(view_.interruptActive[k]));
+    ShowLamp(cursorIt_, ActiveLamp(view_.cursorInterrupt));
+}
+
+}  // namespace lumidrax
