@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/floppy.h"
 #include "core/Host.h"
 #include "machine/wav.h"
 #include "tools/error_sim.h"
@@ -237,8 +238,6 @@ public:
     int TapeInputLevel();
     void TapeOutputEdge();
     void RestartSoundTimer();
-    void FdcWrite(int reg, int value);
-    uint8_t FdcRead(int reg);
     void SerialDataWrite(int value);
     uint8_t SerialDataRead();
     uint8_t SerialStatusRead();
@@ -323,6 +322,34 @@ public:
 
     // ---- printer (cards/printer.cpp) ----
     std::string PrinterText;  // the printed bytes in the PC's OEM code page 852, until "Clear"
+
+    // ---- floppy card (cards/floppy.cpp) ----
+    // The HBF card's FD1793 controller at ports 0x10-0x14, modelled at the
+    // level of its registers: a data read takes the next byte of the
+    // selected drive's image at 2048 x head track + FdcByteCount.  Nothing
+    // is written to an image.  The hardware monitor shows these fields.
+    uint8_t FdcStatus = 0, FdcHwStatus = 0, FdcTrack = 0, FdcSector = 0, FdcData = 0;
+    uint8_t FdcCommand = 0, FdcParameter = 0;  // the last bytes written
+    uint16_t FdcByteCount = 0;                 // data bytes read in the current sector, 0..511
+    int SelectedDrive = 0;                     // 0..3 drives A to D, kNoDrive when none
+    // Per drive, A to D and the no-drive state.
+    std::array<uint8_t, kFdcDriveStates> DriveTrack{}, DriveStepRate{}, DriveHeadLoad{},
+        DriveDoubleDensity{}, DriveMotor{}, DriveSide{};
+    // Only drive A's image is ever loaded: empty until then, and a drive whose
+    // image ends before the offset reads 0.
+    std::array<std::vector<uint8_t>, kFdcDriveStates> DiskImages;
+    uint32_t DiskImageLoads = 0;  // images loaded so far; the "Disk info" group follows it
+    FloppyLog FdcLog;             // the "FDD command log"
+    // Ports 0x10-0x14 as registers 0-4 (ports 0x0C-0x0E write register 0).
+    void FdcWrite(int reg, int value);
+    uint8_t FdcRead(int reg);
+    void FdcCommandWrite(int value);
+    uint8_t FdcDataRead();
+    // Loads drive A's image from its first 368,640 bytes (a shorter file
+    // leaves the rest 0).  A missing, empty or non-regular file is ignored
+    // without a message; one that cannot be read says so.  true when loaded.
+    bool FdcLoadImage(const std::filesystem::path& fileName);
+    FdcBootInfo DiskBootInfo() const;  // drive A's boot sector
 
     // ---- light pen and full screen (machine/light_pen.cpp) ----
     // The pen address from the last mouse move over the picture, high and

@@ -47,6 +47,7 @@ const char kUsage[] =
     "  --dump-ram            \"Memory dump\" to ramdump.bin after the last frame\n"
     "                        (the file names of these six resolve in the working folder)\n"
     "  --tape FILE           the input tape, rewound (default: load.wav, not rewound)\n"
+    "  --disk FILE           drive A's disk image (default: default.dsk when present)\n"
     "  --record              record record.wav and save.wav for the whole run\n"
     "  --printer-out FILE    write the printed bytes (OEM code page 852) at the end\n"
     "  --keys FRAME:+VK,FRAME:-VK,...   press (+) / release (-) the key with this\n"
@@ -82,7 +83,7 @@ struct Options {
     bool dumpRam = false;
     std::vector<KeyEvent> keys;
     std::string screenshot;
-    std::string tape, printerOut;
+    std::string tape, printerOut, disk;
     bool record = false;
 };
 
@@ -153,6 +154,7 @@ bool ParseArguments(int argc, char** argv, Options& o) {
             if (!ParseKeyScript(v, o.keys)) return fail("--keys wants FRAME:+VK or FRAME:-VK items: " + v);
         }
         else if (arg == "--tape") o.tape = v;
+        else if (arg == "--disk") o.disk = v;
         else if (arg == "--printer-out") o.printerOut = v;
         else if (arg == "--frames" || arg == "--instructions") {
             const auto n = ParseCount(v);
@@ -332,6 +334,12 @@ int main(int argc, char** argv) {
             return kExitUsage;
         }
         m.RewindTape();
+    }
+    if (o.disk.empty()) {
+        m.FdcLoadImage("default.dsk");
+    } else if (!m.FdcLoadImage(std::filesystem::absolute(o.disk))) {
+        std::fprintf(stderr, "lumidrax-headless: cannot load the disk image %s\n", o.disk.c_str());
+        return kExitUsage;
     }
     m.InitSound();
     if (o.record) m.SetRecord(true);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "cards/TFloppy.h"
 #include "cards/TPrint.h"
 #include "frontend/TScreen.h"
 #include "machine/TTape.h"
@@ -19,6 +20,7 @@ void CreateWindows(AppWindows& windows, Machine& machine) {
     windows.asse = new asse(machine, windows.screen);
     windows.tape = new TTape(machine, windows, windows.screen);
     windows.print = new TPrint(machine, windows.screen);
+    windows.floppy = new TFloppy(machine, windows.screen);
     windows.tvcMon = new TVCmon(machine, windows.screen);
     windows.errorSim = new ErrorSim(machine, windows.screen);
     windows.tools = new TTools(windows.screen);

@@ -93,6 +93,7 @@ bool LumidraxApp::StartUp() {
     }
     machine_.ResetIoState();
     machine_.OpenStartupTape();
+    machine_.FdcLoadImage("default.dsk");  // drive A; without the file the drive stays empty
     machine_.InitSound();
     machine_.ProgramDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
 
