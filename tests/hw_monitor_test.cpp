@@ -202,5 +202,23 @@ TEST_F(HwMonitorTest, CassetteMotorsAndInterruptLines) {
     EXPECT_TRUE(view.motorB);
 }
 
+TEST_F(HwMonitorTest, FddFrameShowsTheControllerAndDrivesAAndB) {
+    m.FdcWrite(4, 0x72);  // drive B: motor, double density, head
+    m.FdcWrite(1, 5);
+    m.FdcWrite(0, 0x10);  // Seek to track 5
+    Read();
+    EXPECT_FALSE(view.drives[0].selected);
+    EXPECT_TRUE(view.drives[1].selected);
+    EXPECT_TRUE(view.drives[1].motor && view.drives[1].doubleDensity);
+    EXPECT_FALSE(view.drives[1].head);  // the Seek's own head-load bit was clear
+    EXPECT_FALSE(view.drives[1].side);
+    EXPECT_EQ(view.drives[1].track, 5);
+    EXPECT_EQ(view.drives[0].track, 0);
+    EXPECT_EQ(view.fd1793, (std::array<int, 7>{0, 0x80, 0x10, 0x72, 5, 0, 0}));
+    m.FdcWrite(4, 0x00);  // no drive: neither letter lit
+    Read();
+    EXPECT_FALSE(view.drives[0].selected || view.drives[1].selected);
+}
+
 }  // namespace
 }  // namespace lumidrax

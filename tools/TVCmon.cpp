@@ -4,7 +4,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -44,6 +46,17 @@ void ShowChoice(const Labels& labels, int chosen) {
 }
 
 Lamp ActiveLamp(bool active) { return active ? Lamp::Green : Lamp::Black; }
+
+// The floppy lamps light their background: green, or black.
+void ShowBackgroundLamp(QLabel* label, bool on) {
+    const QString sheet =
+        on ? "background-color: #00c000; color: black;" : "background-color: black; color: white;";
+    if (label->styleSheet() != sheet) label->setStyleSheet(sheet);
+}
+
+QString Latin1(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 }  // namespace
 
@@ -103,10 +116,12 @@ TVCmon::TVCmon(Machine& machine, QWidget* parent)
     auto* middle = new QVBoxLayout;
     middle->addWidget(BuildCrt());
     middle->addWidget(BuildColours());
+    middle->addWidget(BuildFloppy());
     middle->addStretch();
     auto* right = new QVBoxLayout;
     right->addWidget(BuildSound());
     right->addWidget(BuildSerial());
+    right->addWidget(BuildDiskInfo());
     right->addStretch();
     columns->addLayout(left);
     columns->addLayout(middle);
@@ -266,6 +281,87 @@ QGroupBox* TVCmon::BuildInterrupts() {
     return frame;
 }
 
+QGroupBox* TVCmon::BuildFloppy() {
+    auto* frame = new QGroupBox("FDD", this);
+    auto* grid = new QGridLayout(frame);
+    for (int d = 0; d < 2; ++d) {
+        const QString drive = d == 0 ? "A" : "B";
+        DriveLamps& lamps = drives_[static_cast<size_t>(d)];
+        const int row = 2 * d;
+        auto lamp = [&](const char* caption, int column) {
+            auto* label = new QLabel(caption, frame);
+            label->setObjectName(drive + caption);
+            label->setAlignment(Qt::AlignCenter);
+            grid->addWidget(label, row, column);
+            return label;
+        };
+        lamps.letter = lamp("", 0);
+        lamps.letter->setText(drive);
+        lamps.letter->setObjectName("drive" + drive);
+        lamps.motor = lamp("M", 1);
+        lamps.head = lamp("H", 2);
+        lamps.doubleDensity = lamp("DD", 3);
+        lamps.side = lamp("SS", 4);
+        grid->addWidget(new QLabel("Track", frame), row + 1, 0);
+        lamps.track = AddBox(grid, row + 1, 1, (drive + "Track").toLatin1().constData());
+        grid->addWidget(new QLabel("Sector", frame), row + 1, 2);
+        lamps.sector = AddBox(grid, row + 1, 3, (drive + "Sector").toLatin1().constData());
+    }
+    grid->addWidget(new QLabel("FD1793", frame), 4, 0, 1, 2);
+    for (int k = 0; k < 7; ++k) {
+        const char* caption = kFd1793Captions[static_cast<size_t>(k)];
+        grid->addWidget(new QLabel(caption, frame), 5 + k, 0, 1, 2);
+        fd1793_[static_cast<size_t>(k)] = AddBox(grid, 5 + k, 2, (std::string("fd1793") + caption).c_str());
+    }
+    return frame;
+}
+
+QGroupBox* TVCmon::BuildDiskInfo() {
+    auto* frame = new QGroupBox("Disk info", this);
+    auto* grid = new QGridLayout(frame);
+    const char* captions[6] = {"Creator", "Sector Size", "TotalSector", "Media", "SecPerTrack", "Heads"};
+    for (int k = 0; k < 6; ++k) {
+        grid->addWidget(new QLabel(captions[k], frame), k, 0);
+        diskInfo_[static_cast<size_t>(k)] = AddBox(grid, k, 1, captions[k]);
+    }
+    log_ = new QListWidget(frame);
+    log_->setObjectName("List1");
+    log_->setFixedSize(220, 120);
+    grid->addWidget(log_, 6, 0, 1, 2);
+    auto* clear = new QPushButton("X", frame);
+    clear->setObjectName("clearLog");
+    clear->setFixedWidth(24);
+    grid->addWidget(clear, 6, 2, Qt::AlignTop);
+    connect(clear, &QPushButton::clicked, this, [this] {
+        m_.FdcLog.Clear();
+        ShowFloppyLog();
+    });
+    ShowFloppyLog();
+    ShowDiskInfo();
+    return frame;
+}
+
+// New lines at the end; a log emptied since the last look is shown afresh.
+void TVCmon::ShowFloppyLog() {
+    const FloppyLog& log = m_.FdcLog;
+    if (log.Clears() != shownLogClears_ || log.Size() < shownLogLines_) {
+        log_->clear();
+        shownLogLines_ = 0;
+        shownLogClears_ = log.Clears();
+    }
+    for (; shownLogLines_ < log.Size(); ++shownLogLines_)
+        log_->addItem(QString::fromStdString(log.Line(shownLogLines_)));
+}
+
+void TVCmon::ShowDiskInfo() {
+    shownImageLoads_ = m_.DiskImageLoads;
+    if (shownImageLoads_ == 0) return;  // no image yet: the boxes stay empty
+    const FdcBootInfo info = m_.DiskBootInfo();
+    ShowText(diskInfo_[0], Latin1(info.creator));
+    const int64_t numbers[5] = {info.sectorSize, info.totalSector, info.media, info.secPerTrack, info.heads};
+    for (int k = 0; k < 5; ++k) ShowNumber(diskInfo_[static_cast<size_t>(k + 1)], numbers[k]);
+}
+
 void TVCmon::Refresh() {
     if (!isVisible()) return;
     ReadHwMonitor(m_, view_);
@@ -274,12 +370,24 @@ void TVCmon::Refresh() {
     ShowChoice(iom_, view_.iomPage);
     ShowChoice(hbf_, view_.hbfPage);
     ShowChoice(vid_, view_.vidPage);
-    ShowText(floppyRomId_,
-             QString::fromLatin1(view_.floppyRomId.data(), static_cast<qsizetype>(view_.floppyRomId.size())));
-    ShowText(extensionId_,
-             QString::fromLatin1(view_.extensionId.data(), static_cast<qsizetype>(view_.extensionId.size())));
+    ShowText(floppyRomId_, Latin1(view_.floppyRomId));
+    ShowText(extensionId_, Latin1(view_.extensionId));
     ShowLamp(casA_, ActiveLamp(view_.motorA));
     ShowLamp(casB_, ActiveLamp(view_.motorB));
+    for (size_t k = 0; k < fd1793_.size(); ++k) ShowNumber(fd1793_[k], view_.fd1793[k]);
+    for (size_t d = 0; d < drives_.size(); ++d) {
+        const HwMonitorView::Drive& drive = view_.drives[d];
+        const DriveLamps& lamps = drives_[d];
+        ShowBackgroundLamp(lamps.letter, drive.selected);
+        ShowBackgroundLamp(lamps.motor, drive.motor);
+        ShowBackgroundLamp(lamps.head, drive.head);
+        ShowBackgroundLamp(lamps.doubleDensity, drive.doubleDensity);
+        ShowBackgroundLamp(lamps.side, drive.side);
+        ShowNumber(lamps.track, drive.track);
+        ShowNumber(lamps.sector, 0);
+    }
+    ShowFloppyLog();
+    if (m_.DiskImageLoads != shownImageLoads_) ShowDiskInfo();
 
     for (size_t r = 0; r < crtc_.size(); ++r) ShowText(crtc_[r], QString::fromStdString(view_.crtc[r]));
     ShowGreenBox(crtc_[10], view_.crtc10);

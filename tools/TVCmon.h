@@ -1,7 +1,8 @@
 // TVCmon: the hardware monitor window "HW Monitor".  Every 20 ms while it is
 // visible it shows the paging, the video controller, palette, border and
 // mode, the sound generator, the firmware's serial settings, the slot
-// identification, the interrupt lines and the cassette motors
+// identification, the interrupt lines, the cassette motors and the floppy
+// controller with its command log
 // (tools/hw_monitor.h computes all of it).  Its three switches act even
 // while it is hidden: "Int enable" and "Int enabled" are the machine's
 // IntEnable and IntEnabled, "Record" starts and finishes the recordings.
@@ -20,6 +21,7 @@
 class QCheckBox;
 class QGridLayout;
 class QGroupBox;
+class QListWidget;
 class QTimer;
 
 namespace lumidrax {
@@ -50,6 +52,10 @@ class TVCmon : public QWidget {
     QGroupBox* BuildSerial();
     QGroupBox* BuildSlotId();
     QGroupBox* BuildInterrupts();
+    QGroupBox* BuildFloppy();
+    QGroupBox* BuildDiskInfo();
+    void ShowFloppyLog();
+    void ShowDiskInfo();
     QLabel* AddBox(QGridLayout* grid, int row, int column, const char* name);
     QLabel* AddCaption(QGridLayout* grid, int row, int column, const char* text);
     QCheckBox* AddSwitch(const char* caption, const char* name, bool on);
@@ -86,6 +92,16 @@ class TVCmon : public QWidget {
     std::array<QLabel*, 4> slotId_{};
     std::array<QLabel*, 5> interrupts_{};
     QLabel* cursorIt_;
+    std::array<QLabel*, 7> fd1793_{};
+    struct DriveLamps {
+        QLabel *letter, *motor, *head, *doubleDensity, *side, *track, *sector;
+    };
+    std::array<DriveLamps, 2> drives_{};
+    std::array<QLabel*, 6> diskInfo_{};
+    QListWidget* log_;
+    size_t shownLogLines_ = 0;
+    uint32_t shownLogClears_ = 0;
+    uint32_t shownImageLoads_ = 0;
     QCheckBox* intEnable_;
     QCheckBox* intEnabled_;
     QCheckBox* record_;

@@ -12,6 +12,8 @@ const std::array<const char*, 18> kCrtcCaptions = {
     "row\\screen*", "V sync-1",   "interlace", "row\\chrow", "Cursor IT",    "---",
     "H memory",     "L memory",   "H cursor",  "L cursor",   "H pen",        "L pen",
 };
+const std::array<const char*, 7> kFd1793Captions = {"Status", "HWStat", "Command", "Parameterf",
+                                                    "Track",  "Sector", "Data"};
 const std::array<const char*, 4> kIomLabels = {"IOM0", "IOM1", "IOM2", "IOM3"};
 const std::array<const char*, 4> kHbfLabels = {"HBF0", "HBF1", "HBF2", "HBF3"};
 const std::array<const char*, 4> kVidLabels = {"VID0", "VID1", "VID2", "VID3"};
@@ -91,12 +93,26 @@ void ReadSerial(const Machine& m, HwMonitorView& v) {
     v.serOk = BusyLamp(m.MemoryImage[kSerialBusy]);
 }
 
+void ReadFloppy(const Machine& m, HwMonitorView& v) {
+    v.fd1793 = {m.FdcStatus, m.FdcHwStatus, m.FdcCommand, m.FdcParameter, m.FdcTrack, m.FdcSector, m.FdcData};
+    for (size_t d = 0; d < v.drives.size(); ++d) {
+        HwMonitorView::Drive& drive = v.drives[d];
+        drive.selected = m.SelectedDrive == static_cast<int>(d);
+        drive.motor = m.DriveMotor[d];
+        drive.head = m.DriveHeadLoad[d];
+        drive.doubleDensity = m.DriveDoubleDensity[d];
+        drive.side = m.DriveSide[d];
+        drive.track = m.DriveTrack[d];
+    }
+}
+
 }  // namespace
 
 void ReadHwMonitor(Machine& m, HwMonitorView& v) {
     ReadBanks(m, v);
     v.motorA = m.IoPorts[0x05] & 0x40;
     v.motorB = m.IoPorts[0x05] & 0x80;
+    ReadFloppy(m, v);
     ReadVideo(m, v);
     ReadSound(m, v);
     ReadSerial(m, v);

@@ -51,6 +51,14 @@ struct HwMonitorView {
     std::string baud;
     int dataBits = 7, parityCheck = 0, oddEven = 1, stopBits = 1;
     Lamp serOk = Lamp::Green;
+    // "FDD": under "FD1793" the registers (kFd1793Captions), and drives A and
+    // B, whose "Sector" box always shows 0.
+    struct Drive {
+        bool selected = false, motor = false, head = false, doubleDensity = false, side = false;
+        int track = 0;
+    };
+    std::array<int, 7> fd1793{};
+    std::array<Drive, 2> drives{};
     // "Slot ID": "RS232", "?", "Floppy", "Empty".
     std::array<const char*, 4> slotId{};
     // "INT": CSTL0..CSTL3 and CU/SO active (their bit of port 0x59 is 0), and "Cu/ha IT".
@@ -60,6 +68,8 @@ struct HwMonitorView {
 
 // The captions beside the eighteen CRTC register boxes, register 0 first.
 extern const std::array<const char*, 18> kCrtcCaptions;
+// "Status", "HWStat", "Command", "Parameterf", "Track", "Sector", "Data".
+extern const std::array<const char*, 7> kFd1793Captions;
 // The captions of the memory bank rows IOM, HBF and VID, page 0 first.
 extern const std::array<const char*, 4> kIomLabels, kHbfLabels, kVidLabels;
 

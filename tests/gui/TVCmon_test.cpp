@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 
 #include "machine/wav.h"
 #include "tests/gui/GuiFixture.h"
@@ -118,6 +120,42 @@ TEST_F(HwMonitorWindowTest, RecordThatCannotCreateItsFilesSaysSoAndStaysTicked) 
     record->click();  // harmless
     EXPECT_FALSE(m.Record);
     EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(HwMonitorWindowTest, FloppyFrameLogAndDiskInfo) {
+    std::vector<uint8_t> image(512, 0);
+    const std::string creator = "LUMIDRX";
+    std::copy(creator.begin(), creator.end(), image.begin() + 3);
+    image[11] = 0x00, image[12] = 0x02;  // 512 bytes per sector
+    image[21] = 0xFD;
+    image[24] = 9, image[26] = 2;
+    dir.Write("disk.dsk", image);
+    ShowMonitor();
+    auto* log = Get<QListWidget>("List1");
+    ASSERT_EQ(log->count(), 1);
+    EXPECT_EQ(log->item(0)->text(), "*** FDD command log ***");
+
+    ASSERT_TRUE(m.FdcLoadImage(dir / "disk.dsk"));
+    m.FdcWrite(4, 0x41);  // drive A, motor on
+    m.FdcRead(0);
+    mon->Refresh();
+    EXPECT_EQ(log->count(), 3);
+    EXPECT_EQ(log->item(2)->text(), "Read Status REG: 80");
+    EXPECT_EQ(Text("Creator"), "LUMIDRX");
+    EXPECT_EQ(Text("Sector Size"), "512");
+    EXPECT_EQ(Text("Media"), "253");
+    EXPECT_EQ(Text("SecPerTrack"), "9");
+    EXPECT_EQ(Text("Heads"), "2");
+    EXPECT_TRUE(Sheet("driveA").contains("#00c000"));
+    EXPECT_TRUE(Sheet("AM").contains("#00c000"));
+    EXPECT_TRUE(Sheet("BM").contains("black"));
+    EXPECT_EQ(Text("fd1793Parameterf"), "65");
+
+    QTest::mouseClick(Get<QPushButton>("clearLog"), Qt::LeftButton);
+    EXPECT_EQ(log->count(), 0);
+    m.FdcRead(1);
+    mon->Refresh();
+    EXPECT_EQ(log->count(), 1);
 }
 
 }  // namespace
