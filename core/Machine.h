@@ -24,6 +24,7 @@
 
 #include "cards/floppy.h"
 #include "core/Host.h"
+#include "core/address_history.h"
 #include "machine/wav.h"
 #include "tools/error_sim.h"
 
@@ -73,7 +74,7 @@ public:
     Prefix PrefixState = Prefix::None;
     uint8_t OpcodeByte = 0;
     int32_t LastPC = 0;
-    std::array<int32_t, kPcHistoryLength> PcHistory{};
+    AddressHistory<kPcHistoryLength> PcHistory;
     uint8_t RunState = 0;
     bool ResetRequest = false, NmiRequest = false, IntRequest = false, Halted = false;
     int IndexDisp = 0;
@@ -446,6 +447,10 @@ private:
     void WriteExtensionArea(int a, int value);
     bool ReadRomFile(const std::string& name, int offset, int size, const std::string& error);
     void ServeRequests();
+    void DispatchPrefixed();
+    void SoundTimerExpired();
+    void FrameEnd();
+    void CheckBreakpoints();
     void WritePort06(uint8_t value);
     void LogUnmappedPort(char direction, int port);
 

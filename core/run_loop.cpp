@@ -4,7 +4,8 @@
 // Window events run only at frame ends, so no handler ever sees an
 // instruction half done.  Pacing sleeps in 10 ms slices, then sleeps to the
 // last millisecond of the 20 ms frame and spins only that, so a paced
-// emulator does not burn a core.
+// emulator does not burn a core.  The pass is the hot path: everything
+// rare (prefixed groups, frame end, breakpoints) lives out of line.
 #include "core/Machine.h"
 
 namespace lumidrax {
@@ -29,87 +30,103 @@ void Machine::Pass() {
     InstCount += 1;
     LastPC = c.PC;
 
-    if (ResetRequest || NmiRequest || IntRequest) ServeRequests();
+    if (ResetRequest | NmiRequest | IntRequest) ServeRequests();
 
-    int32_t stepStart;
-    do {
+    // Fetch and dispatch by the prefix consumed so far, until the instruction completes.
+    int32_t stepStart = TStates;
+    OpcodeByte = ReadMemory(c.PC);
+    if (PrefixState == Prefix::None) xx();
+    else DispatchPrefixed();
+    while (PrefixState != Prefix::None && !EndRequested) {
         stepStart = TStates;
         OpcodeByte = ReadMemory(c.PC);
-        switch (PrefixState) {
-            case Prefix::None: xx(); break;
-            case Prefix::CB: xxCB(); break;
-            case Prefix::ED: xxED(); break;
-            case Prefix::DD: xxDD(); break;
-            case Prefix::FD: xxFD(); break;
-            case Prefix::FDCB:
-                OpcodeByte = ReadMemory(c.PC + 2);
-                xxFDCB();
-                break;
-            case Prefix::DDCB:
-                OpcodeByte = ReadMemory(c.PC + 1);
-                xxDDCB();
-                break;
-            default:
-                EndWithMessage(std::string(PrefixText(PrefixState)) + "=Unknown prefix", "CPU ERROR!",
-                               MsgIcon::None);
-                return;
-        }
-        if (EndRequested) return;
-    } while (PrefixState != Prefix::None);
+        DispatchPrefixed();
+    }
+    if (EndRequested) return;
 
     if (c.R > 255) c.R -= 256;
 
+    // The sound generator's interrupt counts the instruction's own T-states only.
     SoundItCountdown -= TStates - stepStart;
-    if (SoundItCountdown < 1) {
-        RestartSoundTimer();
-        if (IntEnabled && (IoPorts[0x05] & 0x20)) IoPorts[0x59] &= ~0x10;
-    }
+    if (SoundItCountdown < 1) SoundTimerExpired();
 
     if (TStates > kFrameTStates) {
-        ClockCycles += kFrameTStates;
-        SoundFrameUpdate();
-        SaaFrameUpdate();
-        host.DoEvents();
+        FrameEnd();
         if (EndRequested) return;
-        LPENRefresh();
-        if (SpeedMode != Speed::Fast) {
-            // The first paced frame of a call, and the first after "Fast", does not wait.
-            if (pacedBefore_) {
-                double elapsed = host.NowMs() - lastFrameMs_;
-                while (elapsed < 10) {
-                    host.SleepMs(10);
-                    elapsed = host.NowMs() - lastFrameMs_;
-                }
-                if (elapsed < 19) host.SleepMs(19 - elapsed);
-                while (host.NowMs() - lastFrameMs_ < 20) {
-                }
-            }
-            lastFrameMs_ = host.NowMs();
-            pacedBefore_ = true;
-        } else {
-            pacedBefore_ = false;
-        }
-        if (IntEnable) IoPorts[0x59] &= ~0x10;
-        TStates -= kFrameTStates;
     }
 
     if ((IoPorts[0x59] & 0x1F) != 0x1F) IntRequest = true;
 
-    if (DebugChecks) {
-        if (AddressBreakOn && AddressBreak == c.PC) {
-            RunState = 0;
-            host.MonitorRedraw();
-        }
-        if (CountBreakOn && CountBreak == InstCount) {
-            RunState = 0;
-            host.MonitorRedraw();
-        }
-    }
+    if (DebugChecks) CheckBreakpoints();
 
     if (LastPC != lastHistoryPc_) {
-        for (int i = 0; i < kPcHistoryLength - 1; ++i) PcHistory[i] = PcHistory[i + 1];
-        PcHistory[kPcHistoryLength - 1] = LastPC;
+        PcHistory.Push(LastPC);
         lastHistoryPc_ = LastPC;
+    }
+}
+
+// OpcodeByte holds the byte at PC; the CB forms take their opcode from further on.
+void Machine::DispatchPrefixed() {
+    switch (PrefixState) {
+        case Prefix::None: xx(); return;
+        case Prefix::CB: xxCB(); return;
+        case Prefix::ED: xxED(); return;
+        case Prefix::DD: xxDD(); return;
+        case Prefix::FD: xxFD(); return;
+        case Prefix::FDCB:
+            OpcodeByte = ReadMemory(CpuState.PC + 2);
+            xxFDCB();
+            return;
+        case Prefix::DDCB:
+            OpcodeByte = ReadMemory(CpuState.PC + 1);
+            xxDDCB();
+            return;
+    }
+    EndWithMessage(std::string(PrefixText(PrefixState)) + "=Unknown prefix", "CPU ERROR!", MsgIcon::None);
+}
+
+void Machine::SoundTimerExpired() {
+    RestartSoundTimer();
+    if (IntEnabled && (IoPorts[0x05] & 0x20)) IoPorts[0x59] &= ~0x10;
+}
+
+void Machine::FrameEnd() {
+    ClockCycles += kFrameTStates;
+    SoundFrameUpdate();
+    SaaFrameUpdate();
+    host.DoEvents();
+    if (EndRequested) return;
+    LPENRefresh();
+    if (SpeedMode != Speed::Fast) {
+        // The first paced frame of a call, and the first after "Fast", does not wait.
+        if (pacedBefore_) {
+            double elapsed = host.NowMs() - lastFrameMs_;
+            while (elapsed < 10) {
+                host.SleepMs(10);
+                elapsed = host.NowMs() - lastFrameMs_;
+            }
+            if (elapsed < 19) host.SleepMs(19 - elapsed);
+            while (host.NowMs() - lastFrameMs_ < 20) {
+            }
+        }
+        lastFrameMs_ = host.NowMs();
+        pacedBefore_ = true;
+    } else {
+        pacedBefore_ = false;
+    }
+    if (IntEnable) IoPorts[0x59] &= ~0x10;
+    TStates -= kFrameTStates;
+}
+
+// PC already points at the next instruction, so an address breakpoint stops before it runs.
+void Machine::CheckBreakpoints() {
+    if (AddressBreakOn && AddressBreak == CpuState.PC) {
+        RunState = 0;
+        host.MonitorRedraw();
+    }
+    if (CountBreakOn && CountBreak == InstCount) {
+        RunState = 0;
+        host.MonitorRedraw();
     }
 }
 
