@@ -16,6 +16,7 @@ TTools::TTools(QWidget* parent)
     setWindowTitle("Tools");
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
     for (int column = 0; column < 4; ++column) {
         const BankColumn& c = kBankColumns[static_cast<size_t>(column)];
         grid->addWidget(new QLabel(QString::number(column), this), 0, column);

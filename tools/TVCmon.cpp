@@ -54,8 +54,12 @@ void ShowBackgroundLamp(QLabel* label, bool on) {
     if (label->styleSheet() != sheet) label->setStyleSheet(sheet);
 }
 
+// Bytes as Latin-1 characters; control codes, which have no glyph, as blanks.
 QString Latin1(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+    QString text = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+    for (QChar& c : text)
+        if (c.unicode() < 0x20) c = ' ';
+    return text;
 }
 
 }  // namespace
