@@ -1,0 +1,30 @@
+// tonkavu, LUMIDRAX's sound companion: plays the SAA1099 card's sound that
+// the emulator hands over in shared memory, through an effects chain.
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+
+#include "companions/sound/FSAA.h"
+#include "platform/instance_lock.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // Two players would take turns at the emulator's blocks: one is enough.
+    lumidrax::InstanceLock lock;
+    if (lock.Acquire("Korvane") == lumidrax::LockResult::HeldElsewhere) {
+        std::fprintf(stderr, "tonkavu: already running\n");
+        return 0;
+    }
+    try {
+        lumidrax::tonkavu::FSAA window;
+        window.show();
+        return app.exec();
+    } catch (const lumidrax::MapperError& error) {
+        QMessageBox::critical(nullptr, "tonkavu",
+                              QString("Error %1 (%2): %3")
+                                  .arg(error.number)
+                                  .arg(error.source)
+                                  .arg(QString::fromStdString(error.what())));
+        return 1;
+    }
+}

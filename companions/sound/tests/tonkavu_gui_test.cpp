@@ -1,0 +1,132 @@
+// tonkavu's window on Qt's offscreen platform, with SDL's silent driver and a
+// fake emulator answering over shared blocks of the test's own names.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <memory>
+
+#include "companions/sound/DirectSoundPlay.h"
+#include "companions/sound/FSAA.h"
+
+using namespace lumidrax;
+using namespace lumidrax::tonkavu;
+
+namespace {
+struct WindowTest : ::testing::Test {
+    const std::string prefix = "tonkavu-gui-" + std::to_string(::getpid()) + "-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-";
+    std::unique_ptr<FSAA> window = std::make_unique<FSAA>(prefix + "MMDemo", prefix + "MMDemo2");
+    MMapper block, handshake;
+
+    WindowTest() {
+        block.CreateMap(prefix + "MMDemo", 4410);
+        handshake.CreateMap(prefix + "MMDemo2", 1);
+    }
+    uint8_t Handshake() const {
+        uint8_t value = 0;
+        handshake.ReadMap(&value, 1);
+        return value;
+    }
+    // LUMIDRAX's frame end: a block of `level` whenever tonkavu asks.
+    void AnswerEvery5Ms(QTimer& frames, uint8_t level) {
+        QObject::connect(&frames, &QTimer::timeout, [this, level] {
+            if (Handshake() != 1) return;
+            std::vector<uint8_t> bytes(4410, level);
+            block.WriteMap(bytes.data(), 4410);
+            const uint8_t delivered = 2;
+            handshake.WriteMap(&delivered, 1);
+        });
+        frames.start(5);
+    }
+    bool RunUntil(const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    }
+};
+}  // namespace
+
+TEST_F(WindowTest, StartsAsKorvaneWithItsControlsAtTheirStartValues) {
+    EXPECT_EQ(window->windowTitle(), "Korvane");
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window->Command1->text(), "Play");
+    EXPECT_EQ(window->Command2->text(), "Stop");
+    EXPECT_EQ(window->Text1->text(), "0");
+    EXPECT_TRUE(window->Check1->isChecked());
+    EXPECT_EQ(window->EffectChecks[EffectRotate90]->text(), QString::fromUtf8("R+90°"));
+    EXPECT_EQ(window->EffectChecks[EffectHighpass]->text(), "Highpass ");
+    struct Range {
+        QSlider* slider;
+        int low, high, start;
+    };
+    for (const Range& r : {Range{window->VolumeIn, 0, 800, 100}, Range{window->VolumeOut, 0, 800, 100},
+                           Range{window->CutOff, 1, 100, 50}, Range{window->DelayLength, 0, 2204, 1105},
+                           Range{window->Feedback, 0, 100, 100}, Range{window->DryWet, 0, 100, 100}}) {
+        EXPECT_EQ(r.slider->minimum(), r.low);
+        EXPECT_EQ(r.slider->maximum(), r.high);
+        EXPECT_EQ(r.slider->value(), r.start);
+    }
+    EXPECT_EQ(window->DelayBox->text(), "50");
+    window->DelayLength->setValue(2204);
+    EXPECT_EQ(window->DelayBox->text(), "999");
+    EXPECT_EQ(window->Feed().chain.settings.DelayLength, 2204);
+    window->EffectChecks[EffectDistortion]->click();
+    window->VolumeOut->setValue(250);
+    EXPECT_TRUE(window->Feed().chain.settings.Effect[EffectDistortion]);
+    EXPECT_EQ(window->Feed().chain.settings.VolumeOut, 250);
+}
+
+TEST_F(WindowTest, PlayCountsTheEmulatorsBlocksAndDrawsThemOnTheScope) {
+    window->show();
+    QTimer frames;
+    AnswerEvery5Ms(frames, 178);
+    window->Command1->click();
+    ASSERT_TRUE(RunUntil([this] { return window->Text1->text().toInt() >= 3; }));
+    EXPECT_GT(window->Picture1->LitPoints(), 100);
+    EXPECT_EQ(window->Feed().Output[0], 178);
+
+    window->Check1->setChecked(false);
+    window->Picture1->Clear();
+    const int counted = window->Text1->text().toInt();
+    ASSERT_TRUE(RunUntil([&] { return window->Text1->text().toInt() >= counted + 2; }));
+    EXPECT_EQ(window->Picture1->LitPoints(), 0);
+    window->close();
+    EXPECT_FALSE(window->Player().Initialized());
+}
+
+TEST_F(WindowTest, WithoutTheEmulatorPlayWaitsAskingAndGoesOnWhenItAnswers) {
+    window->show();
+    QTimer frames;
+    uint8_t askedBeforeStart = 0;
+    QString countedBeforeStart;
+    // The wait runs the window's events; the emulator starts 300 ms later.
+    QTimer::singleShot(300, [&] {
+        askedBeforeStart = Handshake();
+        countedBeforeStart = window->Text1->text();
+        AnswerEvery5Ms(frames, 128);
+    });
+    window->Command1->click();
+    ASSERT_TRUE(RunUntil([this] { return window->Text1->text().toInt() >= 2; }));
+    EXPECT_EQ(askedBeforeStart, 1);
+    EXPECT_EQ(countedBeforeStart, "0");
+    window->Command2->click();
+    EXPECT_TRUE(window->Player().Initialized());
+    window->close();
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
