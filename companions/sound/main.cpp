@@ -17,7 +17,11 @@ int main(int argc, char** argv) {
     }
     try {
         lumidrax::tonkavu::FSAA window;
-        window.show();
+        // LUMIDRAX starts its companion minimised.
+        if (QApplication::arguments().contains("--minimised"))
+            window.showMinimized();
+        else
+            window.show();
         return app.exec();
     } catch (const lumidrax::MapperError& error) {
         QMessageBox::critical(nullptr, "tonkavu",

@@ -1,5 +1,6 @@
 #!/bin/sh
-# A second tonkavu finds the first one running, says so on stderr and ends.
+# A second tonkavu finds the first one (started minimised, as LUMIDRAX
+# starts it) running, says so on stderr and ends.
 # Usage: second_instance_test.sh path/to/tonkavu
 set -u
 tonkavu=$1
@@ -12,7 +13,7 @@ cleanup() {
 trap cleanup EXIT
 export XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 
-"$tonkavu" 2>/dev/null &
+"$tonkavu" --minimised 2>/dev/null &
 first=$!
 tries=0
 until [ -e "$runtime/lumidrax/Korvane.lock" ]; do
