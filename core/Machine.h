@@ -18,14 +18,17 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cards/floppy.h"
+#include "cards/serial.h"
 #include "core/Host.h"
 #include "core/address_history.h"
 #include "machine/wav.h"
+#include "shared/MMapper.h"
 #include "tools/error_sim.h"
 
 namespace lumidrax {
@@ -351,6 +354,23 @@ public:
     // without a message; one that cannot be read says so.  true when loaded.
     bool FdcLoadImage(const std::filesystem::path& fileName);
     FdcBootInfo DiskBootInfo() const;  // drive A's boot sector
+
+    // ---- serial card (cards/serial.cpp) ----
+    std::deque<uint8_t> SerialTxQueue;  // written to port 20h, not yet in the block
+    std::deque<uint8_t> SerialRxQueue;  // taken from the block, not yet read from port 20h
+    SerialBlock SerialLinkBlock{};      // this program's copy of "MMRS232"
+    MMapper SerialMapper;
+    std::string SerialLinkName;
+    bool SerialMessageUp = false;       // "Buffer underrun TX!" is being shown
+    // Start-up: creates or opens the block (MapperError when that fails).
+    void SerialLinkOpen(const std::string& name);
+    void SerialLinkClose();
+    // The serial window's 20 ms pass: the transmit queue to the block, then
+    // the block's received bytes to the receive queue.  true when bytes came.
+    // Nothing while the block is not open.
+    bool SerialPump();
+    // Start-up: ORVELserial, unless its window "ORVELUART" is up already.
+    void StartSerialCompanion();
 
     // ---- light pen and full screen (machine/light_pen.cpp) ----
     // The pen address from the last mouse move over the picture, high and

@@ -2,6 +2,7 @@
 // clock is fake and advances only when the machine sleeps.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -31,11 +32,22 @@ public:
     void Tone(int hz, int ms) override { tones.push_back({hz, ms}); }
     void MonitorRedraw() override { ++redraws; }
     void RunLoopStopped() override { ++stops; }
+    // Companion programs start (and are recorded) unless startFails; the
+    // windows of other programs are those listed in otherWindows.
+    bool StartProgram(const std::string& program) override {
+        startedPrograms.push_back(program);
+        return !startFails;
+    }
+    bool WindowExists(const std::string& caption) override {
+        return std::find(otherWindows.begin(), otherWindows.end(), caption) != otherWindows.end();
+    }
 
     std::vector<ShownMessage> messages;
     std::deque<MsgAnswer> answers;  // answers for Yes/No/Cancel boxes; Cancel when empty
     std::vector<std::pair<int, int>> tones;
     int eventRuns = 0, redraws = 0, stops = 0;
+    std::vector<std::string> startedPrograms, otherWindows;
+    bool startFails = false;
     double nowMs = 1000, sleptMs = 0;
 };
 

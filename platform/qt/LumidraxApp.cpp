@@ -96,6 +96,15 @@ bool LumidraxApp::StartUp() {
     machine_.FdcLoadImage("default.dsk");  // drive A; without the file the drive stays empty
     machine_.InitSound();
     machine_.ProgramDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    try {
+        machine_.SerialLinkOpen(kSerialBlockName);
+    } catch (const MapperError& error) {
+        machine_.host.ShowMessage(MapperErrorText(error), kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
+        exitStatus_ = kExitRefused;
+        return false;
+    }
+    // The serial window, loaded hidden since the program began, pumps from here on.
+    machine_.StartSerialCompanion();
 
     const QScreen* display = QGuiApplication::primaryScreen();
     if (display && !TrueColourDisplay(display->depth()))
@@ -112,6 +121,7 @@ int LumidraxApp::RunToEnd() {
         inEventLoop_ = false;
     }
     machine_.FinishRecordings();
+    machine_.SerialLinkClose();
     exitStatus_ = screen_->ExitStatus();
     return exitStatus_;
 }

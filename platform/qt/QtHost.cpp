@@ -1,10 +1,18 @@
 #include "platform/qt/QtHost.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 
+#include "platform/instance_lock.h"
 #include "platform/posix_time.h"
 #include "platform/qt/AppWindows.h"
 
@@ -26,6 +34,19 @@ QMessageBox::Icon BoxIcon(MsgIcon icon) {
 QString FromCore(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// The companion's file beside the running program, else in the working folder.
+std::filesystem::path CompanionPath(const std::string& program) {
+    std::error_code ec;
+    const auto own = std::filesystem::read_symlink("/proc/self/exe", ec);
+    for (const auto& candidate : {own.parent_path() / program, std::filesystem::current_path(ec) / program})
+        if (!candidate.parent_path().empty() && ::access(candidate.c_str(), X_OK) == 0 &&
+            std::filesystem::is_regular_file(candidate, ec))
+            return candidate;
+    return {};
+}
+
+extern "C" char** environ;
 
 }  // namespace
 
@@ -64,5 +85,32 @@ void QtHost::MonitorRedraw() {
 void QtHost::RunLoopStopped() {
     if (windows && windows->runLoopStopped) windows->runLoopStopped();
 }
+
+bool QtHost::StartProgram(const std::string& program) {
+    const auto path = CompanionPath(program);
+    if (path.empty()) return false;
+    // Detached: a session of its own, no terminal, none of our descriptors.
+    posix_spawn_file_actions_t files;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    posix_spawn_file_actions_addclosefrom_np(&files, 3);
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    std::string file = path.string(), minimised = "--minimised";
+    char* argv[] = {file.data(), minimised.data(), nullptr};
+    pid_t pid = 0;
+    const int failed = ::posix_spawn(&pid, file.c_str(), &files, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
+    if (failed) return false;
+    // The companion usually outlives us; should it end first, it leaves no zombie.
+    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+
+bool QtHost::WindowExists(const std::string& caption) { return CaptionRunning(caption); }
 
 }  // namespace lumidrax

@@ -27,6 +27,9 @@ class QtHost : public Host {
     void StopWav() override { audio.Stop(); }
     void MonitorRedraw() override;
     void RunLoopStopped() override;
+    // Companions lie beside the LUMIDRAX program, else in the working folder.
+    bool StartProgram(const std::string& program) override;
+    bool WindowExists(const std::string& caption) override;
 
     AppWindows* windows = nullptr;  // the monitor's hooks live there
     AudioPlayer audio;

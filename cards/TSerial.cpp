@@ -1,0 +1,79 @@
+#include "cards/TSerial.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "cards/TPrint.h"
+#include "cards/printer.h"
+#include "core/Machine.h"
+
+namespace lumidrax {
+
+namespace {
+
+constexpr int kPumpMs = 20;
+
+QPlainTextEdit* BufferBox(const char* name, QWidget* parent) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFont(TerminalFont(true));
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setFixedSize(420, 120);
+    return box;
+}
+
+}  // namespace
+
+// A fixed single border: a title and a close button, no minimise or maximise.
+TSerial::TSerial(Machine& machine, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_(machine) {
+    setWindowTitle("Serial Port");
+    auto* layout = new QVBoxLayout(this);
+    text1_ = BufferBox("Text1", this);
+    text2_ = BufferBox("Text2", this);
+    layout->addWidget(new QLabel("Buffer out:", this));
+    layout->addWidget(text1_);
+    layout->addWidget(new QLabel("Buffer in: ", this));
+    layout->addWidget(text2_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    connect(timer1_, &QTimer::timeout, this, &TSerial::Pump);
+    timer1_->start(kPumpMs);
+}
+
+void TSerial::Pump() {
+    bool received = false;
+    try {
+        received = m_.SerialPump();
+    } catch (const MapperError& error) {
+        // The block failed under the running machine: the program ends.
+        timer1_->stop();
+        m_.host.ShowMessage(MapperErrorText(error), kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
+        if (QWidget* main = parentWidget()) main->close();
+        return;
+    }
+    if (!received) return;
+    const std::string queued(m_.SerialRxQueue.begin(), m_.SerialRxQueue.end());
+    const std::string shown = OemToUtf8(queued);
+    text2_->setPlainText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
+    text2_->moveCursor(QTextCursor::End);
+}
+
+void TSerial::showEvent(QShowEvent* e) {
+    if (!timer1_->isActive()) timer1_->start(kPumpMs);
+    QWidget::showEvent(e);
+}
+
+void TSerial::closeEvent(QCloseEvent* e) {
+    timer1_->stop();
+    e->accept();
+}
+
+}  // namespace lumidrax

@@ -1,0 +1,139 @@
+#include "companions/serial/TSerial.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "cards/TPrint.h"
+#include "cards/printer.h"
+#include "platform/instance_lock.h"
+
+namespace lumidrax::orvel {
+
+namespace {
+
+constexpr int kBridgeMs = 20, kPresenceMs = 5000;
+const QColor kGreen(0, 192, 0), kRed(224, 0, 0);
+
+QPlainTextEdit* BufferBox(const char* name, QWidget* parent) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFont(TerminalFont(true));
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setFixedSize(420, 100);
+    return box;
+}
+
+QLabel* Indicator(const char* text, const char* name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    label->setMinimumWidth(70);
+    return label;
+}
+
+void SetIndicator(QLabel* label, bool green) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, green ? kGreen : kRed);
+    label->setPalette(palette);
+}
+
+void ShowChunk(QPlainTextEdit* box, const std::vector<uint8_t>& bytes) {
+    const std::string shown = OemToUtf8(std::string(bytes.begin(), bytes.end()));
+    box->setPlainText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
+    box->moveCursor(QTextCursor::End);
+}
+
+}  // namespace
+
+bool IndicatorGreen(const QLabel* label) { return label->palette().color(QPalette::Window) == kGreen; }
+
+// A fixed single border: a title and a close button, no minimise or maximise.
+TSerial::TSerial(const std::string& device, const std::string& blockName, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      bridge_(port_, block_, blockName) {
+    onEmulatorGone = [] { QCoreApplication::quit(); };
+    setWindowTitle(kWindowCaption);
+    auto* layout = new QVBoxLayout(this);
+    text1_ = BufferBox("Text1", this);
+    text2_ = BufferBox("Text2", this);
+    layout->addWidget(new QLabel("Buffer out:", this));
+    layout->addWidget(text1_);
+    layout->addWidget(new QLabel("Buffer in: ", this));
+    layout->addWidget(text2_);
+    auto* row = new QHBoxLayout;
+    txBuff_ = Indicator("TX buff", "TxBuff", this);
+    rxBuff_ = Indicator("RX buff", "RxBuff", this);
+    auto* ctrlC = new QPushButton("CTRL+C", this);
+    ctrlC->setObjectName("Command1");
+    ctrlC->setAutoDefault(false);
+    row->addWidget(txBuff_);
+    row->addWidget(rxBuff_);
+    row->addStretch();
+    row->addWidget(ctrlC);
+    layout->addLayout(row);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    SetIndicator(txBuff_, true);
+    SetIndicator(rxBuff_, true);
+    connect(ctrlC, &QPushButton::clicked, this, &TSerial::SendCtrlC);
+
+    // Without the port the program runs on; the handshake goes on regardless.
+    // The message does not hold the window up: the timers run while it is shown.
+    const std::string message = port_.Open(device);
+    if (!message.empty()) {
+        auto* box = new QMessageBox(QMessageBox::NoIcon, kProgramTitle, QString::fromStdString(message),
+                                    QMessageBox::Ok, this);
+        box->setObjectName("PortMessage");
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    block_.CreateMap(blockName, kSerialBlockSize);
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    connect(timer1_, &QTimer::timeout, this, &TSerial::BridgePass);
+    timer1_->start(kBridgeMs);
+    timer2_ = new QTimer(this);
+    timer2_->setObjectName("Timer2");
+    connect(timer2_, &QTimer::timeout, this, &TSerial::PresenceCheck);
+    timer2_->start(kPresenceMs);
+}
+
+TSerial::~TSerial() {
+    port_.Close();
+    if (block_.IsOpen()) block_.CloseMap();
+}
+
+void TSerial::BridgePass() {
+    BridgeResult pass;
+    try {
+        pass = bridge_.Pass();
+    } catch (const MapperError& error) {
+        timer1_->stop();
+        QMessageBox(QMessageBox::Critical, kProgramTitle, QString::fromStdString(MapperErrorText(error)),
+                    QMessageBox::Ok, this)
+            .exec();
+        QCoreApplication::exit(1);
+        return;
+    }
+    SetIndicator(txBuff_, pass.txGreen);
+    SetIndicator(rxBuff_, pass.rxGreen);
+    if (!pass.sent.empty()) ShowChunk(text1_, pass.sent);
+    if (!pass.received.empty()) ShowChunk(text2_, pass.received);
+}
+
+void TSerial::PresenceCheck() {
+    if (!CaptionRunning("LUMIDRAX")) onEmulatorGone();
+}
+
+void TSerial::SendCtrlC() { bridge_.PortWrite({0x03, 0x0D}); }
+
+}  // namespace lumidrax::orvel

@@ -1,0 +1,37 @@
+// ORVELserial: carries the emulated serial card's bytes between LUMIDRAX and
+// a serial port.  The port's device is the setting "port" of
+// ~/.config/LUMIDRAX/ORVELserial.conf (default /dev/ttyS0).  LUMIDRAX starts
+// it with --minimised; it ends by itself within 5 s of LUMIDRAX.
+#include <QApplication>
+#include <QMessageBox>
+#include <QSettings>
+
+#include "companions/serial/TSerial.h"
+#include "platform/instance_lock.h"
+
+int main(int argc, char** argv) {
+    using namespace lumidrax;
+    QApplication qt(argc, argv);
+    QCoreApplication::setOrganizationName("LUMIDRAX");
+    QCoreApplication::setApplicationName(orvel::kProgramTitle);
+    // The lock under the window's caption is how LUMIDRAX finds this program.
+    InstanceLock lock;
+    if (lock.Acquire(orvel::kWindowCaption) == LockResult::HeldElsewhere) {
+        QMessageBox::critical(nullptr, orvel::kProgramTitle, "Application is already running!");
+        return 1;
+    }
+    QSettings settings;
+    if (!settings.contains("port")) settings.setValue("port", orvel::kDefaultDevice);
+    const std::string device = settings.value("port").toString().toStdString();
+    try {
+        orvel::TSerial window(device);
+        if (qt.arguments().contains("--minimised"))
+            window.showMinimized();
+        else
+            window.show();
+        return QApplication::exec();
+    } catch (const MapperError& error) {
+        QMessageBox::critical(nullptr, orvel::kProgramTitle, QString::fromStdString(MapperErrorText(error)));
+        return 1;
+    }
+}

@@ -1,0 +1,49 @@
+// A pseudo-terminal pair for the serial tests: the program under test opens
+// the slave as its serial port; the master is the far end of the line.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lumidrax {
+
+class PseudoTerminal {
+   public:
+    PseudoTerminal() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) slave_ = ::ptsname(master_);
+        if (master_ >= 0) ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    }
+    ~PseudoTerminal() {
+        if (master_ >= 0) ::close(master_);
+    }
+    const std::string& Slave() const { return slave_; }
+    void Send(const std::vector<uint8_t>& bytes) const {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    // What the far end receives within a second, up to `count` bytes.
+    std::vector<uint8_t> Receive(size_t count) const {
+        std::vector<uint8_t> got;
+        for (int waits = 0; got.size() < count && waits < 100; ++waits) {
+            pollfd p{master_, POLLIN, 0};
+            if (::poll(&p, 1, 10) <= 0) continue;
+            uint8_t buffer[256];
+            const ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n > 0) got.insert(got.end(), buffer, buffer + n);
+        }
+        return got;
+    }
+
+   private:
+    int master_ = -1;
+    std::string slave_;
+};
+
+}  // namespace lumidrax

@@ -1,0 +1,129 @@
+// ORVELserial's window "ORVELUART" over a pseudo-terminal: the bridge on its
+// 20 ms timer, the indicators, "CTRL+C" and the presence check.
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+
+#include "companions/serial/TSerial.h"
+#include "platform/instance_lock.h"
+#include "tests/PseudoTerminal.h"
+#include "tests/gui/GuiFixture.h"
+
+namespace lumidrax::orvel {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class CompanionWindowTest : public ::testing::Test {
+   protected:
+    TempDir runtime;
+    PseudoTerminal line;
+    std::string name = "orvel-window-" + std::to_string(::getpid());
+    MMapper emulator;
+    std::unique_ptr<TSerial> window;
+
+    void SetUp() override {
+        ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+        ASSERT_FALSE(line.Slave().empty());
+        emulator.CreateMap(name, kSerialBlockSize);
+        window = std::make_unique<TSerial>(line.Slave(), name);
+    }
+    void TearDown() override {
+        window.reset();
+        ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    SerialBlock Block() {
+        SerialBlock block{};
+        emulator.ReadMap(block.data(), kSerialBlockSize);
+        return block;
+    }
+    void Transmit(const std::string& text) {
+        SerialBlock block = Block();
+        std::copy(text.begin(), text.end(), block.begin() + kTxDataOffset);
+        block[kTxCountOffset] = static_cast<uint8_t>(text.size());
+        emulator.WriteMap(block.data(), kSerialBlockSize);
+    }
+};
+
+TEST_F(CompanionWindowTest, OpensWithThePortAndBothIndicatorsGreen) {
+    EXPECT_EQ(window->windowTitle(), "ORVELUART");
+    EXPECT_FALSE(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(window->Port().IsOpen());
+    EXPECT_TRUE(IndicatorGreen(window->TxBuff()));
+    EXPECT_TRUE(IndicatorGreen(window->RxBuff()));
+    EXPECT_EQ(window->TxBuff()->text(), "TX buff");
+    EXPECT_EQ(window->RxBuff()->text(), "RX buff");
+    EXPECT_EQ(window->BridgeTimer()->interval(), 20);
+    EXPECT_EQ(window->PresenceTimer()->interval(), 5000);
+}
+
+TEST_F(CompanionWindowTest, CarriesBothWaysAndShowsTheLastChunks) {
+    Transmit("HELLO");
+    QTRY_COMPARE_WITH_TIMEOUT(window->BufferOut()->toPlainText(), QString("HELLO"), 2000);
+    EXPECT_EQ(line.Receive(5), (Bytes{'H', 'E', 'L', 'L', 'O'}));
+    EXPECT_EQ(Block()[kTxCountOffset], 0);
+    line.Send({'o', 'k'});
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(Block()[kRxCountOffset]), 2, 2000);
+    EXPECT_EQ(Block()[kRxDataOffset], 'o');
+    QTRY_COMPARE_WITH_TIMEOUT(window->BufferIn()->toPlainText(), QString("ok"), 2000);
+    EXPECT_EQ(window->BufferIn()->textCursor().position(), 2);
+    // Not taken by the emulator: the port waits and "RX buff" turns red.
+    line.Send({'!'});
+    QTRY_VERIFY_WITH_TIMEOUT(!IndicatorGreen(window->RxBuff()), 2000);
+    QTest::qWait(60);
+    EXPECT_EQ(Block()[kRxCountOffset], 2);
+    EXPECT_EQ(window->BufferIn()->toPlainText(), "ok");
+    EXPECT_FALSE(IndicatorGreen(window->TxBuff()));
+}
+
+TEST_F(CompanionWindowTest, CtrlCSendsEtxAndCarriageReturn) {
+    QTest::mouseClick(window->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(line.Receive(2), (Bytes{0x03, 0x0D}));
+}
+
+TEST_F(CompanionWindowTest, EndsWhenTheEmulatorIsGone) {
+    int gone = 0;
+    window->onEmulatorGone = [&gone] { ++gone; };
+    {
+        InstanceLock emulatorRunning;
+        ASSERT_EQ(emulatorRunning.Acquire("LUMIDRAX"), LockResult::Acquired);
+        window->PresenceCheck();
+        EXPECT_EQ(gone, 0);
+    }
+    window->PresenceCheck();
+    EXPECT_EQ(gone, 1);
+}
+
+TEST(CompanionWindow, APortThatCannotBeSetUpIsReportedAndTheLinkRunsOn) {
+    TempDir dir, runtime;
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    dir.Write("plain", {});
+    const std::string name = "orvel-noport-" + std::to_string(::getpid());
+    MMapper emulator;
+    emulator.CreateMap(name, kSerialBlockSize);
+    {
+        TSerial window((dir / "plain").string(), name);
+        auto* box = window.findChild<QMessageBox*>("PortMessage");
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().startsWith("Unable to set timeouts for port ")) << box->text().toStdString();
+        EXPECT_EQ(box->windowTitle(), "ORVELserial");
+        EXPECT_FALSE(window.Port().IsOpen());
+        SerialBlock block{};
+        block[kTxCountOffset] = 1;
+        emulator.WriteMap(block.data(), kSerialBlockSize);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            [&] {
+                emulator.ReadMap(block.data(), kSerialBlockSize);
+                return static_cast<int>(block[kTxCountOffset]);
+            }(),
+            0, 2000);
+        box->close();
+    }
+    ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+}  // namespace
+}  // namespace lumidrax::orvel
