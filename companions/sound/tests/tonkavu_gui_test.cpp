@@ -123,6 +123,18 @@ TEST_F(WindowTest, WithoutTheEmulatorPlayWaitsAskingAndGoesOnWhenItAnswers) {
     window->close();
 }
 
+TEST_F(WindowTest, ClosingTheWindowWhileItWaitsForTheEmulatorEndsTheWait) {
+    window->show();
+    QTimer::singleShot(200, [this] { window->close(); });
+    window->Command1->click();
+    ASSERT_TRUE(RunUntil([this] { return !window->isVisible(); }));
+    // Back here: the wait has ended, with the ask left standing.
+    QApplication::processEvents();
+    EXPECT_FALSE(window->Player().Initialized());
+    EXPECT_EQ(Handshake(), 1);
+    EXPECT_EQ(window->Text1->text(), "1");
+}
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
