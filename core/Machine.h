@@ -20,11 +20,13 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "cards/floppy.h"
 #include "cards/serial.h"
+#include "cards/saa1099.h"
 #include "core/Host.h"
 #include "core/address_history.h"
 #include "machine/wav.h"
@@ -371,6 +373,31 @@ public:
     bool SerialPump();
     // Start-up: ORVELserial, unless its window "ORVELUART" is up already.
     void StartSerialCompanion();
+
+    // ---- SAA1099 card (cards/saa1099.cpp) ----
+    // The card's chip and its 100 ms block; the blocks "MMDemo" (SaaBlock)
+    // and "MMDemo2" (SaaHandshakeBlock, one byte) carry it to tonkavu.  A
+    // machine whose blocks are not open (tests, the headless runner) renders
+    // but hands nothing over.
+    SaaCard Saa;
+    MMapper SaaBlock, SaaHandshakeBlock;
+    // The card window's "Record": while on, every hand-over goes into
+    // "record.wav" after its 44-byte header.
+    bool SaaRecording = false;
+    int32_t SaaRecordBlocks = 0;
+    RawFile SaaRecordFile, SaaDatFile;
+    // The card window's view of a hand-over (SaaWindowRefresh); none without a window.
+    std::function<void()> SaaWindowRefresh;
+    // Start-up: creates "MMDemo" and "MMDemo2"; false when the mapper failed
+    // (its error is shown and the program ends).
+    bool SaaCreateBlocks();
+    // Start-up: reads "saatones.dat" and starts tonkavu; false when the tone
+    // table is missing or short (the program ends after the message).
+    bool SaaInit();
+    // Starts tonkavu; "tonkavu open error!" when it cannot be started.
+    void SaaStartCompanion();
+    // "Record" clicked: starts the recording, or stops the one running.
+    void SaaToggleRecording();
 
     // ---- light pen and full screen (machine/light_pen.cpp) ----
     // The pen address from the last mouse move over the picture, high and

@@ -44,6 +44,7 @@ bool Machine::MenuIoCard(int card) {
     bool* const marks[] = {&IoCard0Floppy, &IoCard1, &IoCard2, &IoCard3};
     if (card < 0 || card > 3) return true;
     *marks[card] = !*marks[card];
+    if (card == 2) SaaStartCompanion();  // "I/O card 2: SAA1190" starts tonkavu on every click
     CpuReset();
     return PowerCycle();
 }

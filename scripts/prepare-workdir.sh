@@ -5,6 +5,7 @@
 # which the user already has any image there is left alone, never
 # overwritten or mixed with ours; the user's own TVC ROM images replace the
 # firmware.
+# Beside them the SAA1099 card's saatones.dat and techno.wav from BUILD_DIR.
 set -euo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: $0 BUILD_DIR WORKDIR" >&2
@@ -32,5 +33,15 @@ for set in "${SETS[@]}"; do
     echo "self-test firmware: ${images[*]} in $WORKDIR"
   elif [ ${#missing[@]} -gt 0 ]; then
     echo "your ${present[*]} kept in $WORKDIR; ${missing[*]} still missing from that set" >&2
+  fi
+done
+# The SAA1099 card's tone table and recording template; a user's own stay.
+for f in saatones.dat techno.wav; do
+  if [ ! -e "$WORKDIR/$f" ]; then
+    if [ ! -f "$1/$f" ]; then
+      echo "$0: $1/$f is missing; build the project first" >&2
+      exit 1
+    fi
+    cp "$1/$f" "$WORKDIR/$f"
   fi
 done

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "cards/TFloppy.h"
+#include "cards/Fsaa.h"
 #include "cards/TPrint.h"
 #include "cards/TSerial.h"
 #include "frontend/TScreen.h"
@@ -21,6 +22,7 @@ void CreateWindows(AppWindows& windows, Machine& machine) {
     windows.asse = new asse(machine, windows.screen);
     windows.tape = new TTape(machine, windows, windows.screen);
     windows.print = new TPrint(machine, windows.screen);
+    windows.saa = new Fsaa(machine, windows.screen);
     windows.serial = new TSerial(machine, windows.screen);  // its timer is the serial pump
     windows.floppy = new TFloppy(machine, windows.screen);
     windows.tvcMon = new TVCmon(machine, windows.screen);

@@ -96,6 +96,10 @@ bool LumidraxApp::StartUp() {
     machine_.FdcLoadImage("default.dsk");  // drive A; without the file the drive stays empty
     machine_.InitSound();
     machine_.ProgramDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    if (!machine_.SaaCreateBlocks() || !machine_.SaaInit()) {  // the SAA1099 card; its message is shown
+        exitStatus_ = screen_->ExitStatus();
+        return false;
+    }
     try {
         machine_.SerialLinkOpen(kSerialBlockName);
     } catch (const MapperError& error) {
@@ -110,6 +114,7 @@ bool LumidraxApp::StartUp() {
     if (display && !TrueColourDisplay(display->depth()))
         machine_.host.ShowMessage("Screen Color Depth Error! Set to 32 bits/pixel!", "Screen Error!",
                                   MsgIcon::Critical, MsgButtons::Ok);
+    ShowWindow(windows_.saa);
     return true;
 }
 

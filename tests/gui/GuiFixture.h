@@ -29,6 +29,8 @@ inline void WriteTestRoms(const TempDir& dir) {
     for (const char* name : {"TVC22_D6.rom", "TVC22_D4.rom", "TVC22_D7.rom"})
         dir.Write(name, std::vector<uint8_t>(8192, kBasic22Byte));
     dir.Write("hbf.rom", std::vector<uint8_t>(16384, kFloppyRomByte));
+    const std::string tones = SaaToneFileText();  // start-up needs the SAA1099 card's tone table
+    dir.Write("saatones.dat", std::vector<uint8_t>(tones.begin(), tones.end()));
 }
 
 class GuiTest : public ::testing::Test {

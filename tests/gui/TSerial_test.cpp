@@ -95,7 +95,8 @@ TEST_F(SerialStartUpTest, OpensTheBlockLoadsTheWindowHiddenAndStartsTheCompanion
     EXPECT_EQ(app.machine().SerialLinkName, "MMRS232");
     ASSERT_NE(app.windows().serial, nullptr);
     EXPECT_FALSE(app.windows().serial->isVisible());
-    EXPECT_EQ(host.startedPrograms, std::vector<std::string>{"ORVELserial"});
+    // The sound card's companion comes first.
+    EXPECT_EQ(host.startedPrograms, (std::vector<std::string>{"tonkavu", "ORVELserial"}));
     app.screen().findChild<QAction*>("xSerial")->trigger();
     EXPECT_TRUE(app.windows().serial->isVisible());
 }
@@ -104,7 +105,7 @@ TEST_F(SerialStartUpTest, ARunningCompanionIsNotStartedAgain) {
     host.otherWindows = {"ORVELUART"};
     LumidraxApp app(host, dir.path());
     ASSERT_TRUE(app.StartUp());
-    EXPECT_TRUE(host.startedPrograms.empty());
+    EXPECT_EQ(host.startedPrograms, std::vector<std::string>{"tonkavu"});
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -112,10 +113,10 @@ TEST_F(SerialStartUpTest, ACompanionThatCannotStartIsReportedAndStartUpGoesOn) {
     host.startFails = true;
     LumidraxApp app(host, dir.path());
     ASSERT_TRUE(app.StartUp());
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "Not Found : RVELserial.exe");
-    EXPECT_EQ(host.messages[0].caption, "LUMIDRAX");
-    EXPECT_EQ(host.messages[0].buttons, MsgButtons::Ok);
+    ASSERT_EQ(host.messages.size(), 2u);  // after the sound card's "tonkavu open error!"
+    EXPECT_EQ(host.messages[1].text, "Not Found : RVELserial.exe");
+    EXPECT_EQ(host.messages[1].caption, "LUMIDRAX");
+    EXPECT_EQ(host.messages[1].buttons, MsgButtons::Ok);
 }
 
 }  // namespace

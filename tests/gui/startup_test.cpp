@@ -63,8 +63,13 @@ TEST_F(StartUpTest, OnlyDisplaysBelowTrueColourAreWarned) {
     EXPECT_TRUE(TrueColourDisplay(32));
 }
 
+// The companion programs are not this test's: they "start" without running.
+struct QtHostWithoutCompanions : QtHost {
+    bool StartProgram(const std::string&) override { return true; }
+};
+
 TEST_F(StartUpTest, RunsUntilTheWindowIsClosed) {
-    QtHost qtHost;
+    QtHostWithoutCompanions qtHost;
     LumidraxApp app(qtHost, dir.path());
     qtHost.windows = &app.windows();
     ASSERT_TRUE(app.StartUp());

@@ -23,6 +23,7 @@ if compgen -G "$firmware/*.rom" >/dev/null; then
 else
   for rom in TVC12_D4 TVC12_D3 TVC12_D7; do head -c 8192 /dev/zero >"$work/folder/$rom.rom"; done
 fi
+cp "$firmware/../saatones.dat" "$work/folder/"  # the SAA1099 card's tone table, made by the build
 
 cat >"$work/inside-x.sh" <<'INNER'
 set -euo pipefail

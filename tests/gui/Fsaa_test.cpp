@@ -1,0 +1,183 @@
+#include "cards/Fsaa.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <cstdlib>
+
+#include "platform/qt/LumidraxApp.h"
+#include "tests/gui/GuiFixture.h"
+
+namespace lumidrax {
+namespace {
+
+class FsaaTest : public GuiTest {
+   protected:
+    Fsaa* saa = nullptr;
+
+    void SetUp() override {
+        GuiTest::SetUp();
+        saa = new Fsaa(m, screen.get());
+        m.Saa.SaaToneTable = *ParseSaaToneTable(SaaToneFileText());
+    }
+    template <class W>
+    W* Control(const char* name) const {
+        auto* w = saa->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // A hand-over as the frame end makes it when tonkavu asks.
+    void HandOver() {
+        for (int k = 0; k < kSaaSlots; ++k) m.Saa.SaaRenderFrame(m.SoundOutputLevels);
+        m.Saa.SaaShownSlotCount = 5;
+        m.Saa.SaaSlotCount = 0;
+        m.SaaWindowRefresh();
+    }
+};
+
+TEST_F(FsaaTest, TheFirstTickWritesTheStartValues) {
+    EXPECT_EQ(saa->windowTitle(), "SAA1099P");
+    EXPECT_TRUE(Control<QCheckBox>("AllOutEnable")->isChecked());
+    EXPECT_EQ(Control<QSlider>("Type1")->value(), 7);
+    EXPECT_FALSE(Control<QFrame>("Frame1")->isEnabled());
+    auto* tick = Control<QTimer>("Timer1");
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(tick->interval(), 100);
+    EXPECT_EQ(Control<QTimer>("Timer2")->interval(), 1000);
+    QTest::qWait(150);  // the timer's own tick
+    EXPECT_EQ(m.Saa.Registers.SoundEnable, 1);
+    EXPECT_EQ(m.Saa.Registers.EnvMode[1], 7);
+    EXPECT_EQ(m.Saa.Registers.AddressLatch, 0x1C);
+}
+
+TEST_F(FsaaTest, ANoteKeySetsGeneratorZeroAndItsHzFollowsTheNextHandOver) {
+    Control<QPushButton>("Note9")->click();  // "A", in the frame that only "Manual setup" enables
+    EXPECT_EQ(Control<QSlider>("Freq0")->value(), 0);
+    Control<QCheckBox>("ManualSetup")->setChecked(true);
+    Control<QPushButton>("Note9")->click();
+    EXPECT_EQ(Control<QSlider>("Octave0")->value(), 3);
+    EXPECT_EQ(Control<QSlider>("Freq0")->value(), 227);
+    saa->SaaWindowTick();
+    EXPECT_EQ(m.Saa.Registers.Octave[0], 3);
+    EXPECT_EQ(m.Saa.Registers.Frequency[0], 227);
+    HandOver();
+    EXPECT_EQ(Control<QLabel>("Hz0")->text(), "880 Hz");
+    EXPECT_EQ(Control<QLabel>("SlotCount")->text(), "5");
+    EXPECT_EQ(Control<QPushButton>("Note11")->text(), "H");
+}
+
+TEST_F(FsaaTest, WithoutManualSetupTheControlsFollowTheRegistersAndTheTickRestoresThem) {
+    SaaWriteControls(m.Saa, SaaStartControls());
+    m.Saa.SaaWriteRegister(0xFF, 0x03);
+    m.Saa.SaaWriteRegister(0xFE, 0x5A);
+    HandOver();
+    EXPECT_EQ(Control<QSlider>("L3")->value(), 0x0A);
+    EXPECT_EQ(Control<QSlider>("R3")->value(), 0x05);
+    // The program changes the register again; the tick puts back what was shown.
+    m.Saa.SaaWriteRegister(0xFF, 0x03);
+    m.Saa.SaaWriteRegister(0xFE, 0x00);
+    saa->SaaWindowTick();
+    EXPECT_EQ(m.Saa.Registers.AmplitudeLeft[3], 0x0A);
+
+    Control<QCheckBox>("ManualSetup")->setChecked(true);
+    EXPECT_TRUE(Control<QFrame>("Frame1")->isEnabled());
+    EXPECT_EQ(Control<QFrame>("Frame1")->palette().color(QPalette::Window), QColor(192, 192, 192));
+    Control<QSlider>("L3")->setValue(2);
+    m.Saa.SaaWriteRegister(0xFE, 0xFF);
+    HandOver();
+    EXPECT_EQ(Control<QSlider>("L3")->value(), 2);  // the user's setting stays
+    saa->SaaWindowTick();
+    EXPECT_EQ(m.Saa.Registers.AmplitudeLeft[3], 2);
+}
+
+TEST_F(FsaaTest, TheScopeDrawsTheMixesOfTheLastRender) {
+    m.Saa.ToneLevel.fill(255);  // all-zero steps: the waves stand at their top
+    for (auto [reg, value] : {std::pair{0x1C, 1}, {0x14, 0x01}, {0x00, 0x0F}}) {
+        m.Saa.SaaWriteRegister(0xFF, reg);
+        m.Saa.SaaWriteRegister(0xFE, value);
+    }
+    m.Saa.SaaToneTable.fill(0);
+    HandOver();
+    const QRgb green = qRgb(0, 255, 0);
+    // Channel 0 at 123 on the left: 62 - 10.25 / 2 = 56.875, drawn on line 57.
+    EXPECT_EQ(saa->Scope(false).pixel(50, 57), green);
+    EXPECT_EQ(saa->Scope(false).pixel(50, 62), qRgb(0, 0, 0));
+    EXPECT_EQ(saa->Scope(true).pixel(50, 62), green);
+}
+
+TEST_F(FsaaTest, RecordTurnsRedWhileRecording) {
+    auto* record = Control<QPushButton>("Record");
+    EXPECT_EQ(record->palette().color(QPalette::Button), QColor(Qt::white));
+    Control<QCheckBox>("ManualSetup")->setChecked(true);
+    record->click();
+    EXPECT_TRUE(m.SaaRecording);
+    EXPECT_EQ(record->palette().color(QPalette::Button), QColor(Qt::red));
+    EXPECT_TRUE(std::filesystem::exists(dir / "record.wav"));
+    record->click();
+    EXPECT_FALSE(m.SaaRecording);
+    EXPECT_EQ(record->palette().color(QPalette::Button), QColor(Qt::white));
+}
+
+TEST_F(FsaaTest, TheSecondTimerShowsTheInterruptsOfTheLastSecond) {
+    m.InterruptCount = 49;
+    saa->SaaWindowTick();
+    EXPECT_EQ(Control<QLabel>("InterruptCount")->text(), "49");
+    saa->SecondTick();
+    EXPECT_EQ(Control<QLabel>("InterruptRate")->text(), "49");
+    EXPECT_EQ(Control<QLabel>("InterruptCount")->text(), "0");
+    EXPECT_EQ(m.InterruptCount, 0);
+    saa->SecondTick();  // a stopped machine accepts none
+    EXPECT_EQ(Control<QLabel>("InterruptRate")->text(), "0");
+}
+
+TEST_F(FsaaTest, ExitEndsTheProgram) {
+    Control<QPushButton>("EXIT")->click();
+    EXPECT_TRUE(m.EndRequested);
+    EXPECT_FALSE(screen->isVisible());
+}
+
+TEST_F(FsaaTest, TheViewMenuShowsTheWindow) {
+    windows.saa = saa;
+    Trigger("xSAA");
+    EXPECT_TRUE(saa->isVisible());
+}
+
+// Start-up with the lock folder in a runtime folder of the test's own.
+class SaaStartUpTest : public ::testing::Test {
+   protected:
+    TempDir dir, runtime;
+    TestHost host;
+
+    void SetUp() override {
+        WriteTestRoms(dir);
+        ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("XDG_RUNTIME_DIR"); }
+};
+
+TEST_F(SaaStartUpTest, StartUpShowsTheCardWindowOverItsBlocks) {
+    LumidraxApp app(host, dir.path());
+    ASSERT_TRUE(app.StartUp());
+    ASSERT_NE(app.windows().saa, nullptr);
+    EXPECT_TRUE(app.windows().saa->isVisible());
+    EXPECT_TRUE(app.machine().SaaBlock.IsOpen());
+    EXPECT_TRUE(app.machine().SaaHandshakeBlock.IsOpen());
+    EXPECT_EQ(app.machine().Saa.SaaToneTable[3 * 256 + 227], 880);
+}
+
+TEST_F(SaaStartUpTest, AMissingToneTableEndsTheProgram) {
+    std::filesystem::remove(dir / "saatones.dat");
+    LumidraxApp app(host, dir.path());
+    EXPECT_FALSE(app.StartUp());
+    EXPECT_NE(app.ExitStatus(), 0);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().text, "SAATONES.DAT file read error!");
+    EXPECT_EQ(host.messages.back().caption, "Error");
+    EXPECT_FALSE(app.windows().saa->isVisible());
+}
+
+}  // namespace
+}  // namespace lumidrax
