@@ -31,6 +31,9 @@ void AudioPlayer::NoteSilence(const char* what) {
 
 bool AudioPlayer::Ready() {
     if (initialised_ || silent_) return initialised_ && !silent_;
+    // SDL would otherwise take SIGINT and SIGTERM for events nobody reads,
+    // and the program could no longer be ended by a signal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         NoteSilence("no audio device");
         return false;
