@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSettings>
+#include <cstdio>
 
 #include "companions/serial/TSerial.h"
 #include "platform/instance_lock.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     // The lock under the window's caption is how LUMIDRAX finds this program.
     InstanceLock lock;
     if (lock.Acquire(orvel::kWindowCaption) == LockResult::HeldElsewhere) {
+        // A copy on stderr, for a user who started it from a terminal.
+        std::fputs("ORVELserial: Application is already running!\n", stderr);
         QMessageBox::critical(nullptr, orvel::kProgramTitle, "Application is already running!");
         return 1;
     }

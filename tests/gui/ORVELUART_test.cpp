@@ -3,9 +3,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
+#include <fstream>
 
 #include "companions/serial/TSerial.h"
 #include "platform/instance_lock.h"
@@ -122,6 +124,40 @@ TEST(CompanionWindow, APortThatCannotBeSetUpIsReportedAndTheLinkRunsOn) {
             0, 2000);
         box->close();
     }
+    ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+// The program itself, in a runtime and settings folder of the test's own,
+// its port a device that does not exist.
+TEST(ORVELserialProgram, RefusesASecondCopyAndEndsWithoutTheEmulator) {
+    TempDir runtime, config;
+    std::filesystem::create_directories(config / "LUMIDRAX");
+    {
+        std::ofstream conf(config / "LUMIDRAX" / "ORVELserial.conf");
+        conf << "[General]\nport=/nonexistent/ttyS0\n";
+    }
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.path().string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess first, second;
+    for (QProcess* p : {&first, &second}) p->setProcessEnvironment(env);
+    first.start(ORVELSERIAL_PROGRAM, {"--minimised"});
+    ASSERT_TRUE(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(CaptionRunning("ORVELUART"), 4000);  // what LUMIDRAX looks for
+    second.start(ORVELSERIAL_PROGRAM);
+    ASSERT_TRUE(second.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (said += second.readAllStandardError()).contains("Application is already running!"), 4000);
+    second.kill();
+    second.waitForFinished();
+    // No LUMIDRAX: the first presence check, 5 s after the start, ends it.
+    EXPECT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(CaptionRunning("ORVELUART"));
     ::unsetenv("XDG_RUNTIME_DIR");
 }
 

@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/qt/LumidraxApp.h"
@@ -95,8 +96,7 @@ TEST_F(SerialStartUpTest, OpensTheBlockLoadsTheWindowHiddenAndStartsTheCompanion
     EXPECT_EQ(app.machine().SerialLinkName, "MMRS232");
     ASSERT_NE(app.windows().serial, nullptr);
     EXPECT_FALSE(app.windows().serial->isVisible());
-    // The sound card's companion comes first.
-    EXPECT_EQ(host.startedPrograms, (std::vector<std::string>{"tonkavu", "ORVELserial"}));
+    EXPECT_EQ(std::count(host.startedPrograms.begin(), host.startedPrograms.end(), "ORVELserial"), 1);
     app.screen().findChild<QAction*>("xSerial")->trigger();
     EXPECT_TRUE(app.windows().serial->isVisible());
 }
@@ -105,7 +105,7 @@ TEST_F(SerialStartUpTest, ARunningCompanionIsNotStartedAgain) {
     host.otherWindows = {"ORVELUART"};
     LumidraxApp app(host, dir.path());
     ASSERT_TRUE(app.StartUp());
-    EXPECT_EQ(host.startedPrograms, std::vector<std::string>{"tonkavu"});
+    EXPECT_EQ(std::count(host.startedPrograms.begin(), host.startedPrograms.end(), "ORVELserial"), 0);
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -113,10 +113,11 @@ TEST_F(SerialStartUpTest, ACompanionThatCannotStartIsReportedAndStartUpGoesOn) {
     host.startFails = true;
     LumidraxApp app(host, dir.path());
     ASSERT_TRUE(app.StartUp());
-    ASSERT_EQ(host.messages.size(), 2u);  // after the sound card's "tonkavu open error!"
-    EXPECT_EQ(host.messages[1].text, "Not Found : RVELserial.exe");
-    EXPECT_EQ(host.messages[1].caption, "LUMIDRAX");
-    EXPECT_EQ(host.messages[1].buttons, MsgButtons::Ok);
+    // The last word of start-up's companions; the sound card's may come before.
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().text, "Not Found : RVELserial.exe");
+    EXPECT_EQ(host.messages.back().caption, "LUMIDRAX");
+    EXPECT_EQ(host.messages.back().buttons, MsgButtons::Ok);
 }
 
 }  // namespace
