@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "tests/TestHost.h"
@@ -139,6 +142,24 @@ TEST_F(SerialCardTest, ThePumpRestsWhileTheBlockIsClosed) {
     EXPECT_FALSE(m.SerialPump());
     EXPECT_EQ(m.SerialTxQueue.size(), 1u);
     EXPECT_EQ(Block()[kTxCountOffset], 0);
+}
+
+TEST_F(SerialCardTest, ThePumpWaitsWhileTheOtherSideHoldsTheBlock) {
+    Write({'z'});
+    std::atomic<bool> pumped = false;
+    std::thread pump;
+    {
+        SerialBlockLock companionPass(m.SerialLinkName);
+        pump = std::thread([&] {
+            m.SerialPump();
+            pumped = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(pumped);
+    }
+    pump.join();
+    EXPECT_TRUE(pumped);
+    EXPECT_EQ(Send(), (std::vector<uint8_t>{'z'}));
 }
 
 TEST(SerialCompanion, StartsOnlyWithoutItsWindowAndSaysWhenItCannot) {
