@@ -52,7 +52,11 @@ std::string MapperErrorText(const MapperError& error) {
     return std::string(error.source) + " error " + number + ": " + error.what();
 }
 
-void Machine::SerialDataWrite(int value) { SerialTxQueue.push_back(static_cast<uint8_t>(value)); }
+// With no companion taking them, the bytes would pile up without end; a
+// megabyte is far more than any program waits to send, so the rest is dropped.
+void Machine::SerialDataWrite(int value) {
+    if (SerialTxQueue.size() < kMaxSerialTxQueue) SerialTxQueue.push_back(static_cast<uint8_t>(value));
+}
 
 uint8_t Machine::SerialDataRead() {
     if (SerialRxQueue.empty()) return 0;

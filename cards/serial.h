@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,7 @@ constexpr int kTxDataOffset = 256;    // 256 bytes from the emulator, for the se
 constexpr int kRxCountOffset = 512;   // valid bytes in RxData; 0 = free
 constexpr int kTxCountOffset = 513;   // valid bytes in TxData; 0 = free
 constexpr int kMaxSerialChunk = 255;  // what a count byte can say
+constexpr size_t kMaxSerialTxQueue = 1 << 20;  // bytes waiting for the block, at most
 
 using SerialBlock = std::array<uint8_t, kSerialBlockSize>;
 

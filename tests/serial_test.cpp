@@ -144,6 +144,13 @@ TEST_F(SerialCardTest, ThePumpRestsWhileTheBlockIsClosed) {
     EXPECT_EQ(Block()[kTxCountOffset], 0);
 }
 
+TEST_F(SerialCardTest, BytesNobodyTakesStopPilingUpAtTheQueueLimit) {
+    m.SerialLinkClose();
+    for (size_t k = 0; k < kMaxSerialTxQueue + 10; ++k) m.WritePort(0x20, static_cast<int>(k & 0xFF));
+    EXPECT_EQ(m.SerialTxQueue.size(), kMaxSerialTxQueue);
+    EXPECT_EQ(m.SerialTxQueue.back(), (kMaxSerialTxQueue - 1) & 0xFF);
+}
+
 TEST_F(SerialCardTest, ThePumpWaitsWhileTheOtherSideHoldsTheBlock) {
     Write({'z'});
     std::atomic<bool> pumped = false;
