@@ -2,13 +2,12 @@
 
 #include <QWidget>
 
-#include "cards/TFloppy.h"
 #include "cards/Fsaa.h"
+#include "cards/TFloppy.h"
 #include "cards/TPrint.h"
 #include "cards/TSerial.h"
 #include "frontend/TScreen.h"
 #include "machine/TTape.h"
-
 #include "tools/CPUmon.h"
 #include "tools/ErrorSim.h"
 #include "tools/TTools.h"
@@ -22,12 +21,12 @@ void CreateWindows(AppWindows& windows, Machine& machine) {
     windows.asse = new asse(machine, windows.screen);
     windows.tape = new TTape(machine, windows, windows.screen);
     windows.print = new TPrint(machine, windows.screen);
-    windows.saa = new Fsaa(machine, windows.screen);
-    windows.serial = new TSerial(machine, windows.screen);  // its timer is the serial pump
-    windows.floppy = new TFloppy(machine, windows.screen);
     windows.tvcMon = new TVCmon(machine, windows.screen);
     windows.errorSim = new ErrorSim(machine, windows.screen);
     windows.tools = new TTools(windows.screen);
+    windows.floppy = new TFloppy(machine, windows.screen);
+    windows.saa = new Fsaa(machine, windows.screen);
+    windows.serial = new TSerial(machine, windows.screen);  // its timer is the serial pump
 }
 
 void ShowWindow(QWidget* window) {
