@@ -5,22 +5,12 @@
 
 #include <memory>
 
+#include "bench/QuietHost.h"
 #include "core/Machine.h"
 #include "tools/hw_monitor.h"
 
 namespace lumidrax {
 namespace {
-
-class QuietHost : public Host {
-   public:
-    MsgAnswer ShowMessage(std::string_view, std::string_view, MsgIcon, MsgButtons) override {
-        return MsgAnswer::Ok;
-    }
-    void DoEvents() override {}
-    double NowMs() override { return 0; }
-    void SleepMs(double) override {}
-    void Tone(int, int) override {}
-};
 
 // Argument: 0 "bit=0", 1 "bit=1", 2 "bit=Random", all eight bits; 3 the four bank wipes only.
 void BM_ErrorSimApply(benchmark::State& state) {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include "bench/QuietHost.h"
 #include "core/Machine.h"
 #include "platform/qt/AppWindows.h"
 #include "tools/CPUmon.h"
@@ -14,17 +15,6 @@
 
 namespace lumidrax {
 namespace {
-
-class QuietHost : public Host {
-   public:
-    MsgAnswer ShowMessage(std::string_view, std::string_view, MsgIcon, MsgButtons) override {
-        return MsgAnswer::Ok;
-    }
-    void DoEvents() override {}
-    double NowMs() override { return 0; }
-    void SleepMs(double) override {}
-    void Tone(int, int) override {}
-};
 
 // A machine whose memory holds index and prefixed instructions: the dearest lines to decode.
 struct BusyMachine {

@@ -9,19 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "bench/QuietHost.h"
 #include "core/Machine.h"
 
 namespace lumidrax {
 namespace {
-
-class QuietHost : public Host {
-public:
-    MsgAnswer ShowMessage(std::string_view, std::string_view, MsgIcon, MsgButtons) override { return MsgAnswer::Ok; }
-    void DoEvents() override {}
-    double NowMs() override { return 0; }
-    void SleepMs(double) override {}
-    void Tone(int, int) override {}
-};
 
 std::filesystem::path BenchFolder() {
     const auto dir = std::filesystem::temp_directory_path() / "lumidrax-sound-bench";

@@ -6,21 +6,11 @@
 #include <memory>
 #include <random>
 
+#include "bench/QuietHost.h"
 #include "core/Machine.h"
 
 namespace lumidrax {
 namespace {
-
-class QuietHost : public Host {
-   public:
-    MsgAnswer ShowMessage(std::string_view, std::string_view, MsgIcon, MsgButtons) override {
-        return MsgAnswer::Ok;
-    }
-    void DoEvents() override {}
-    double NowMs() override { return 0; }
-    void SleepMs(double) override {}
-    void Tone(int, int) override {}
-};
 
 std::unique_ptr<Machine> VideoMachine(QuietHost& host) {
     auto m = std::make_unique<Machine>(host);
