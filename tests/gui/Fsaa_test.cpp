@@ -145,18 +145,7 @@ TEST_F(FsaaTest, TheViewMenuShowsTheWindow) {
     EXPECT_TRUE(saa->isVisible());
 }
 
-// Start-up with the lock folder in a runtime folder of the test's own.
-class SaaStartUpTest : public ::testing::Test {
-   protected:
-    TempDir dir, runtime;
-    TestHost host;
-
-    void SetUp() override {
-        WriteTestRoms(dir);
-        ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    }
-    void TearDown() override { ::unsetenv("XDG_RUNTIME_DIR"); }
-};
+class SaaStartUpTest : public StartUpTest {};
 
 TEST_F(SaaStartUpTest, StartUpShowsTheCardWindowOverItsBlocks) {
     LumidraxApp app(host, dir.path());

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,19 @@ inline void WriteTestRoms(const TempDir& dir) {
     const std::string tones = SaaToneFileText();  // start-up needs the SAA1099 card's tone table
     dir.Write("saatones.dat", std::vector<uint8_t>(tones.begin(), tones.end()));
 }
+
+// Start-up with the lock folder in a runtime folder of the test's own.
+class StartUpTest : public ::testing::Test {
+   protected:
+    TempDir dir, runtime;
+    TestHost host;
+
+    void SetUp() override {
+        WriteTestRoms(dir);
+        ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("XDG_RUNTIME_DIR"); }
+};
 
 class GuiTest : public ::testing::Test {
    protected:

@@ -76,18 +76,7 @@ TEST_F(SerialWindowTest, ClosingStopsThePumpUntilShownAgain) {
     EXPECT_EQ(m.ReadPort(0x20), 'x');
 }
 
-// Start-up with the lock folder in a runtime folder of the test's own.
-class SerialStartUpTest : public ::testing::Test {
-   protected:
-    TempDir dir, runtime;
-    TestHost host;
-
-    void SetUp() override {
-        WriteTestRoms(dir);
-        ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    }
-    void TearDown() override { ::unsetenv("XDG_RUNTIME_DIR"); }
-};
+class SerialStartUpTest : public StartUpTest {};
 
 TEST_F(SerialStartUpTest, OpensTheBlockLoadsTheWindowHiddenAndStartsTheCompanion) {
     LumidraxApp app(host, dir.path());

@@ -9,18 +9,6 @@
 namespace lumidrax {
 namespace {
 
-// Start-up with the lock folder in a runtime folder of the test's own.
-class StartUpTest : public ::testing::Test {
-   protected:
-    TempDir dir, runtime;
-    TestHost host;
-
-    void SetUp() override {
-        WriteTestRoms(dir);
-        ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    }
-    void TearDown() override { ::unsetenv("XDG_RUNTIME_DIR"); }
-};
 
 TEST_F(StartUpTest, ShowsTheWindowAndPowersTheMachineOn) {
     LumidraxApp app(host, dir.path());
