@@ -18,7 +18,10 @@ class PseudoTerminal {
    public:
     PseudoTerminal() {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) slave_ = ::ptsname(master_);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) {
+            const char* slave = ::ptsname(master_);
+            if (slave && ::access(slave, F_OK) == 0) slave_ = slave;
+        }
         if (master_ >= 0) ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     }
     ~PseudoTerminal() {
@@ -45,5 +48,10 @@ class PseudoTerminal {
     int master_ = -1;
     std::string slave_;
 };
+
+// A machine without pseudo-terminals (a chroot without /dev/pts) cannot
+// stand in a line for the serial port: such a test is skipped, not failed.
+#define SKIP_WITHOUT_PSEUDO_TERMINAL(line) \
+    if ((line).Slave().empty()) GTEST_SKIP() << "this machine offers no pseudo-terminals"
 
 }  // namespace lumidrax

@@ -146,7 +146,7 @@ TEST(LineSettings, TheSettingsTextBecomesRawTerminalSettings) {
 
 TEST(ComPort, OpensAPseudoTerminalRawAt115200) {
     PseudoTerminal line;
-    ASSERT_FALSE(line.Slave().empty());
+    SKIP_WITHOUT_PSEUDO_TERMINAL(line);
     ComPort port;
     EXPECT_EQ(port.Open(line.Slave()), "");
     ASSERT_TRUE(port.IsOpen());
@@ -192,7 +192,7 @@ TEST(ComPort, AFileThatIsNoSerialPortIsRefusedWithItsMessage) {
 
 TEST(SerialLinkEndToEnd, BytesCrossBetweenTheZ80AndTheLine) {
     PseudoTerminal line;
-    ASSERT_FALSE(line.Slave().empty());
+    SKIP_WITHOUT_PSEUDO_TERMINAL(line);
     const std::string name = BlockName("link");
     RamMachine r;
     r.m.SerialLinkOpen(name);

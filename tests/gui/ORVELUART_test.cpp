@@ -29,7 +29,7 @@ class CompanionWindowTest : public ::testing::Test {
 
     void SetUp() override {
         ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-        ASSERT_FALSE(line.Slave().empty());
+        SKIP_WITHOUT_PSEUDO_TERMINAL(line);
         emulator.CreateMap(name, kSerialBlockSize);
         window = std::make_unique<TSerial>(line.Slave(), name);
     }
