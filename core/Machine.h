@@ -133,7 +133,7 @@ public:
     bool IntEnable = true;   // "Int enable": 50 Hz frame interrupt
     bool IntEnabled = true;  // "Int enabled": sound-generator interrupt
 
-    // ---- Part: CPU power-on, reset and request service ----
+    // ---- CPU power-on, reset and request service ----
     void CpuPowerOn();
     void CpuReset();
     void PushPC();
