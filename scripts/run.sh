@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# The programs only: the tests and benchmarks have their own build (scripts/test.sh).
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLUMIDRAX_TESTS=OFF -DLUMIDRAX_BENCH=OFF
 cmake --build build -j"$(nproc)"
 WORKDIR="$(realpath -m "${1:-work}")"
 mkdir -p "$WORKDIR"
