@@ -2,11 +2,13 @@
 // named relative to the folder it is started in.
 #include <QApplication>
 
+#include "platform/qt/AppIcon.h"
 #include "platform/qt/LumidraxApp.h"
 #include "platform/qt/QtHost.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
+    qt.setWindowIcon(lumidrax::LumidraxIcon());
     lumidrax::QtHost host;
     lumidrax::LumidraxApp app(host);
     host.windows = &app.windows();
