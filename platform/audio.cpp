@@ -56,23 +56,23 @@ bool AudioPlayer::PlayData(const uint8_t* wav, size_t size, bool loop) {
 
 bool AudioPlayer::Play(SDL_RWops* source, bool loop) {
     if (!source) return false;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     uint8_t* buffer = nullptr;
     uint32_t length = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &spec, &buffer, &length)) return false;
+    if (!SDL_LoadWAV_RW(source, 1, &wav, &buffer, &length)) return false;
     samples_.assign(buffer, buffer + length);
     SDL_FreeWAV(buffer);
     position_ = 0;
     loop_ = loop;
-    spec.callback = &AudioPlayer::Feed;
-    spec.userdata = this;
+    wav.callback = &AudioPlayer::Feed;
+    wav.userdata = this;
     // SDL converts from the file's format to whatever the device takes.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wav, nullptr, 0);
     if (device_ == 0) {
         NoteSilence("no audio device");
         return false;
     }
-    silence_ = spec.silence;
+    silence_ = wav.silence;
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
@@ -114,12 +114,12 @@ void AudioPlayer::Tone(int hz, int ms) {
     if (ms <= 0) return;
     SDL_AudioDeviceID device = 0;
     if (hz > 0 && Ready()) {
-        SDL_AudioSpec spec{};
-        spec.freq = kToneRate;
-        spec.format = AUDIO_S16SYS;
-        spec.channels = 1;
-        spec.samples = 512;
-        device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+        SDL_AudioSpec wanted{};
+        wanted.freq = kToneRate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 1;
+        wanted.samples = 512;
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (device == 0) NoteSilence("no audio device");
     }
     if (device != 0) {

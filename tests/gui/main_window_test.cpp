@@ -82,18 +82,18 @@ TEST_F(GuiTest, MenuBarCaptionsMarksAndDefaults) {
     const auto top = screen->menuBar()->actions();
     ASSERT_EQ(top.size(), static_cast<qsizetype>(std::size(bar)));
     for (size_t k = 0; k < std::size(bar); ++k) {
-        const auto& spec = bar[k];
-        SCOPED_TRACE(spec.caption);
-        EXPECT_EQ(top[static_cast<qsizetype>(k)]->text(), spec.caption);
+        const auto& wantedMenu = bar[k];
+        SCOPED_TRACE(wantedMenu.caption);
+        EXPECT_EQ(top[static_cast<qsizetype>(k)]->text(), wantedMenu.caption);
         QMenu* menu = top[static_cast<qsizetype>(k)]->menu();
-        ASSERT_EQ(menu != nullptr, !spec.items.empty());
+        ASSERT_EQ(menu != nullptr, !wantedMenu.items.empty());
         if (!menu) continue;
         std::vector<QAction*> items;
         for (QAction* a : menu->actions())
             if (!a->isSeparator()) items.push_back(a);
-        ASSERT_EQ(items.size(), spec.items.size());
+        ASSERT_EQ(items.size(), wantedMenu.items.size());
         for (size_t i = 0; i < items.size(); ++i) {
-            const Item& want = spec.items[i];
+            const Item& want = wantedMenu.items[i];
             EXPECT_EQ(items[i]->text(), want.caption);
             EXPECT_EQ(items[i]->objectName(), want.name);
             EXPECT_EQ(items[i]->isCheckable(), want.checkable) << want.caption;
