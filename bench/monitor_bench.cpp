@@ -9,8 +9,8 @@
 
 #include "bench/QuietHost.h"
 #include "core/Machine.h"
-#include "platform/qt/AppWindows.h"
-#include "tools/CPUmon.h"
+#include "gui/AppWindows.h"
+#include "gui/CPUmon.h"
 #include "tools/monitor.h"
 
 namespace lumidrax {

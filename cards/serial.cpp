@@ -14,8 +14,8 @@
 #include <cstdio>
 
 #include "core/Machine.h"
-#include "platform/instance_lock.h"
-#include "shared/MMapper.h"
+#include "ipc/instance_lock.h"
+#include "ipc/MMapper.h"
 
 namespace lumidrax {
 

@@ -30,7 +30,7 @@
 #include "core/Host.h"
 #include "core/address_history.h"
 #include "machine/wav.h"
-#include "shared/MMapper.h"
+#include "ipc/MMapper.h"
 #include "tools/error_sim.h"
 
 namespace lumidrax {
@@ -406,36 +406,36 @@ public:
     // A mouse move at (x, y) picture pixels; moves off the picture are ignored.
     void LightPenMove(double x, double y);
 
-    // ---- program files, snapshots, cartridges (frontend/*.cpp) ----
+    // ---- program files, snapshots, cartridges (files/*.cpp) ----
     // The save panel's three number fields for "Save cas", as decimal texts:
     // start (Text6, from the word at 0x1722), end (Text7, 0x1726), third (Text8, 0x1720).
     struct CasSaveFields {
         std::string start, end, third;
     };
-    // frontend/cas.cpp.  Names resolve in WorkingDir; a load never shows a message.
+    // files/cas.cpp.  Names resolve in WorkingDir; a load never shows a message.
     CasSaveFields CasSavePanelFields();  // the words read through ReadMemory
     bool LoadCAS(const std::string& fileName);
     // Saves NAME.cas: start and end are read from the fields, limited to
     // 0x19EF..0xFFFF and written back into them (the panel shows them).  An
     // end below the start is refused; every failure is shown in a message.
     bool SaveCAS(const std::string& name, CasSaveFields& fields);
-    // frontend/snapshot.cpp.  Saves NAME.tvs / loads a file.  After a load
+    // files/snapshot.cpp.  Saves NAME.tvs / loads a file.  After a load
     // RunState holds the snapshot's: inside the run loop 0 stops it after
     // the current pass; a caller outside it enters RunLoop when it is 1.
     bool SaveSnapshot(const std::string& name);
     bool LoadSnapShot(const std::string& fileName);
-    // frontend/cartridge.cpp.  "Load CRT" and "Unload": CartridgeName, CpuReset,
+    // files/cartridge.cpp.  "Load CRT" and "Unload": CartridgeName, CpuReset,
     // power cycle.  false when the power cycle ended the program (EndRequested).
     bool LoadCRT(const std::string& name);
     bool UnloadCRT();
     std::string UnloadCaption() const;  // the "Unload" item's caption: "Unload" or "Unload: NAME"
-    // frontend/memory_dump.cpp: "Memory dump", U0..U3 to "ramdump.bin".
+    // files/memory_dump.cpp: "Memory dump", U0..U3 to "ramdump.bin".
     bool MemoryDump();
-    // frontend/save_file.cpp: writes NAME in WorkingDir whole or not at all
+    // files/save_file.cpp: writes NAME in WorkingDir whole or not at all
     // (the old file survives a failure), and says so in a message when it fails.
     bool SaveUserFile(const std::string& name, const uint8_t* data, size_t size);
 
-    // ---- main-window commands (frontend/menu_commands.cpp) ----
+    // ---- main-window commands (files/menu_commands.cpp) ----
     // The check marks of "Pause", "Slow", "Normal" and "Fast".  They are not
     // one choice: "Pause" leaves "Normal" marked and a toggle can clear all
     // four.  SpeedMode follows them (only "Fast" switches pacing off).

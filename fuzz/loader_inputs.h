@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/Machine.h"
-#include "frontend/cas.h"
+#include "files/cas.h"
 #include "tests/TestHost.h"
 
 namespace lumidrax {

@@ -1,6 +1,6 @@
 // "Load cas" and "Save cas": the body and the system words in RAM, the
 // header, the save panel's fields and their limits.
-#include "frontend/cas.h"
+#include "files/cas.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "shared/MMapper.h"
+#include "ipc/MMapper.h"
 
 namespace lumidrax {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "companions/serial/bridge.h"
 #include "companions/serial/com_port.h"
-#include "shared/MMapper.h"
+#include "ipc/MMapper.h"
 #include "tests/PseudoTerminal.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"

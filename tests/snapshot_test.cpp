@@ -1,6 +1,6 @@
 // "Save Snap" and "Load Snap": the file's layout, the round trip, the
 // refused files and the limits on what a file can put into the machine.
-#include "frontend/snapshot.h"
+#include "files/snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "cards/TPrint.h"
+#include "gui/TPrint.h"
 #include "cards/printer.h"
-#include "platform/instance_lock.h"
+#include "ipc/instance_lock.h"
 
 namespace lumidrax::orvel {
 

@@ -13,7 +13,7 @@
 
 #include "companions/serial/bridge.h"
 #include "companions/serial/com_port.h"
-#include "shared/MMapper.h"
+#include "ipc/MMapper.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shared/MMapper.h"
+#include "ipc/MMapper.h"
 
 namespace lumidrax::orvel {
 

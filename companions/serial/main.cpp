@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "companions/serial/TSerial.h"
-#include "platform/instance_lock.h"
+#include "ipc/instance_lock.h"
 
 int main(int argc, char** argv) {
     using namespace lumidrax;

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "companions/sound/SFX.h"
-#include "shared/MMapper.h"
+#include "ipc/MMapper.h"
 
 namespace lumidrax::tonkavu {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "companions/sound/FSAA.h"
-#include "platform/instance_lock.h"
+#include "ipc/instance_lock.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -1,5 +1,5 @@
 // The Z80 monitor window: its controls drive the machine as a user does.
-#include "tools/CPUmon.h"
+#include "gui/CPUmon.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "platform/qt/QtHost.h"
+#include "gui/QtHost.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {

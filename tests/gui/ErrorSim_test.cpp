@@ -1,6 +1,6 @@
 // The error simulator window: its boxes set the faults that the main
 // window's redraw applies.
-#include "tools/ErrorSim.h"
+#include "gui/ErrorSim.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

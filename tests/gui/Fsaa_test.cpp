@@ -1,4 +1,4 @@
-#include "cards/Fsaa.h"
+#include "gui/Fsaa.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "platform/qt/LumidraxApp.h"
+#include "gui/LumidraxApp.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {

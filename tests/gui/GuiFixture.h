@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/Machine.h"
-#include "frontend/TScreen.h"
-#include "platform/qt/AppWindows.h"
+#include "gui/TScreen.h"
+#include "gui/AppWindows.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
 

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "companions/serial/TSerial.h"
-#include "platform/instance_lock.h"
+#include "ipc/instance_lock.h"
 #include "tests/PseudoTerminal.h"
 #include "tests/gui/GuiFixture.h"
 

@@ -1,12 +1,12 @@
 // The floppy window: its drives, its list of disk images and loading one
 // into drive A; start-up's "default.dsk".
-#include "cards/TFloppy.h"
+#include "gui/TFloppy.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <cstdlib>
 
-#include "platform/qt/LumidraxApp.h"
+#include "gui/LumidraxApp.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {

@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QPushButton>
 
-#include "cards/TPrint.h"
+#include "gui/TPrint.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {

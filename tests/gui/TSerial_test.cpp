@@ -1,14 +1,14 @@
 // The serial window "Serial Port": its timer pumps the serial card whether
 // shown or not; start-up opens the block, loads it hidden and starts
 // ORVELserial unless its window is up.
-#include "cards/TSerial.h"
+#include "gui/TSerial.h"
 
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/qt/LumidraxApp.h"
+#include "gui/LumidraxApp.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {

@@ -3,7 +3,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "machine/TTape.h"
+#include "gui/TTape.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {

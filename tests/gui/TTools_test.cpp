@@ -1,5 +1,5 @@
 // The memory-bank tool window: clicked slot labels show the port 0x02 value.
-#include "tools/TTools.h"
+#include "gui/TTools.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 // The hardware monitor window: its views over a machine set by hand, its
 // three switches, shown from the View menu.
-#include "tools/TVCmon.h"
+#include "gui/TVCmon.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // The assembler window: editing, assembling, its files and its converter.
-#include "tools/asse.h"
+#include "gui/asse.h"
 
 #include <QLabel>
 #include <QLineEdit>

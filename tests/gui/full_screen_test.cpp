@@ -1,6 +1,6 @@
 #include <QScreen>
 
-#include "machine/FScreen.h"
+#include "gui/FScreen.h"
 #include "machine/fullscreen_geometry.h"
 #include "tests/gui/GuiFixture.h"
 

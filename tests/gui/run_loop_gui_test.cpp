@@ -2,7 +2,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "platform/qt/QtHost.h"
+#include "gui/QtHost.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {

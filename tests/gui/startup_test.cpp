@@ -1,9 +1,9 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "platform/instance_lock.h"
-#include "platform/qt/LumidraxApp.h"
-#include "platform/qt/QtHost.h"
+#include "ipc/instance_lock.h"
+#include "gui/LumidraxApp.h"
+#include "gui/QtHost.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {

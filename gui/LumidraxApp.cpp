@@ -1,4 +1,4 @@
-#include "platform/qt/LumidraxApp.h"
+#include "gui/LumidraxApp.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "frontend/TScreen.h"
+#include "gui/TScreen.h"
 
 namespace lumidrax {
 

@@ -1,11 +1,11 @@
-#include "tools/TTools.h"
+#include "gui/TTools.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "tools/TVCmon.h"
+#include "gui/TVCmon.h"
 
 namespace lumidrax {
 

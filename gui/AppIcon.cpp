@@ -1,4 +1,4 @@
-#include "platform/qt/AppIcon.h"
+#include "gui/AppIcon.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,18 +1,18 @@
-#include "platform/qt/AppWindows.h"
+#include "gui/AppWindows.h"
 
 #include <QWidget>
 
-#include "cards/Fsaa.h"
-#include "cards/TFloppy.h"
-#include "cards/TPrint.h"
-#include "cards/TSerial.h"
-#include "frontend/TScreen.h"
-#include "machine/TTape.h"
-#include "tools/CPUmon.h"
-#include "tools/ErrorSim.h"
-#include "tools/TTools.h"
-#include "tools/TVCmon.h"
-#include "tools/asse.h"
+#include "gui/Fsaa.h"
+#include "gui/TFloppy.h"
+#include "gui/TPrint.h"
+#include "gui/TSerial.h"
+#include "gui/TScreen.h"
+#include "gui/TTape.h"
+#include "gui/CPUmon.h"
+#include "gui/ErrorSim.h"
+#include "gui/TTools.h"
+#include "gui/TVCmon.h"
+#include "gui/asse.h"
 
 namespace lumidrax {
 

@@ -1,4 +1,4 @@
-#include "tools/CPUmon.h"
+#include "gui/CPUmon.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,8 +17,8 @@
 
 #include "core/Machine.h"
 #include "core/text.h"
-#include "frontend/TScreen.h"
-#include "platform/qt/AppWindows.h"
+#include "gui/TScreen.h"
+#include "gui/AppWindows.h"
 
 namespace lumidrax {
 

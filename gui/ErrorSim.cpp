@@ -1,4 +1,4 @@
-#include "tools/ErrorSim.h"
+#include "gui/ErrorSim.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

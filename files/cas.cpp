@@ -4,7 +4,7 @@
 // BASIC program area, whatever the paging, and sets the program's start and
 // end words so BASIC sees it at once; the header is not examined.  The saver
 // reads the RAM through the page map and builds a fresh header.
-#include "frontend/cas.h"
+#include "files/cas.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "cards/TFloppy.h"
+#include "gui/TFloppy.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "machine/FScreen.h"
+#include "gui/FScreen.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -6,9 +6,9 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "frontend/TScreen.h"
+#include "gui/TScreen.h"
 #include "machine/fullscreen_geometry.h"
-#include "platform/qt/qt_keys.h"
+#include "gui/qt_keys.h"
 
 namespace lumidrax {
 

@@ -1,4 +1,4 @@
-#include "frontend/TScreen.h"
+#include "gui/TScreen.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -21,9 +21,9 @@
 #include <cmath>
 
 #include "core/Machine.h"
-#include "machine/FScreen.h"
-#include "platform/qt/AppWindows.h"
-#include "platform/qt/qt_keys.h"
+#include "gui/FScreen.h"
+#include "gui/AppWindows.h"
+#include "gui/qt_keys.h"
 
 namespace lumidrax {
 

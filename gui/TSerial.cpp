@@ -1,4 +1,4 @@
-#include "cards/TSerial.h"
+#include "gui/TSerial.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "cards/TPrint.h"
+#include "gui/TPrint.h"
 #include "cards/printer.h"
 #include "core/Machine.h"
 

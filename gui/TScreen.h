@@ -3,8 +3,8 @@
 // and carries the menu bar, the file panel and the About panel.
 //
 // The window is a view: the check marks show the machine's option fields,
-// each menu command calls the machine (frontend/menu_commands.cpp,
-// frontend/file_panel.h) and gives the keyboard focus back to Picture1.
+// each menu command calls the machine (files/menu_commands.cpp,
+// files/file_panel.h) and gives the keyboard focus back to Picture1.
 #pragma once
 
 #include <QFrame>
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/file_panel.h"
+#include "files/file_panel.h"
 
 class QAction;
 class QGroupBox;

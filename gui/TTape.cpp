@@ -1,4 +1,4 @@
-#include "machine/TTape.h"
+#include "gui/TTape.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +13,8 @@
 #include <cmath>
 
 #include "core/Machine.h"
-#include "frontend/TScreen.h"
-#include "platform/qt/AppWindows.h"
+#include "gui/TScreen.h"
+#include "gui/AppWindows.h"
 
 namespace lumidrax {
 

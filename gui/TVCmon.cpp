@@ -1,4 +1,4 @@
-#include "tools/TVCmon.h"
+#include "gui/TVCmon.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "cards/TPrint.h"
+#include "gui/TPrint.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

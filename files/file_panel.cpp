@@ -1,4 +1,4 @@
-#include "frontend/file_panel.h"
+#include "files/file_panel.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "tools/asse.h"
+#include "gui/asse.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -14,7 +14,7 @@
 
 #include "core/Machine.h"
 #include "core/file_io.h"
-#include "frontend/file_panel.h"
+#include "files/file_panel.h"
 
 namespace lumidrax {
 

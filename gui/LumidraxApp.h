@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "core/Machine.h"
-#include "platform/instance_lock.h"
-#include "platform/qt/AppWindows.h"
+#include "ipc/instance_lock.h"
+#include "gui/AppWindows.h"
 
 class QSocketNotifier;
 

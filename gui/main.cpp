@@ -2,9 +2,9 @@
 // named relative to the folder it is started in.
 #include <QApplication>
 
-#include "platform/qt/AppIcon.h"
-#include "platform/qt/LumidraxApp.h"
-#include "platform/qt/QtHost.h"
+#include "gui/AppIcon.h"
+#include "gui/LumidraxApp.h"
+#include "gui/QtHost.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);

@@ -7,7 +7,7 @@
 // array with it: 8- and 16-bit registers wrap as the processor wraps them,
 // flags and modes take their highest value.  A short file reads as zeros
 // past its end.
-#include "frontend/snapshot.h"
+#include "files/snapshot.h"
 
 #include <algorithm>
 #include <cstdint>

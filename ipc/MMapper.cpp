@@ -1,4 +1,4 @@
-#include "shared/MMapper.h"
+#include "ipc/MMapper.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "cards/Fsaa.h"
+#include "gui/Fsaa.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "platform/qt/QtHost.h"
+#include "gui/QtHost.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/instance_lock.h"
+#include "ipc/instance_lock.h"
 #include "platform/posix_time.h"
-#include "platform/qt/AppWindows.h"
+#include "gui/AppWindows.h"
 
 namespace lumidrax {
 
