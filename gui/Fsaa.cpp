@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -57,6 +58,26 @@ void AddSliderRow(QGridLayout* grid, int row, const char* caption, QSlider* slid
 
 }  // namespace
 
+// An oscilloscope picture.  It paints its image as it is: a label in the
+// frame that "Manual setup" disables would draw it greyed.
+class ScopeView : public QWidget {
+   public:
+    ScopeView(const QString& name, QWidget* parent) : QWidget(parent) {
+        setObjectName(name);
+        setFixedSize(kScopeWidth, kScopeHeight);
+    }
+    void Show(const QImage& image) {
+        image_ = image;
+        update();
+    }
+
+   protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, image_); }
+
+   private:
+    QImage image_;
+};
+
 // A fixed single border: a title and a close button, no minimise or maximise.
 Fsaa::Fsaa(Machine& machine, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -93,8 +114,8 @@ Fsaa::Fsaa(Machine& machine, QWidget* parent)
     ShowRecordColour();
     scopeLeft_.fill(Qt::black);
     scopeRight_.fill(Qt::black);
-    scopeLeftView_->setPixmap(QPixmap::fromImage(scopeLeft_));
-    scopeRightView_->setPixmap(QPixmap::fromImage(scopeRight_));
+    scopeLeftView_->Show(scopeLeft_);
+    scopeRightView_->Show(scopeRight_);
 
     m_.SaaWindowRefresh = [this] { SaaWindowRefresh(); };
     tick_ = new QTimer(this);
@@ -181,10 +202,8 @@ void Fsaa::BuildFrame() {
     grid->addLayout(outputs, 2, 4);
 
     auto* scopes = new QVBoxLayout;
-    scopeLeftView_ = new QLabel(frame_);
-    scopeLeftView_->setObjectName("Picture1");
-    scopeRightView_ = new QLabel(frame_);
-    scopeRightView_->setObjectName("Picture2");
+    scopeLeftView_ = new ScopeView("Picture1", frame_);
+    scopeRightView_ = new ScopeView("Picture2", frame_);
     scopes->addWidget(scopeLeftView_);
     scopes->addWidget(scopeRightView_);
     scopes->addStretch();
@@ -266,7 +285,7 @@ void Fsaa::DrawScope(bool right) {
         const int y = static_cast<int>(std::nearbyint(SaaScopeY(m_.Saa, right, j)));
         if (image.valid(x, y)) image.setPixel(x, y, green);
     }
-    (right ? scopeRightView_ : scopeLeftView_)->setPixmap(QPixmap::fromImage(image));
+    (right ? scopeRightView_ : scopeLeftView_)->Show(image);
 }
 
 void Fsaa::SaaWindowTick() {

@@ -22,6 +22,7 @@ class QTimer;
 namespace lumidrax {
 
 class Machine;
+class ScopeView;
 
 class Fsaa : public QWidget {
    public:
@@ -69,8 +70,8 @@ class Fsaa : public QWidget {
     QCheckBox* allOutEnable_;
     QCheckBox* reset_;
     QPushButton* record_;
-    QLabel* scopeLeftView_;
-    QLabel* scopeRightView_;
+    ScopeView* scopeLeftView_;
+    ScopeView* scopeRightView_;
     QImage scopeLeft_, scopeRight_;
     QLabel* interruptCount_;  // accepted so far in this second
     QLabel* interruptRate_;   // accepted in the last full second

@@ -108,6 +108,35 @@ TEST_F(FsaaTest, TheScopeDrawsTheMixesOfTheLastRender) {
     EXPECT_EQ(saa->Scope(true).pixel(50, 62), green);
 }
 
+// The pictures sit in the frame that only "Manual setup" enables, yet they
+// are drawn as they are, black with green points, in both states.
+TEST_F(FsaaTest, TheScopePicturesAreNeverGreyed) {
+    m.Saa.ToneLevel.fill(255);
+    for (auto [reg, value] : {std::pair{0x1C, 1}, {0x14, 0x01}, {0x00, 0xFF}}) {
+        m.Saa.SaaWriteRegister(0xFF, reg);
+        m.Saa.SaaWriteRegister(0xFE, value);
+    }
+    m.Saa.SaaToneTable.fill(0);
+    saa->show();
+    for (bool manual : {false, true}) {
+        Control<QCheckBox>("ManualSetup")->setChecked(manual);
+        HandOver();
+        for (const char* name : {"Picture1", "Picture2"}) {
+            const QImage shown = Control<QWidget>(name)->grab().toImage();
+            ASSERT_GE(shown.width(), saa->Scope(false).width()) << name;
+            int green = 0, other = 0;
+            for (int y = 0; y < saa->Scope(false).height(); ++y)
+                for (int x = 0; x < saa->Scope(false).width(); ++x) {
+                    const QRgb p = shown.pixel(x, y) & 0xFFFFFF;
+                    if (p == 0x00FF00) ++green;
+                    else if (p != 0) ++other;
+                }
+            EXPECT_GT(green, 100) << name << " manual " << manual;
+            EXPECT_EQ(other, 0) << name << " manual " << manual;
+        }
+    }
+}
+
 TEST_F(FsaaTest, RecordTurnsRedWhileRecording) {
     auto* record = Control<QPushButton>("Record");
     EXPECT_EQ(record->palette().color(QPalette::Button), QColor(Qt::white));
