@@ -1,0 +1,138 @@
+#include "headless/options.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace lumidrax {
+
+namespace {
+
+const char kUsage[] =
+    "usage: lumidrax-headless [options]\n"
+    "  --dir DIR             working folder (ROM files and all other files)\n"
+    "  --basic22, --floppy   switch on \"Basic 2.2\" / \"I/O card 0: Floppy\"\n"
+    "  --frames N            stop after N frames (default 50)\n"
+    "  --instructions N      stop after N instructions\n"
+    "  --realtime            pace frames as at \"Normal\" (default: as at \"Fast\")\n"
+    "  --paging HEX          port 0x02 latch before running\n"
+    "  --load FILE@ADDR      raw bytes written through the page map\n"
+    "  --pc ADDR             program counter before running\n"
+    "  --assemble FILE       assemble a source into memory, as the Assembler window does\n"
+    "  --disassemble ADDR COUNT   print COUNT listing lines from ADDR after the run\n"
+    "  --missing-op yes|no|cancel   answer to the CPU-error dialog (default cancel)\n"
+    "  --cpm FILE            run a CP/M program at 0100h with a console BDOS\n"
+    "  --cart NAME           \"Load CRT\" before the first frame (mex4mb.crt: the MEX4MB)\n"
+    "  --load-snap FILE      \"Load Snap\" before the first frame; a paused snapshot runs no frame\n"
+    "  --load-cas FILE       \"Load cas\" before the first frame\n"
+    "  --save-cas NAME START END   \"Save cas\" of START..END-1 to NAME.cas after the last frame\n"
+    "  --save-snap NAME      \"Save Snap\" to NAME.tvs after the last frame\n"
+    "  --dump-ram            \"Memory dump\" to ramdump.bin after the last frame\n"
+    "                        (the file names of these six resolve in the working folder)\n"
+    "  --tape FILE           the input tape, rewound (default: load.wav, not rewound)\n"
+    "  --disk FILE           drive A's disk image (default: default.dsk when present)\n"
+    "  --record              record record.wav and save.wav for the whole run\n"
+    "  --printer-out FILE    write the printed bytes (OEM code page 852) at the end\n"
+    "  --keys FRAME:+VK,FRAME:-VK,...   press (+) / release (-) the key with this\n"
+    "                        virtual-key code at the end of frame FRAME (0 = at start)\n"
+    "  --screenshot FILE.png the main window's picture and border at the end, as PNG\n"
+    "  --regs                print the final CPU state as JSON\n"
+    "  --bench               print emulated T-states per second on stderr\n";
+
+std::optional<int64_t> ParseHexArg(std::string s, int64_t max) {
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s = s.substr(2);
+    if (s.empty() || s.size() > 8) return std::nullopt;
+    char* end = nullptr;
+    const int64_t v = std::strtoll(s.c_str(), &end, 16);
+    if (*end != '\0' || v < 0 || v > max) return std::nullopt;
+    return v;
+}
+
+std::optional<int64_t> ParseCount(const std::string& s) {
+    char* end = nullptr;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || v < 0) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+bool ParseArguments(int argc, char** argv, Options& o) {
+    auto fail = [](const std::string& why) {
+        std::fprintf(stderr, "lumidrax-headless: %s\n%s", why.c_str(), kUsage);
+        return false;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--basic22") o.basic22 = true;
+        else if (arg == "--floppy") o.floppy = true;
+        else if (arg == "--realtime") o.realtime = true;
+        else if (arg == "--regs") o.regs = true;
+        else if (arg == "--bench") o.bench = true;
+        else if (arg == "--dump-ram") o.dumpRam = true;
+        else if (arg == "--save-cas") {
+            const auto start = i + 2 < argc ? ParseHexArg(argv[i + 2], 0xFFFF) : std::nullopt;
+            const auto end = i + 3 < argc ? ParseHexArg(argv[i + 3], 0xFFFF) : std::nullopt;
+            if (!start || !end) return fail("--save-cas wants NAME START END, addresses in hexadecimal");
+            o.saveCas = CasSaveRequest{argv[i + 1], static_cast<int>(*start), static_cast<int>(*end)};
+            i += 3;
+        }
+        else if (arg == "--record") o.record = true;
+        else if (arg == "--disassemble") {
+            const auto at = i + 1 < argc ? ParseHexArg(argv[i + 1], 0xFFFF) : std::nullopt;
+            const auto count = i + 2 < argc ? ParseCount(argv[i + 2]) : std::nullopt;
+            if (!at || !count) return fail("--disassemble wants ADDR (hexadecimal) and COUNT");
+            o.disassemble = {static_cast<int>(*at), *count};
+            i += 2;
+        }
+        else if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            std::exit(kExitDone);
+        } else if (!value(v)) return fail("missing value or unknown option: " + arg);
+        else if (arg == "--dir") o.dir = v;
+        else if (arg == "--assemble") o.assemble = v;
+        else if (arg == "--cpm") o.cpm = v;
+        else if (arg == "--cart") o.cart = v;
+        else if (arg == "--load-snap") o.loadSnap = v;
+        else if (arg == "--load-cas") o.loadCas = v;
+        else if (arg == "--save-snap") o.saveSnap = v;
+        else if (arg == "--screenshot") o.screenshot = v;
+        else if (arg == "--keys") {
+            if (!ParseKeyScript(v, o.keys)) return fail("--keys wants FRAME:+VK or FRAME:-VK items: " + v);
+        }
+        else if (arg == "--tape") o.tape = v;
+        else if (arg == "--disk") o.disk = v;
+        else if (arg == "--printer-out") o.printerOut = v;
+        else if (arg == "--frames" || arg == "--instructions") {
+            const auto n = ParseCount(v);
+            if (!n) return fail("not a count: " + v);
+            (arg == "--frames" ? o.frames : o.instructions) = *n;
+        } else if (arg == "--paging") {
+            const auto n = ParseHexArg(v, 0xFF);
+            if (!n) return fail("not a hexadecimal byte: " + v);
+            o.paging = static_cast<int>(*n);
+        } else if (arg == "--pc") {
+            const auto n = ParseHexArg(v, 0xFFFF);
+            if (!n) return fail("not a hexadecimal address: " + v);
+            o.pc = static_cast<int>(*n);
+        } else if (arg == "--load") {
+            const auto at = v.rfind('@');
+            const auto n = at == std::string::npos ? std::nullopt : ParseHexArg(v.substr(at + 1), 0xFFFF);
+            if (!n) return fail("--load wants FILE@ADDR: " + v);
+            o.loads.push_back({v.substr(0, at), static_cast<int>(*n)});
+        } else if (arg == "--missing-op") {
+            if (v == "yes") o.missingOp = MsgAnswer::Yes;
+            else if (v == "no") o.missingOp = MsgAnswer::No;
+            else if (v == "cancel") o.missingOp = MsgAnswer::Cancel;
+            else return fail("--missing-op wants yes, no or cancel");
+        } else return fail("unknown option: " + arg);
+    }
+    return true;
+}
+
+}  // namespace lumidrax

@@ -1,0 +1,56 @@
+// The command line of lumidrax-headless: what a run is asked to do.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Host.h"
+#include "headless/HeadlessHost.h"
+
+namespace lumidrax {
+
+constexpr int kExitDone = 0;
+constexpr int kExitAssembly = 1;  // a line of --assemble failed; its number is on stderr
+constexpr int kExitUsage = 2;
+constexpr int kExitEnded = 3;
+constexpr int kExitFileError = 4;  // a file option failed; its message is on stderr
+
+struct LoadRequest {
+    std::string file;
+    int address;
+};
+
+struct CasSaveRequest {
+    std::string name;
+    int start, end;
+};
+
+struct Options {
+    std::string dir;
+    bool basic22 = false, floppy = false;
+    std::optional<int64_t> frames, instructions;
+    bool realtime = false;
+    std::optional<int> paging, pc;
+    std::vector<LoadRequest> loads;
+    MsgAnswer missingOp = MsgAnswer::Cancel;
+    std::string cpm;
+    bool regs = false, bench = false;
+    std::string assemble;
+    std::optional<std::pair<int, int64_t>> disassemble;  // address, lines
+    std::string cart, loadSnap, loadCas, saveSnap;
+    std::optional<CasSaveRequest> saveCas;
+    bool dumpRam = false;
+    std::vector<KeyEvent> keys;
+    std::string screenshot;
+    std::string tape, printerOut, disk;
+    bool record = false;
+};
+
+// Fills the options from the command line; false with a message and the
+// usage on stderr for a bad one.  --help prints the usage and ends the program.
+bool ParseArguments(int argc, char** argv, Options& o);
+
+}  // namespace lumidrax
