@@ -9,7 +9,7 @@
 
 #include "bench/QuietHost.h"
 #include "core/Machine.h"
-#include "gui/AppWindows.h"
+#include "gui/MachineController.h"
 #include "gui/CPUmon.h"
 #include "tools/monitor.h"
 
@@ -56,8 +56,8 @@ BENCHMARK(MonitorView_Build)->Unit(benchmark::kMicrosecond);
 
 void MonitorWindow(benchmark::State& state, bool paint) {
     BusyMachine b;
-    AppWindows windows;
-    CPUmon mon(b.m, windows);
+    MachineController controller(b.m);
+    CPUmon mon(b.m, controller);
     mon.show();
     QCoreApplication::processEvents();
     int n = 0;

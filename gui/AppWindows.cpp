@@ -16,8 +16,8 @@
 
 namespace lumidrax {
 
-void CreateWindows(AppWindows& windows, Machine& machine) {
-    windows.cpuMon = new CPUmon(machine, windows, windows.screen);
+void CreateWindows(AppWindows& windows, Machine& machine, MachineController& controller) {
+    windows.cpuMon = new CPUmon(machine, controller, windows.screen);
     windows.asse = new asse(machine, windows.screen);
     windows.tape = new TTape(machine, windows, windows.screen);
     windows.print = new TPrint(machine, windows.screen);

@@ -9,18 +9,16 @@
 //   1. its pointer's type below changed from QWidget to its class (and its
 //      header included in AppWindows.cpp),
 //   2. one line in CreateWindows() that makes it.
-// The Z80 monitor sets monitorRedraw and runLoopStopped, which the host
-// calls when a breakpoint stops the machine and when the run loop ends, and
-// monitorRun, its "Run" button.
+// Windows that run, step or stop the machine do it through the
+// MachineController and connect to its signals.
 #pragma once
-
-#include <functional>
 
 class QWidget;
 
 namespace lumidrax {
 
 class Machine;
+class MachineController;
 class TScreen;
 class FScreen;
 
@@ -37,14 +35,10 @@ struct AppWindows {
     QWidget* saa = nullptr;         // Fsaa, "SAA1099"
     QWidget* errorSim = nullptr;    // ErrorSim, "ErrorSim"
     QWidget* tools = nullptr;       // TTools, "Tools"
-
-    std::function<void()> monitorRedraw;
-    std::function<void()> runLoopStopped;
-    std::function<void()> monitorRun;  // the monitor's "Run", which start-up presses
 };
 
 // Makes every tool window, owned by the main window (windows.screen).
-void CreateWindows(AppWindows& windows, Machine& machine);
+void CreateWindows(AppWindows& windows, Machine& machine, MachineController& controller);
 
 // Shows a window and brings it to the front; nothing for a null one.
 void ShowWindow(QWidget* window);

@@ -17,8 +17,7 @@
 
 #include "core/Machine.h"
 #include "core/text.h"
-#include "gui/TScreen.h"
-#include "gui/AppWindows.h"
+#include "gui/MachineController.h"
 
 namespace lumidrax {
 
@@ -86,10 +85,10 @@ QGroupBox* Frame(const char* title, QLayout* layout) {
 
 }  // namespace
 
-CPUmon::CPUmon(Machine& machine, AppWindows& windows, QWidget* parent)
+CPUmon::CPUmon(Machine& machine, MachineController& controller, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_(machine),
-      windows_(windows) {
+      controller_(controller) {
     setObjectName("CPUmon");
     setWindowTitle("Z80mon");
 
@@ -133,17 +132,12 @@ CPUmon::CPUmon(Machine& machine, AppWindows& windows, QWidget* parent)
     connect(speedTimer_, &QTimer::timeout, this, &CPUmon::SpeedTick);
     speedTimer_->start(kSpeedTimerMs);
 
-    windows_.monitorRedraw = [this] { Redraw(); };
-    windows_.runLoopStopped = [this] { SetStopRed(true); };
-    windows_.monitorRun = [this] { Run(); };
+    connect(&controller_, &MachineController::redrawWanted, this, &CPUmon::Redraw);
+    connect(&controller_, &MachineController::stopped, this, [this] { SetStopRed(true); });
     Redraw();
 }
 
-CPUmon::~CPUmon() {
-    windows_.monitorRedraw = nullptr;
-    windows_.runLoopStopped = nullptr;
-    windows_.monitorRun = nullptr;
-}
+CPUmon::~CPUmon() = default;
 
 QLineEdit* CPUmon::AddBox(const RegisterBox& entry, const std::string& viewText) {
     auto* edit = new QLineEdit;
@@ -411,37 +405,14 @@ void CPUmon::PrintLastOPS() {
 
 void CPUmon::Run() {
     SetStopRed(false);
-    if (windows_.screen) {
-        windows_.screen->RunMachine();
-    } else {
-        m_.RunState = 1;
-        m_.RunLoop();
-    }
+    controller_.Run();
 }
 
-void CPUmon::Step() {
-    m_.RunState = 0;
-    m_.RunLoop();
-    AfterRun();
-}
-
-void CPUmon::Stop() { m_.RunState = 0; }
-
-void CPUmon::Int() {
-    if (m_.CpuState.IFF1 == 1) m_.IntRequest = true;
-}
-
-void CPUmon::Nmi() { m_.NmiRequest = true; }
-
-void CPUmon::Reset() {
-    m_.CpuReset();
-    m_.ResetIoState();
-    Redraw();
-}
-
-void CPUmon::AfterRun() {
-    if (m_.EndRequested && windows_.screen) windows_.screen->AfterCommand();
-}
+void CPUmon::Step() { controller_.Step(); }
+void CPUmon::Stop() { controller_.Stop(); }
+void CPUmon::Int() { controller_.Int(); }
+void CPUmon::Nmi() { controller_.Nmi(); }
+void CPUmon::Reset() { controller_.Reset(); }
 
 void CPUmon::SetStopRed(bool red) {
     stopRed_ = red;

@@ -26,19 +26,19 @@ class QTimer;
 namespace lumidrax {
 
 class Machine;
-struct AppWindows;
+class MachineController;
 
 class CPUmon : public QWidget {
    public:
-    CPUmon(Machine& machine, AppWindows& windows, QWidget* parent = nullptr);
+    CPUmon(Machine& machine, MachineController& controller, QWidget* parent = nullptr);
     ~CPUmon() override;
 
     // Every view from the current state.
     void Redraw();
     // The executed-instructions box from the history of the run loop.
     void PrintLastOPS();
-    // "Run": the Stop button back to its normal colour, then the run loop
-    // until the machine stops (start-up presses this too).
+    // The buttons, through the controller.  "Run" gives the Stop button its
+    // normal colour back first.
     void Run();
     void Step();
     void Stop();
@@ -69,10 +69,9 @@ class CPUmon : public QWidget {
     QLineEdit* AddBox(const RegisterBox& entry, const std::string& viewText);
     QPushButton* AddButton(const char* caption, void (CPUmon::*action)());
     QLabel* AddView(const char* name, int lines, int columns);
-    void AfterRun();
 
     Machine& m_;
-    AppWindows& windows_;
+    MachineController& controller_;
     std::vector<Box> boxes_;
     QLabel* current_;
     QLabel* next_;

@@ -53,16 +53,16 @@ std::unique_ptr<QSocketNotifier> CloseOnTerminationSignals(TScreen& screen) {
 
 bool TrueColourDisplay(int bitsPerPixel) { return bitsPerPixel >= 24; }
 
-LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine_(host) {
+LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine_(host), controller_(machine_) {
     machine_.WorkingDir = std::move(workingDir);
     QApplication::setQuitOnLastWindowClosed(false);  // the full-screen view hides the main window
-    screen_ = std::make_unique<TScreen>(machine_, windows_);
+    screen_ = std::make_unique<TScreen>(machine_, controller_, windows_);
     windows_.screen = screen_.get();
     // Only a running event loop can be left; before it runs, RunToEnd sees EndRequested.
     screen_->onEnd = [this](int status) {
         if (inEventLoop_) QCoreApplication::exit(status);
     };
-    CreateWindows(windows_, machine_);
+    CreateWindows(windows_, machine_, controller_);
 }
 
 LumidraxApp::~LumidraxApp() {
@@ -119,7 +119,7 @@ bool LumidraxApp::StartUp() {
 }
 
 int LumidraxApp::RunToEnd() {
-    windows_.monitorRun();  // the Z80 monitor's "Run"
+    controller_.Run();  // the Z80 monitor's "Run"; its Stop button is not red yet
     if (!machine_.EndRequested) {
         inEventLoop_ = true;
         QApplication::exec();

@@ -17,6 +17,7 @@
 #include "core/Machine.h"
 #include "ipc/instance_lock.h"
 #include "gui/AppWindows.h"
+#include "gui/MachineController.h"
 
 class QSocketNotifier;
 
@@ -40,11 +41,13 @@ class LumidraxApp {
     int ExitStatus() const { return exitStatus_; }
 
     Machine& machine() { return machine_; }
+    MachineController& controller() { return controller_; }
     AppWindows& windows() { return windows_; }
     TScreen& screen() { return *screen_; }
 
    private:
     Machine machine_;
+    MachineController controller_;
     InstanceLock lock_;
     std::unique_ptr<QSocketNotifier> termination_;
     AppWindows windows_;

@@ -14,7 +14,7 @@
 
 #include "ipc/instance_lock.h"
 #include "platform/posix_time.h"
-#include "gui/AppWindows.h"
+#include "gui/MachineController.h"
 
 namespace lumidrax {
 
@@ -79,11 +79,11 @@ double QtHost::NowMs() { return MonotonicMs(); }
 void QtHost::SleepMs(double ms) { SleepPrecise(ms); }
 
 void QtHost::MonitorRedraw() {
-    if (windows && windows->monitorRedraw) windows->monitorRedraw();
+    if (controller) emit controller->redrawWanted();
 }
 
 void QtHost::RunLoopStopped() {
-    if (windows && windows->runLoopStopped) windows->runLoopStopped();
+    if (controller) emit controller->stopped();
 }
 
 bool QtHost::StartProgram(const std::string& program) {

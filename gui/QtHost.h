@@ -9,7 +9,7 @@
 
 namespace lumidrax {
 
-struct AppWindows;
+class MachineController;
 
 class QtHost : public Host {
    public:
@@ -31,7 +31,7 @@ class QtHost : public Host {
     bool StartProgram(const std::string& program) override;
     bool WindowExists(const std::string& caption) override;
 
-    AppWindows* windows = nullptr;  // the monitor's hooks live there
+    MachineController* controller = nullptr;  // signals the run loop's redraw and stop
     AudioPlayer audio;
 };
 

@@ -23,6 +23,7 @@
 #include "core/Machine.h"
 #include "gui/FScreen.h"
 #include "gui/AppWindows.h"
+#include "gui/MachineController.h"
 #include "gui/qt_keys.h"
 
 namespace lumidrax {
@@ -193,7 +194,7 @@ void FilePanelView::Act() {
     }
     if (!nameRefused) hide();  // a refused name stays in the panel to be corrected
     // A snapshot taken while the machine ran runs on when loaded while it is stopped.
-    if (kind_ == PanelKind::LoadSnap && m_.RunState == 1) screen_.RunMachine();
+    if (kind_ == PanelKind::LoadSnap && m_.RunState == 1) screen_.Controller().Run();
     screen_.AfterCommand();
 }
 
@@ -260,8 +261,9 @@ bool AboutPanel::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- the main window ----
 
-TScreen::TScreen(Machine& machine, AppWindows& windows)
+TScreen::TScreen(Machine& machine, MachineController& controller, AppWindows& windows)
     : m_(machine),
+      controller_(controller),
       windows_(windows),
       screenImage_(machine.ScreenBits.data(), kPictureWidth, 512, kPictureWidth * 4, QImage::Format_RGB32),
       borderImage_(1, kBorderRows, QImage::Format_RGB32) {
@@ -295,6 +297,9 @@ TScreen::TScreen(Machine& machine, AppWindows& windows)
     timer2_->setTimerType(Qt::PreciseTimer);
     connect(timer2_, &QTimer::timeout, this, [this] { Redraw(); });
     timer2_->start(kRedrawMs);
+    // The keyboard belongs to the machine while it runs.
+    connect(&controller_, &MachineController::started, this, [this] { picture_->setFocus(); });
+    connect(&controller_, &MachineController::ended, this, [this] { EndIfRequested(); });
     picture_->setFocus();
 }
 
@@ -422,7 +427,7 @@ void TScreen::AfterCommand() {
 void TScreen::ChooseSpeed(lumidrax::Speed item) {
     if (!m_.MenuSpeed(item)) return;
     SyncMenu();
-    RunMachine();
+    controller_.Run();
 }
 
 void TScreen::FullScreen() {
@@ -440,13 +445,6 @@ void TScreen::LeaveFullScreen() {
     raise();
     activateWindow();
     picture_->setFocus();
-}
-
-void TScreen::RunMachine() {
-    picture_->setFocus();
-    m_.RunState = 1;
-    m_.RunLoop();
-    EndIfRequested();
 }
 
 void TScreen::Redraw() {
@@ -517,7 +515,7 @@ void TScreen::EndIfRequested() {
 void TScreen::closeEvent(QCloseEvent* e) {
     // Closing is never refused: whatever runs stops after its pass.
     if (!ending_) closedByUser_ = true;
-    m_.RunState = 0;
+    controller_.Stop();
     m_.EndRequested = true;
     EndIfRequested();
     e->accept();

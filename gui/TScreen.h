@@ -32,6 +32,7 @@ class QTimer;
 namespace lumidrax {
 
 class Machine;
+class MachineController;
 struct AppWindows;
 class FScreen;
 class TScreen;
@@ -102,13 +103,12 @@ class TScreen : public QMainWindow {
     static constexpr int kClientWidth = 575, kClientHeight = 574;
     static constexpr int kPictureLeft = 32, kPictureTop = 32, kPictureWidth = 512;
 
-    TScreen(Machine& machine, AppWindows& windows);
+    TScreen(Machine& machine, MachineController& controller, AppWindows& windows);
     ~TScreen() override;
 
     QWidget* Picture() const;
+    MachineController& Controller() const { return controller_; }
 
-    // "Run": the run loop until the machine stops or the program ends.
-    void RunMachine();
     // Timer2: renders the picture and paints the border.
     void Redraw();
     // Key events of Picture1, and those the full-screen view forwards.
@@ -150,6 +150,7 @@ class TScreen : public QMainWindow {
     void FullScreen();
 
     Machine& m_;
+    MachineController& controller_;
     AppWindows& windows_;
     QWidget* surface_;
     PictureView* picture_;

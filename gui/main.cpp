@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     qt.setWindowIcon(lumidrax::LumidraxIcon());
     lumidrax::QtHost host;
     lumidrax::LumidraxApp app(host);
-    host.windows = &app.windows();
+    host.controller = &app.controller();
     if (!app.StartUp()) return app.ExitStatus();
     return app.RunToEnd();
 }

@@ -39,6 +39,7 @@ class MonitorTest : public ::testing::Test {
     TempDir dir;
     QtHost host;
     Machine m{host};
+    MachineController controller{m};
     AppWindows windows;
     std::unique_ptr<TScreen> screen;
     std::unique_ptr<CPUmon> mon;
@@ -51,10 +52,10 @@ class MonitorTest : public ::testing::Test {
         ASSERT_TRUE(m.PowerCycle());
         m.IoPorts[0x02] = 0xB0;  // all RAM
         m.SpeedMode = Speed::Fast;
-        host.windows = &windows;
-        screen = std::make_unique<TScreen>(m, windows);
+        host.controller = &controller;
+        screen = std::make_unique<TScreen>(m, controller, windows);
         windows.screen = screen.get();
-        mon = std::make_unique<CPUmon>(m, windows, screen.get());
+        mon = std::make_unique<CPUmon>(m, controller, screen.get());
         windows.cpuMon = mon.get();
     }
     void Trigger(const char* name) { screen->findChild<QAction*>(name)->trigger(); }
@@ -228,7 +229,7 @@ class CpuErrorDialogTest : public ::testing::Test {
     TempDir dir;
     QtHost host;
     Machine m{host};
-    AppWindows windows;
+    MachineController controller{m};
     std::unique_ptr<CPUmon> mon;
 
     void SetUp() override {
@@ -238,8 +239,8 @@ class CpuErrorDialogTest : public ::testing::Test {
         m.CpuReset();
         ASSERT_TRUE(m.PowerCycle());
         m.IoPorts[0x02] = 0xB0;
-        host.windows = &windows;
-        mon = std::make_unique<CPUmon>(m, windows);
+        host.controller = &controller;
+        mon = std::make_unique<CPUmon>(m, controller);
         m.MemoryImage[0x2710] = 0xED;  // ED 77: no such instruction here
         m.MemoryImage[0x2711] = 0x77;
         m.MemoryImage[0x2712] = 0x3C;  // INC A

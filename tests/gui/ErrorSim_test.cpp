@@ -17,7 +17,7 @@ class ErrorSimWindowTest : public GuiTest {
 
     void SetUp() override {
         GuiTest::SetUp();
-        CreateWindows(windows, m);
+        CreateWindows(windows, m, controller);
         sim = windows.errorSim;
         ASSERT_NE(sim, nullptr);
         Trigger("xErrorSim");

@@ -15,6 +15,7 @@
 #include "core/Machine.h"
 #include "gui/TScreen.h"
 #include "gui/AppWindows.h"
+#include "gui/MachineController.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
 
@@ -52,6 +53,7 @@ class GuiTest : public ::testing::Test {
     TempDir dir;
     TestHost host;
     Machine m{host};
+    MachineController controller{m};
     AppWindows windows;
     std::unique_ptr<TScreen> screen;
     QTimer* timer2 = nullptr;
@@ -63,7 +65,7 @@ class GuiTest : public ::testing::Test {
         m.CpuPowerOn();
         m.CpuReset();
         ASSERT_TRUE(m.PowerCycle());
-        screen = std::make_unique<TScreen>(m, windows);
+        screen = std::make_unique<TScreen>(m, controller, windows);
         windows.screen = screen.get();
         // Tests redraw when they want to: a render between two steps would
         // follow the CRTC (all zero after a reset) to a picture of no lines.

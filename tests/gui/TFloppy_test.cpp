@@ -80,7 +80,7 @@ TEST_F(FloppyWindowTest, DoubleClickPutsTheDiskIntoDriveA) {
 }
 
 TEST_F(GuiTest, DiskLoadShowsTheFloppyWindow) {
-    CreateWindows(windows, m);
+    CreateWindows(windows, m, controller);
     ASSERT_NE(dynamic_cast<TFloppy*>(windows.floppy), nullptr);
     EXPECT_FALSE(windows.floppy->isVisible());
     Trigger("xdiskload");

@@ -92,7 +92,7 @@ TEST_F(TapeWindowTest, DeckPaintsItsCassette) {
 }
 
 TEST_F(GuiTest, TapeLoadAndPrinterShowTheirWindows) {
-    CreateWindows(windows, m);
+    CreateWindows(windows, m, controller);
     ASSERT_NE(dynamic_cast<TTape*>(windows.tape), nullptr);
     EXPECT_FALSE(windows.tape->isVisible());
     Trigger("xTapeLoad");

@@ -19,7 +19,7 @@ class HwMonitorWindowTest : public GuiTest {
 
     void SetUp() override {
         GuiTest::SetUp();
-        CreateWindows(windows, m);
+        CreateWindows(windows, m, controller);
         mon = dynamic_cast<TVCmon*>(windows.tvcMon);
         ASSERT_NE(mon, nullptr);
     }

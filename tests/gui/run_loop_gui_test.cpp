@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include "gui/QtHost.h"
@@ -60,6 +61,7 @@ class LiveRunTest : public ::testing::Test {
     TempDir dir;
     QtHost host;
     Machine m{host};
+    MachineController controller{m};
     AppWindows windows;
     std::unique_ptr<TScreen> screen;
 
@@ -70,7 +72,8 @@ class LiveRunTest : public ::testing::Test {
         m.CpuReset();
         ASSERT_TRUE(m.PowerCycle());
         m.IoPorts[0x02] = 0xB0;  // all RAM: zeros are NOPs
-        screen = std::make_unique<TScreen>(m, windows);
+        host.controller = &controller;
+        screen = std::make_unique<TScreen>(m, controller, windows);
         screen->show();
     }
     void Trigger(const char* name) { screen->findChild<QAction*>(name)->trigger(); }
@@ -78,7 +81,7 @@ class LiveRunTest : public ::testing::Test {
 
 TEST_F(LiveRunTest, PauseStopsAndResumesTheRunningMachine) {
     QTimer::singleShot(80, screen.get(), [this] { Trigger("xS1"); });
-    screen->RunMachine();  // returns when "Pause" has stopped it
+    controller.Run();  // returns when "Pause" has stopped it
     EXPECT_EQ(m.RunState, 0);
     EXPECT_GT(m.ClockCycles, 0);
     EXPECT_TRUE(screen->findChild<QAction*>("xS1")->isChecked());
@@ -86,7 +89,7 @@ TEST_F(LiveRunTest, PauseStopsAndResumesTheRunningMachine) {
 
     bool nestedReturned = false, stillRunning = false;
     QTimer::singleShot(40, screen.get(), [&] {
-        screen->RunMachine();  // a second Run inside the running one
+        controller.Run();  // a second Run inside the running one
         nestedReturned = true;
         stillRunning = m.RunState == 1;
     });
@@ -99,6 +102,34 @@ TEST_F(LiveRunTest, PauseStopsAndResumesTheRunningMachine) {
     EXPECT_TRUE(m.EndRequested);
     EXPECT_EQ(m.RunState, 0);
     EXPECT_EQ(screen->ExitStatus(), 0);
+}
+
+// The controller's signals tell the windows how the run loop left: a step
+// or a stop signals stopped() and redrawWanted(); a run that ends the
+// program signals ended() alone, and the main window ends the program.
+TEST_F(LiveRunTest, TheControllerSignalsHowTheRunLoopLeft) {
+    QSignalSpy started(&controller, &MachineController::started), stopped(&controller, &MachineController::stopped),
+        redraws(&controller, &MachineController::redrawWanted), ended(&controller, &MachineController::ended);
+    controller.Step();
+    EXPECT_EQ(m.InstCount, 1);
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_EQ(stopped.count(), 1);
+    EXPECT_EQ(redraws.count(), 1);
+
+    QTimer::singleShot(40, screen.get(), [this] { controller.Stop(); });
+    controller.Run();
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(stopped.count(), 2);
+    EXPECT_EQ(ended.count(), 0);
+
+    screen->findChild<QTimer*>("Timer2")->stop();  // its redraw would notice the end too
+    int endStatus = -1;
+    screen->onEnd = [&endStatus](int status) { endStatus = status; };
+    QTimer::singleShot(40, screen.get(), [this] { m.EndRequested = true; });
+    controller.Run();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(stopped.count(), 2);
+    EXPECT_EQ(endStatus, 1);  // the machine, not the user, ended it
 }
 
 }  // namespace

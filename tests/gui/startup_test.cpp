@@ -59,7 +59,7 @@ struct QtHostWithoutCompanions : QtHost {
 TEST_F(StartUpTest, RunsUntilTheWindowIsClosed) {
     QtHostWithoutCompanions qtHost;
     LumidraxApp app(qtHost, dir.path());
-    qtHost.windows = &app.windows();
+    qtHost.controller = &app.controller();
     ASSERT_TRUE(app.StartUp());
     QTimer::singleShot(100, &app.screen(), [&app] { app.screen().close(); });
     EXPECT_EQ(app.RunToEnd(), 0);
