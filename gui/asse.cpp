@@ -20,8 +20,6 @@ namespace lumidrax {
 
 namespace {
 
-constexpr size_t kMaxSourceBytes = 16 << 20;
-
 QString Text(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
 
@@ -139,11 +137,16 @@ void asse::Assemble() {
         size_->setText(QString::number(assembler_.Location));
         return;
     }
-    QTextCursor line(editor_->document()->findBlockByNumber(result.failedLine));
-    line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    editor_->setTextCursor(line);
-    editor_->setFocus();
-    if (result.pass == 1) m_.host.ShowMessage(kPrecompError, kAppTitle, MsgIcon::None, MsgButtons::Ok);
+    if (result.failedLine >= 0) {
+        QTextCursor line(editor_->document()->findBlockByNumber(result.failedLine));
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        editor_->setTextCursor(line);
+        editor_->setFocus();
+    }
+    if (!result.message.empty())
+        m_.host.ShowMessage(result.message, kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+    else if (result.pass == 1)
+        m_.host.ShowMessage(kPrecompError, kAppTitle, MsgIcon::None, MsgButtons::Ok);
 }
 
 void asse::Save() {
@@ -160,7 +163,8 @@ void asse::RefreshFiles() {
 void asse::OpenFile(const std::string& name) {
     const auto bytes = ReadFileBytes(m_.Resolve(name), kMaxSourceBytes);
     if (!bytes || bytes->size() >= kMaxSourceBytes) {  // never half a file, which Save would then cut
-        m_.host.ShowMessage(name + " could not be read.", kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+        const std::string why = bytes ? std::string(" ") + kSourceTooLarge : "";
+        m_.host.ShowMessage(name + " could not be read." + why, kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
         return;
     }
     editor_->setPlainText(Text(SourceForEditor(std::string(bytes->begin(), bytes->end()))));

@@ -245,5 +245,45 @@ TEST(HeadlessAssemble, FailingLineGivesItsNumber) {
     EXPECT_EQ(r.exitStatus, 2);
 }
 
+TEST_F(AssemblerTest, ALocationPastThirtyTwoBitsFailsThatLine) {
+    // 21,475 lines of DS 99999 end at 2,147,478,525; one more would pass 2^31 - 1.
+    std::string source;
+    for (int k = 0; k < 21475; ++k) source += "DS 99999\r\n";
+    ASSERT_TRUE(a.Assemble(source).ok);
+    EXPECT_EQ(a.Location, 2147478525);
+
+    source += "DS 99999\r\nNOP\r\n";
+    const auto result = a.Assemble(source);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.pass, 1);
+    EXPECT_EQ(result.failedLine, 21475);
+    EXPECT_EQ(result.message, kLocationTooLarge);
+}
+
+TEST_F(AssemblerTest, ASourceOfSixteenMegabytesIsRefusedWhole) {
+    // Long comment lines, so the source is large but quick to assemble.
+    const std::string line = "'" + std::string(1021, 'x') + "\r\n";
+    std::string source;
+    while (source.size() + line.size() < kMaxSourceBytes) source += line;
+    source += "NOP\r\n";
+    source.resize(kMaxSourceBytes - 1, ' ');
+    EXPECT_TRUE(a.Assemble(source).ok);
+
+    source += ' ';
+    const auto result = a.Assemble(source);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failedLine, -1);  // no line of it is blamed
+    EXPECT_EQ(result.message, kSourceTooLarge);
+    EXPECT_NE(result.message.find("16 MB"), std::string::npos);
+}
+
+TEST_F(AssemblerTest, JumpsFindTheLaterOfTwoEqualLabelsByTheirFirstFortyCharacters) {
+    const std::string longName(45, 'A');
+    const auto result = a.Assemble("org 1000\r\n" + longName + "X:\r\nnop\r\n" + longName +
+                                   "Y:\r\njp @" + longName + "Z\r\n");
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(Bytes(1001, 3), (std::vector<int>{0xC3, 1001 % 256, 1001 / 256}));
+}
+
 }  // namespace
 }  // namespace lumidrax

@@ -102,17 +102,25 @@ Assembler::Result Assembler::Assemble(std::string_view source) {
         start = end + 1;
     }
 
+    if (source.size() >= kMaxSourceBytes) return {false, 0, -1, kSourceTooLarge};
     if (!m_.AsmTable) m_.LoadOpcodeTables();
     const uint8_t savedPaging = m_.IoPorts[0x02];
     m_.IoPorts[0x02] = kAssemblyPaging;
     Result result;
     for (int pass = 1; pass <= 2 && result.ok; ++pass) {
-        if (pass == 1) Labels.clear();
+        if (pass == 1) {
+            Labels.clear();
+            labelAddress_.clear();
+        }
         Location = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
             int size = 0;
             if (!AssembleLine(NormaliseLine(lines[i]), pass, size)) {
-                result = {false, pass, static_cast<int>(i)};
+                result = {false, pass, static_cast<int>(i), {}};
+                break;
+            }
+            if (int64_t{Location} + size > kMaxLocation) {
+                result = {false, pass, static_cast<int>(i), kLocationTooLarge};
                 break;
             }
             Location += size;
@@ -126,7 +134,10 @@ Assembler::Result Assembler::Assemble(std::string_view source) {
 bool Assembler::AssembleLine(const std::string& line, int pass, int& size) {
     if (line.empty()) return true;
     if (line.back() == ':') {
-        if (pass == 1) Labels.push_back({Location, line});
+        if (pass == 1) {
+            Labels.push_back({Location, line});
+            labelAddress_[line.substr(0, kLabelCompareLength)] = Location;
+        }
         return true;
     }
     if (StartsWith(line, "ORG ")) {
@@ -164,7 +175,9 @@ bool Assembler::AssembleLine(const std::string& line, int pass, int& size) {
 
 bool Assembler::Store(const std::vector<int>& bytes, int pass, int& size) {
     if (pass == 2)
-        for (size_t k = 0; k < bytes.size(); ++k) m_.WriteMemory(Location + static_cast<int>(k), bytes[k]);
+        for (size_t k = 0; k < bytes.size(); ++k)
+            m_.WriteMemory(static_cast<int>((int64_t{Location} + static_cast<int64_t>(k)) & 0xFFFF),
+                           bytes[k]);
     size = static_cast<int>(bytes.size());
     return true;
 }
@@ -238,13 +251,11 @@ bool Assembler::LabelJump(const std::string& line, int pass, int& size) {
 
     const std::string wanted =
         (line.substr(at + 1, kLabelCompareLength) + ":").substr(0, kLabelCompareLength);
-    const Label* found = nullptr;
-    for (const auto& label : Labels)  // a label defined twice: the later one counts
-        if (label.line.substr(0, kLabelCompareLength) == wanted) found = &label;
-    if (!found) return false;
-    int operand = found->address;
+    const auto found = labelAddress_.find(wanted);
+    if (found == labelAddress_.end()) return false;
+    int64_t operand = found->second;
     if (relative) {
-        operand -= Location + 2;
+        operand -= int64_t{Location} + 2;
         if (operand < -128 || operand > 127) return false;
         if (operand < 0) operand += 256;
     }

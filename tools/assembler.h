@@ -14,8 +14,10 @@
 // RAM in slots 0 to 2, so code for 0000h-BFFFh lands in RAM.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Machine.h"
@@ -23,6 +25,13 @@
 namespace lumidrax {
 
 constexpr const char* kPrecompError = "Precomp error";
+// A longer source is refused whole: cut, its error would name a line the
+// user never wrote.
+constexpr size_t kMaxSourceBytes = 16 << 20;
+constexpr const char* kSourceTooLarge = "A source of 16 MB (16777216 bytes) or more cannot be assembled.";
+// Locations count in 32 bits; a line that would move the counter past this fails.
+constexpr int64_t kMaxLocation = INT32_MAX;
+constexpr const char* kLocationTooLarge = "The location counter passes 2147483647.";
 constexpr const char* kDefaultSourceName = "temp.asm";
 extern const char kAssemblerHelp[];
 
@@ -36,8 +45,9 @@ class Assembler {
     };
     struct Result {
         bool ok = true;
-        int pass = 0;         // the failing pass, 1 or 2
+        int pass = 0;         // the failing pass, 1 or 2; 0 for a source refused whole
         int failedLine = -1;  // index of the failing line, from 0
+        std::string message;  // why, where more than the pass's usual reaction is due
     };
 
     // Lines are separated by CR LF (a lone LF also ends a line).  On success
@@ -53,6 +63,10 @@ class Assembler {
     std::vector<Label> Labels;
 
    private:
+    // The address of each label by its first 40 characters, the later of
+    // two equal ones: jumps find their label at once in large sources.
+    std::unordered_map<std::string, int> labelAddress_;
+
     bool AssembleLine(const std::string& line, int pass, int& size);
     bool Instruction(const std::string& line, int pass, int& size);
     bool LabelJump(const std::string& line, int pass, int& size);
