@@ -291,8 +291,12 @@ public:
     void InitSound();
     // Starts or finishes "record.wav" and "save.wav" together.
     void SetRecord(bool on);
-    // At the end of the program: both recordings get their sizes, as unticking "Record" does.
-    void FinishRecordings() { SetRecord(false); }
+    // At the end of the program: both recordings get their sizes, as unticking
+    // "Record" does.  false when a write of either failed (said once already).
+    bool FinishRecordings();
+    // A recording cut short by a failed write (a full disk, the file-size
+    // limit) says so once, naming its file.
+    void ReportCutRecordings();
     // Puts a slot value (16 + level) into the slot of the current T-state.
     void DropSoundLevel(int slotValue);
     // The printer's mechanical sound; the port 0x06 strobe starts it while

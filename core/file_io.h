@@ -9,11 +9,27 @@
 
 namespace lumidrax {
 
-// Up to maxBytes from the start of the file; nullopt when it cannot be opened or read.
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, size_t maxBytes);
+// What a reader accepts.  A FIFO, socket or directory would block or make
+// no sense as a file, so it is refused at once; ROM images may also come
+// from a character device such as /dev/zero.
+enum class FileKinds { Regular, RegularOrDevice };
 
-// Writes a temporary file beside the target and renames it over the target,
-// so a failed save never destroys the file it replaces.
+// A descriptor open for reading, opened without blocking, or -1 when the
+// file cannot be opened or is of another kind.
+int OpenForReading(const std::filesystem::path& path, FileKinds kinds = FileKinds::Regular);
+
+// Up to maxBytes from the start of the file; nullopt when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, size_t maxBytes,
+                                                  FileKinds kinds = FileKinds::Regular);
+
+// Writes a temporary file "NAME.tmpPID" beside the target and renames it over
+// the target, so a failed save never destroys the file it replaces.  The
+// temporary files that killed saves of the same name left behind go first.
 bool WriteFileAtomic(const std::filesystem::path& path, const uint8_t* data, size_t size);
+
+// From here on a write past the file-size limit (ulimit -f) fails like one on
+// a full disk and gets its save's message, instead of SIGXFSZ ending the
+// program.  Each program calls it at start.
+void FailWritesPastFileSizeLimit();
 
 }  // namespace lumidrax

@@ -2,11 +2,13 @@
 // named relative to the folder it is started in.
 #include <QApplication>
 
+#include "core/file_io.h"
 #include "gui/AppIcon.h"
 #include "gui/LumidraxApp.h"
 #include "gui/QtHost.h"
 
 int main(int argc, char** argv) {
+    lumidrax::FailWritesPastFileSizeLimit();
     QApplication qt(argc, argv);
     qt.setWindowIcon(lumidrax::LumidraxIcon());
     lumidrax::QtHost host;

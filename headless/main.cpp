@@ -74,7 +74,7 @@ bool SaveAfterRun(Machine& m, const Options& o, bool stoppedByLimit) {
 
 // --assemble: false when the file cannot be read or a line fails (said on stderr).
 bool AssembleFile(Machine& m, const std::string& file) {
-    const auto bytes = ReadFileBytes(file, 16 << 20);
+    const auto bytes = ReadFileBytes(file, kMaxSourceBytes);
     if (!bytes) {
         std::fprintf(stderr, "lumidrax-headless: cannot read %s\n", file.c_str());
         return false;
@@ -82,12 +82,19 @@ bool AssembleFile(Machine& m, const std::string& file) {
     const std::string source(bytes->begin(), bytes->end());
     const auto result = Assembler(m).Assemble(source);
     if (result.ok) return true;
+    if (result.failedLine < 0) {
+        std::fprintf(stderr, "lumidrax-headless: %s: %s\n", file.c_str(), result.message.c_str());
+        return false;
+    }
     size_t start = 0;
     for (int n = 0; n < result.failedLine; ++n) start = source.find('\n', start) + 1;
     std::string line = source.substr(start, source.find('\n', start) - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::fprintf(stderr, "lumidrax-headless: %s:%d: %s: %s\n", file.c_str(), result.failedLine + 1,
-                 result.pass == 1 ? kPrecompError : "cannot be assembled", line.c_str());
+                 !result.message.empty() ? result.message.c_str()
+                 : result.pass == 1      ? kPrecompError
+                                         : "cannot be assembled",
+                 line.c_str());
     return false;
 }
 
@@ -116,6 +123,7 @@ void PrintRegs(const Machine& m) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    FailWritesPastFileSizeLimit();
     Options o;
     if (!ParseArguments(argc, argv, o)) return kExitUsage;
 
@@ -227,11 +235,12 @@ int main(int argc, char** argv) {
             return kExitUsage;
         }
     }
-    m.FinishRecordings();
+    const bool recorded = m.FinishRecordings();  // a cut recording was said on stderr
     if (!o.printerOut.empty() &&
         !WriteFileAtomic(o.printerOut, reinterpret_cast<const uint8_t*>(m.PrinterText.data()), m.PrinterText.size())) {
         std::fprintf(stderr, "lumidrax-headless: cannot write %s\n", o.printerOut.c_str());
         return kExitUsage;
     }
+    if (!recorded) return kExitFileError;
     return result == RunResult::EndProgram ? kExitEnded : kExitDone;
 }

@@ -47,10 +47,17 @@ std::optional<int64_t> ParseHexArg(std::string s, int64_t max) {
     return v;
 }
 
-std::optional<int64_t> ParseCount(const std::string& s) {
-    char* end = nullptr;
-    const long long v = std::strtoll(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0' || v < 0) return std::nullopt;
+// Beyond these a run or a listing would outlast any use (10^12 frames are
+// 634 years of emulated time); a larger count is a mistake.
+constexpr int64_t kMaxFrames = 1'000'000'000'000;
+constexpr int64_t kMaxInstructions = 1'000'000'000'000'000;
+constexpr int64_t kMaxListingLines = 65536;
+
+// Decimal digits only, at most max.
+std::optional<int64_t> ParseCount(const std::string& s, int64_t max) {
+    if (s.empty() || s.size() > 18 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const int64_t v = std::stoll(s);
+    if (v > max) return std::nullopt;
     return v;
 }
 
@@ -85,8 +92,8 @@ bool ParseArguments(int argc, char** argv, Options& o) {
         else if (arg == "--record") o.record = true;
         else if (arg == "--disassemble") {
             const auto at = i + 1 < argc ? ParseHexArg(argv[i + 1], 0xFFFF) : std::nullopt;
-            const auto count = i + 2 < argc ? ParseCount(argv[i + 2]) : std::nullopt;
-            if (!at || !count) return fail("--disassemble wants ADDR (hexadecimal) and COUNT");
+            const auto count = i + 2 < argc ? ParseCount(argv[i + 2], kMaxListingLines) : std::nullopt;
+            if (!at || !count) return fail("--disassemble wants ADDR (hexadecimal) and COUNT (at most 65536)");
             o.disassemble = {static_cast<int>(*at), *count};
             i += 2;
         }
@@ -109,8 +116,9 @@ bool ParseArguments(int argc, char** argv, Options& o) {
         else if (arg == "--disk") o.disk = v;
         else if (arg == "--printer-out") o.printerOut = v;
         else if (arg == "--frames" || arg == "--instructions") {
-            const auto n = ParseCount(v);
-            if (!n) return fail("not a count: " + v);
+            const int64_t max = arg == "--frames" ? kMaxFrames : kMaxInstructions;
+            const auto n = ParseCount(v, max);
+            if (!n) return fail("not a count of at most " + std::to_string(max) + ": " + v);
             (arg == "--frames" ? o.frames : o.instructions) = *n;
         } else if (arg == "--paging") {
             const auto n = ParseHexArg(v, 0xFF);

@@ -13,7 +13,7 @@ constexpr int kLowerRomPatch = 0x28C;  // OUT (0x00),A replaces two bytes of the
 }  // namespace
 
 bool Machine::ReadRomFile(const std::string& name, int offset, int size, const std::string& error) {
-    const auto bytes = ReadFileBytes(Resolve(name), static_cast<size_t>(size));
+    const auto bytes = ReadFileBytes(Resolve(name), static_cast<size_t>(size), FileKinds::RegularOrDevice);
     if (!bytes) {
         EndWithMessage(error + name, "Error", MsgIcon::Critical);
         return false;
@@ -51,7 +51,8 @@ bool Machine::LoadRoms() {
     mex4Inserted_ = false;
     const std::string crtError = "CRT Rom File error: ";
     if (CartridgeName == "mex4mb.crt") {
-        const auto bytes = ReadFileBytes(Resolve(CartridgeName), size_t{kMex4Pages} * kMex4PageSize);
+        const auto bytes =
+            ReadFileBytes(Resolve(CartridgeName), size_t{kMex4Pages} * kMex4PageSize, FileKinds::RegularOrDevice);
         if (!bytes) {
             EndWithMessage(crtError + CartridgeName, "Error", MsgIcon::Critical);
             return false;

@@ -55,7 +55,10 @@ void Machine::SoundFrameUpdate() {
         SoundOutputLevels[i] = static_cast<uint8_t>(SoundHeldLevel);
     }
     SoundFrameBuffer.fill(0);
-    if (Record) SoundRecording.Append(SoundOutputLevels.data(), SoundOutputLevels.size());
+    if (Record) {
+        SoundRecording.Append(SoundOutputLevels.data(), SoundOutputLevels.size());
+        ReportCutRecordings();
+    }
 }
 
 void Machine::DropSoundLevel(int slotValue) {
@@ -73,6 +76,7 @@ void Machine::SetRecord(bool on) {
     if (!on) {
         SoundRecording.Finish();
         TapeOutput.Finish();
+        ReportCutRecordings();
         return;
     }
     // The tape output starts with the sound; both or neither are recorded.
@@ -83,6 +87,20 @@ void Machine::SetRecord(bool on) {
     TapeOutput.Finish();
     SoundRecording.Finish();
     host.ShowMessage("Wav File create error", kAppTitle, MsgIcon::None, MsgButtons::Ok);
+}
+
+bool Machine::FinishRecordings() {
+    SetRecord(false);
+    return !SoundRecording.Failed() && !TapeOutput.Failed();
+}
+
+void Machine::ReportCutRecordings() {
+    const std::pair<WavRecording*, const char*> recordings[] = {{&SoundRecording, "record.wav"},
+                                                                {&TapeOutput, "save.wav"}};
+    for (const auto& [recording, name] : recordings)
+        if (recording->TakeFailure())
+            host.ShowMessage(std::string(name) + " could not be written.", kAppTitle, MsgIcon::Critical,
+                             MsgButtons::Ok);
 }
 
 void Machine::PrinterSoundStart() {

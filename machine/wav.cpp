@@ -1,6 +1,11 @@
 #include "machine/wav.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 namespace lumidrax {
@@ -35,22 +40,60 @@ std::array<uint8_t, kWavHeaderSize> WavHeader(uint32_t sampleRate, uint32_t data
     return h;
 }
 
+namespace {
+
+int OpenFlags(std::string_view mode) {
+    constexpr std::pair<std::string_view, int> kModes[] = {
+        {"rb", O_RDONLY}, {"wb", O_WRONLY | O_CREAT | O_TRUNC}, {"ab", O_WRONLY | O_CREAT | O_APPEND},
+        {"r+b", O_RDWR},  {"w+b", O_RDWR | O_CREAT | O_TRUNC},
+    };
+    for (const auto& [name, flags] : kModes)
+        if (name == mode) return flags;
+    return -1;
+}
+
+}  // namespace
+
 bool RawFile::Open(const std::filesystem::path& path, const char* mode) {
-    file_.reset(std::fopen(path.c_str(), mode));
+    Close();
+    failed_ = false;
+    const int flags = OpenFlags(mode);
+    if (flags < 0) return false;
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat st {};
+    std::FILE* f = nullptr;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) f = ::fdopen(fd, mode);
+    if (!f) ::close(fd);
+    file_.reset(f);
     return IsOpen();
 }
 
-bool RawFile::Seek(int64_t offset) { return file_ && ::fseeko(file_.get(), offset, SEEK_SET) == 0; }
+bool RawFile::Close() {
+    if (!file_) return true;
+    if (std::fclose(file_.release()) != 0) failed_ = true;  // the last buffered bytes did not fit
+    return !failed_;
+}
+
+bool RawFile::Seek(int64_t offset) {
+    if (!file_) return false;
+    if (::fseeko(file_.get(), offset, SEEK_SET) == 0) return true;
+    failed_ = true;
+    return false;
+}
 
 bool RawFile::WriteAt(int64_t offset, const uint8_t* data, size_t size) {
     if (!file_) return false;
     // Seeking flushes the stream; skip it when already there, as for appends.
     if (::ftello(file_.get()) != offset && !Seek(offset)) return false;
-    return std::fwrite(data, 1, size, file_.get()) == size;
+    return Append(data, size);
 }
 
 bool RawFile::Append(const uint8_t* data, size_t size) {
-    return file_ && std::fwrite(data, 1, size, file_.get()) == size;
+    if (!file_) return false;
+    if (std::fwrite(data, 1, size, file_.get()) == size) return true;
+    failed_ = true;
+    return false;
 }
 
 int64_t RawFile::Length() {
@@ -60,16 +103,24 @@ int64_t RawFile::Length() {
 
 bool WavRecording::Start(const std::filesystem::path& path, uint32_t sampleRate) {
     Finish();
+    failureTaken_ = false;
     std::error_code ec;
     std::filesystem::remove(path, ec);
     const auto header = WavHeader(sampleRate);
     if (file_.Open(path, "wb") && file_.Append(header.data(), header.size())) return true;
     file_.Close();
+    failureTaken_ = true;  // the caller says the recording could not be created
     return false;
 }
 
-void WavRecording::Finish() {
-    if (!file_.IsOpen()) return;
+bool WavRecording::TakeFailure() {
+    if (!file_.Failed() || failureTaken_) return false;
+    failureTaken_ = true;
+    return true;
+}
+
+bool WavRecording::Finish() {
+    if (!file_.IsOpen()) return true;
     const int64_t length = file_.Length();
     if (length >= kWavHeaderSize) {
         uint8_t size[4];
@@ -78,7 +129,7 @@ void WavRecording::Finish() {
         PutLe32(size, static_cast<uint32_t>(length - kWavHeaderSize));
         file_.WriteAt(40, size, 4);
     }
-    file_.Close();
+    return file_.Close();
 }
 
 }  // namespace lumidrax

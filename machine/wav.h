@@ -24,11 +24,14 @@ constexpr int kWavHeaderSize = 44;
 // sample rate, block align 1, 8 bits; "data" of dataSize bytes.
 std::array<uint8_t, kWavHeaderSize> WavHeader(uint32_t sampleRate, uint32_t dataSize = 0);
 
-// A file opened as raw bytes, closed when the object goes.
+// A regular file opened as raw bytes, closed when the object goes.  The
+// mode is fopen's ("rb", "wb", "ab", "r+b", "w+b"); the file is opened
+// without blocking, so a FIFO or device in its place fails at once.
 class RawFile {
 public:
     bool Open(const std::filesystem::path& path, const char* mode);
-    void Close() { file_.reset(); }
+    // false when a write, seek or the close failed (a full disk, the file-size limit).
+    bool Close();
     bool IsOpen() const { return file_ != nullptr; }
     // The next byte, or -1 at the end of the file or when none is open.
     int ReadByte() { return file_ ? std::fgetc(file_.get()) : -1; }
@@ -38,12 +41,15 @@ public:
     bool Append(const uint8_t* data, size_t size);
     // The file's length in bytes, or -1.
     int64_t Length();
+    // Whether a write or seek failed since the file was opened.
+    bool Failed() const { return failed_; }
 
 private:
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, Closer> file_;
+    bool failed_ = false;
 };
 
 // A WAV recording: the header first, samples after it, and when it finishes
@@ -61,11 +67,17 @@ public:
     bool IsOpen() const { return file_.IsOpen(); }
     void Append(const uint8_t* data, size_t size) { file_.Append(data, size); }
     void WriteAt(int64_t offset, const uint8_t* data, size_t size) { file_.WriteAt(offset, data, size); }
-    // Writes the sizes and closes; harmless when nothing is open.
-    void Finish();
+    // True once, at the first check after a write failed: the recording is
+    // cut short there.
+    bool TakeFailure();
+    bool Failed() const { return file_.Failed(); }
+    // Writes the sizes and closes; harmless when nothing is open.  false
+    // when any write of the recording failed.
+    bool Finish();
 
 private:
     RawFile file_;
+    bool failureTaken_ = false;
 };
 
 }  // namespace lumidrax

@@ -1,0 +1,197 @@
+// FIFOs and devices in place of files, writes that fail, saves killed half
+// way: every reader answers at once, every failed save says so and keeps
+// the old file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/file_io.h"
+#include "tests/RunProgram.h"
+#include "tests/TempDir.h"
+#include "tests/TestHost.h"
+
+namespace lumidrax {
+namespace {
+
+// A program that hangs ends after 20 s with status 124 instead of holding the test run.
+ProgramResult RunHeadless(const std::vector<std::string>& args, const std::string& shellPrefix = "") {
+    std::vector<std::string> shellArgs = {"-c", shellPrefix + "exec timeout 20 \"$0\" \"$@\"",
+                                          LUMIDRAX_HEADLESS};
+    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+    return RunProgram("/bin/sh", shellArgs);
+}
+
+// A working folder with empty ROMs.
+struct RomFolder : TempDir {
+    RomFolder() {
+        for (const char* rom : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
+            Write(rom, std::vector<uint8_t>(8192));
+    }
+    std::string Fifo(const std::string& name) const {
+        std::filesystem::remove(*this / name);
+        if (::mkfifo((*this / name).c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo " << name;
+        return (*this / name).string();
+    }
+    std::vector<std::string> Run(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--dir", path().string(), "--frames", "2"});
+        return args;
+    }
+};
+
+TEST(OddFiles, AFifoGivesEachOptionItsErrorAtOnce) {
+    RomFolder dir;
+    const std::string fifo = dir.Fifo("pipe");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--tape", fifo}, 2, "cannot read"},     {{"--load-snap", fifo}, 4, "Snapshot not valid!"},
+        {{"--load-cas", fifo}, 4, "cannot read"}, {{"--cart", fifo}, 3, "CRT Rom File error: "},
+        {{"--cpm", fifo}, 2, "cannot read"},      {{"--load", fifo + "@1000"}, 2, "cannot read"},
+        {{"--assemble", fifo}, 1, "cannot read"},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunHeadless(dir.Run(c.args));
+        EXPECT_EQ(r.exitStatus, c.status) << c.args[0] << ": " << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args[0] << ": " << r.err;
+    }
+}
+
+TEST(OddFiles, FifosInTheWorkingFolder) {
+    {  // The input tape is opened as far as it can be and the machine runs on.
+        RomFolder dir;
+        dir.Fifo("load.wav");
+        const auto r = RunHeadless(dir.Run({}));
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+    }
+    {
+        RomFolder dir;
+        dir.Fifo("TVC12_D3.rom");
+        const auto r = RunHeadless(dir.Run({}));
+        EXPECT_EQ(r.exitStatus, 3) << r.err;
+        EXPECT_NE(r.err.find("Rom File error: TVC12_D3.rom"), std::string::npos) << r.err;
+    }
+    {
+        RomFolder dir;
+        dir.Fifo("mex4mb.crt");
+        const auto r = RunHeadless(dir.Run({"--cart", "mex4mb.crt"}));
+        EXPECT_EQ(r.exitStatus, 3) << r.err;
+        EXPECT_NE(r.err.find("CRT Rom File error: mex4mb.crt"), std::string::npos) << r.err;
+    }
+}
+
+TEST(OddFiles, RomImagesMayComeFromACharacterDevice) {
+    RomFolder dir;
+    std::filesystem::remove(dir / "TVC12_D4.rom");
+    std::filesystem::create_symlink("/dev/zero", dir / "TVC12_D4.rom");
+    const auto r = RunHeadless(dir.Run({"--regs"}));
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+
+    // Other readers take regular files only.
+    EXPECT_FALSE(ReadFileBytes("/dev/zero", 16));
+    EXPECT_FALSE(ReadFileBytes(dir.path(), 16));
+    EXPECT_EQ(ReadFileBytes("/dev/zero", 16, FileKinds::RegularOrDevice), std::vector<uint8_t>(16));
+}
+
+TEST(OddFiles, AToneTableFifoIsAReadError) {
+    ::alarm(20);  // a hang ends the test
+    RomFolder dir;
+    dir.Fifo("saatones.dat");
+    TestHost host;
+    Machine m(host);
+    m.WorkingDir = dir.path();
+    EXPECT_FALSE(m.SaaInit());
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().text, "SAATONES.DAT file read error!");
+    ::alarm(0);
+}
+
+TEST(FailedWrites, AWriteBeyondTheFileSizeLimitSaysSoAndKeepsTheOldFile) {
+    // dash counts ulimit -f in 512-byte blocks: 16 KB, less than every file below.
+    const std::string limit = "ulimit -f 32; ";
+    struct Case {
+        std::vector<std::string> args;
+        std::string file, error;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--save-snap", "old"}, "old.tvs", "old.tvs could not be written.", 4},
+        {{"--dump-ram"}, "ramdump.bin", "ramdump.bin could not be written.", 4},
+        {{"--record", "--frames", "100"}, "record.wav", "record.wav could not be written.", 4},
+    };
+    for (const auto& c : cases) {
+        RomFolder dir;
+        const std::vector<uint8_t> old = {'o', 'l', 'd'};
+        dir.Write(c.file, old);
+        const auto r = RunHeadless(dir.Run(c.args), limit);
+        EXPECT_EQ(r.exitStatus, c.status) << c.args[0] << ": " << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args[0] << ": " << r.err;
+        if (c.file != "record.wav") {  // a recording starts anew
+            EXPECT_EQ(dir.Read(c.file), old) << c.file;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+}
+
+TEST(AtomicSave, TheNextSaveRemovesWhatKilledSavesOfTheSameNameLeft) {
+    TempDir dir;
+    const std::string parent = "a.tvs.tmp" + std::to_string(::getppid());  // a process that lives
+    const std::vector<std::string> leftovers = {"a.tvs.tmp999999999", "a.tvs.tmp4194304"};
+    const std::vector<std::string> others = {
+        parent,
+        "a.tvs.tmp",
+        "a.tvs.tmp12x",
+        "a.tvs.tmp0123",
+        "b.tvs.tmp999999999",
+        "a.tvs.tmp999999999.bak",
+        "a.tvs.tmp9999999990",
+        "xa.tvs.tmp999999999",
+        "a.tvs",
+    };
+    for (const auto& name : leftovers) dir.Write(name, {1});
+    for (const auto& name : others) dir.Write(name, {2});
+    std::filesystem::create_directory(dir / "a.tvs.tmp999999998");
+
+    const uint8_t data[] = {7, 8, 9};
+    ASSERT_TRUE(WriteFileAtomic(dir / "a.tvs", data, sizeof data));
+    for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const auto& name : others) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a.tvs.tmp999999998"));
+    EXPECT_EQ(dir.Read("a.tvs"), (std::vector<uint8_t>{7, 8, 9}));
+}
+
+TEST(HeadlessCounts, CountsBeyondTheLimitsAreUsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frames", "99999999999999999999"},  // once taken as the largest 64-bit number
+        {"--frames", "1000000000001"},
+        {"--frames", "-1"},
+        {"--frames", "+5"},
+        {"--instructions", "1000000000000001"},
+        {"--instructions", "9223372036854775808"},
+        {"--disassemble", "0", "9223372036854775807"},  // once printed for ever
+        {"--disassemble", "0", "65537"},
+    };
+    for (const auto& args : cases) {
+        const auto r = RunHeadless(args);
+        EXPECT_EQ(r.exitStatus, 2) << args[0] << " " << args.back();
+        EXPECT_NE(r.err.find("usage"), std::string::npos) << args[0] << " " << args.back();
+    }
+    // The limits themselves are counts: the machine is refused only for its missing ROM.
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--frames", "1000000000000"},
+                                                                  {"--disassemble", "0", "65536"}}) {
+        TempDir empty;
+        std::vector<std::string> run = {"--dir", empty.path().string()};
+        run.insert(run.end(), args.begin(), args.end());
+        EXPECT_EQ(RunHeadless(run).exitStatus, 3) << args[0];
+    }
+}
+
+}  // namespace
+}  // namespace lumidrax
