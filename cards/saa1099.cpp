@@ -18,21 +18,31 @@ void Machine::SaaWrite(int port, int value) { Saa.SaaWriteRegister(port, value);
 
 void Machine::SaaFrameUpdate() {
     Saa.SaaRenderFrame(SoundOutputLevels);
+    if (SaaBlockTaker) {
+        if (Saa.SaaSlotCount == kSaaSlots) SaaHandOver();
+        return;
+    }
     if (!SaaHandshakeBlock.IsOpen() || !SaaBlock.IsOpen()) return;
     SaaHandshakeBlock.ReadMap(&Saa.SaaHandshake, 1);
-    if (Saa.SaaHandshake != kSaaAsked) return;
+    if (Saa.SaaHandshake == kSaaAsked) SaaHandOver();
+}
+
+void Machine::SaaHandOver() {
     Saa.SaaShownSlotCount = Saa.SaaSlotCount;
     // The slots not yet rendered come from the registers as they are now.
     for (int k = 1; k < kSaaSlots; ++k) Saa.SaaRenderFrame(SoundOutputLevels);
-    SaaBlock.WriteMap(Saa.SaaOutputBlock.data(), kSaaBlockBytes);
+    if (SaaBlockTaker) SaaBlockTaker(Saa.SaaOutputBlock);
+    else SaaBlock.WriteMap(Saa.SaaOutputBlock.data(), kSaaBlockBytes);
     Saa.SaaSlotCount = 0;
     if (SaaRecording) {
         SaaRecordFile.WriteAt(kWavHeaderSize + int64_t{SaaRecordBlocks} * kSaaBlockBytes,
                               Saa.SaaOutputBlock.data(), kSaaBlockBytes);
         ++SaaRecordBlocks;
     }
-    Saa.SaaHandshake = kSaaDelivered;
-    SaaHandshakeBlock.WriteMap(&Saa.SaaHandshake, 1);
+    if (!SaaBlockTaker) {
+        Saa.SaaHandshake = kSaaDelivered;
+        SaaHandshakeBlock.WriteMap(&Saa.SaaHandshake, 1);
+    }
     if (SaaWindowRefresh) SaaWindowRefresh();
 }
 
@@ -48,11 +58,15 @@ bool Machine::SaaCreateBlocks() {
 }
 
 bool Machine::SaaInit() {
+    SaaStartCompanion();
+    return SaaLoadToneTable();
+}
+
+bool Machine::SaaLoadToneTable() {
     const auto text = ReadFileBytes(Resolve("saatones.dat"), kToneFileMaxBytes);
     const auto table =
         text ? ParseSaaToneTable(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()))
              : std::nullopt;
-    SaaStartCompanion();
     if (!table) {
         EndWithMessage("SAATONES.DAT file read error!", "Error", MsgIcon::Critical);
         return false;

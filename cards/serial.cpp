@@ -76,39 +76,46 @@ void Machine::SerialLinkClose() {
     if (SerialMapper.IsOpen()) SerialMapper.CloseMap();
 }
 
+Machine::SerialExchangeResult Machine::SerialExchange(SerialBlock& block) {
+    SerialExchangeResult pass;
+    if (!SerialTxQueue.empty() && block[kTxCountOffset] == 0) {
+        // A longer queue goes out in chunks of 255, in order, one per exchange.
+        pass.overlong = SerialTxQueue.size() > kMaxSerialChunk;
+        const auto count = static_cast<std::ptrdiff_t>(std::min<size_t>(SerialTxQueue.size(), kMaxSerialChunk));
+        std::copy_n(SerialTxQueue.begin(), count, block.begin() + kTxDataOffset);
+        block[kTxCountOffset] = static_cast<uint8_t>(count);
+        SerialTxQueue.erase(SerialTxQueue.begin(), SerialTxQueue.begin() + count);
+        pass.blockChanged = true;
+    }
+    if (const int count = block[kRxCountOffset]; count != 0) {
+        SerialRxQueue.insert(SerialRxQueue.end(), block.begin() + kRxDataOffset,
+                             block.begin() + kRxDataOffset + count);
+        block[kRxCountOffset] = 0;
+        pass.blockChanged = pass.received = true;
+    }
+    return pass;
+}
+
+void Machine::SerialOverlongMessage() {
+    // Only once while it is up: the pump runs on inside the box's event loop.
+    if (SerialMessageUp) return;
+    SerialMessageUp = true;
+    host.ShowMessage("Buffer underrun TX!", kAppTitle, MsgIcon::None, MsgButtons::Ok);
+    SerialMessageUp = false;
+}
+
 bool Machine::SerialPump() {
     if (!SerialMapper.IsOpen()) return false;
-    bool received = false, overlong = false;
+    SerialExchangeResult pass;
     {
         SerialBlockLock lock(SerialLinkName);
         SerialMapper.ReadMap(SerialLinkBlock.data(), kSerialBlockSize);
-        bool changed = false;
-        if (!SerialTxQueue.empty() && SerialLinkBlock[kTxCountOffset] == 0) {
-            // A longer queue goes out in chunks of 255, in order, one per exchange.
-            overlong = SerialTxQueue.size() > kMaxSerialChunk;
-            const auto count =
-                static_cast<std::ptrdiff_t>(std::min<size_t>(SerialTxQueue.size(), kMaxSerialChunk));
-            std::copy_n(SerialTxQueue.begin(), count, SerialLinkBlock.begin() + kTxDataOffset);
-            SerialLinkBlock[kTxCountOffset] = static_cast<uint8_t>(count);
-            SerialTxQueue.erase(SerialTxQueue.begin(), SerialTxQueue.begin() + count);
-            changed = true;
-        }
-        if (const int count = SerialLinkBlock[kRxCountOffset]; count != 0) {
-            SerialRxQueue.insert(SerialRxQueue.end(), SerialLinkBlock.begin() + kRxDataOffset,
-                                 SerialLinkBlock.begin() + kRxDataOffset + count);
-            SerialLinkBlock[kRxCountOffset] = 0;
-            changed = received = true;
-        }
-        if (changed) SerialMapper.WriteMap(SerialLinkBlock.data(), kSerialBlockSize);
+        pass = SerialExchange(SerialLinkBlock);
+        if (pass.blockChanged) SerialMapper.WriteMap(SerialLinkBlock.data(), kSerialBlockSize);
     }
-    // Shown outside the lock, so ORVELserial goes on while the box is up, and
-    // only once while it is up: the pump runs on inside the box's event loop.
-    if (overlong && !SerialMessageUp) {
-        SerialMessageUp = true;
-        host.ShowMessage("Buffer underrun TX!", kAppTitle, MsgIcon::None, MsgButtons::Ok);
-        SerialMessageUp = false;
-    }
-    return received;
+    // Shown outside the lock, so ORVELserial goes on while the box is up.
+    if (pass.overlong) SerialOverlongMessage();
+    return pass.received;
 }
 
 void Machine::StartSerialCompanion() {

@@ -375,6 +375,15 @@ public:
     // the block's received bytes to the receive queue.  true when bytes came.
     // Nothing while the block is not open.
     bool SerialPump();
+    // The pass on a block copy, without lock or message (the headless
+    // runner holds the block itself).
+    struct SerialExchangeResult {
+        bool blockChanged = false, received = false;
+        bool overlong = false;  // more than 255 bytes were waiting
+    };
+    SerialExchangeResult SerialExchange(SerialBlock& block);
+    // "Buffer underrun TX!", once while it is up.
+    void SerialOverlongMessage();
     // Start-up: ORVELserial, unless its window "ORVELUART" is up already.
     void StartSerialCompanion();
 
@@ -392,12 +401,19 @@ public:
     RawFile SaaRecordFile, SaaDatFile;
     // The card window's view of a hand-over (SaaWindowRefresh); none without a window.
     std::function<void()> SaaWindowRefresh;
+    // Stands in for tonkavu and its blocks (the headless runner's WAV): it
+    // takes each block as soon as its five slots are rendered, as a tonkavu
+    // paced to the emulated time would ask for it.
+    std::function<void(const std::array<uint8_t, kSaaBlockBytes>&)> SaaBlockTaker;
     // Start-up: creates "MMDemo" and "MMDemo2"; false when the mapper failed
     // (its error is shown and the program ends).
     bool SaaCreateBlocks();
     // Start-up: reads "saatones.dat" and starts tonkavu; false when the tone
     // table is missing or short (the program ends after the message).
     bool SaaInit();
+    // Reads "saatones.dat"; false when it is missing or short (the program
+    // ends after the message).
+    bool SaaLoadToneTable();
     // Starts tonkavu; "tonkavu open error!" when it cannot be started.
     void SaaStartCompanion();
     // "Record" clicked: starts the recording, or stops the one running.
@@ -501,6 +517,7 @@ private:
     void DispatchPrefixed();
     void SoundTimerExpired();
     void FrameEnd();
+    void SaaHandOver();  // completes the block, hands it over and records it
     void CheckBreakpoints();
     void WritePort06(uint8_t value);
     void LogUnmappedPort(char direction, int port);

@@ -20,6 +20,7 @@ MsgAnswer HeadlessHost::ShowMessage(std::string_view text, std::string_view capt
 void HeadlessHost::DoEvents() {
     ++frames;
     PlayKeys(frames);
+    if (frameTimers) frameTimers();
     if (redrawEachFrame) Redraw();
     if (frameLimit >= 0 && frames >= frameLimit && machine) machine->RunState = 0;
 }

@@ -1,11 +1,13 @@
 // The host of lumidrax-headless: messages go to stderr with their caption,
 // the CPU-error dialog is answered from the command line, the clock is real.
-// At each frame end it plays the scripted key events of that frame and,
-// when a screenshot is wanted, does the main window's redraw.
+// At each frame end it plays the scripted key events of that frame, runs
+// the frame's timers and, when a screenshot is wanted, does the main
+// window's redraw.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,7 @@ class HeadlessHost : public Host {
     int64_t frames = 0;
     std::vector<KeyEvent> keyEvents;
     bool redrawEachFrame = false;
+    std::function<void()> frameTimers;        // what the windows' 20 ms timers would do
     std::array<uint32_t, 288> borderStrips{};  // as the last redraw painted them
     int32_t redrawnAtInstCount = -1;           // InstCount of the last redraw
 };

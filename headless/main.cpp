@@ -11,8 +11,10 @@
 #include "core/Machine.h"
 #include "core/file_io.h"
 #include "headless/HeadlessHost.h"
+#include "headless/cards.h"
 #include "headless/options.h"
 #include "tools/assembler.h"
+#include "tools/hw_monitor_text.h"
 #include "machine/screenshot.h"
 #include "platform/png_writer.h"
 
@@ -188,6 +190,9 @@ int main(int argc, char** argv) {
     }
     m.InitSound();
     if (o.record) m.SetRecord(true);
+    RunnerCards cards;
+    if (const int status = cards.PlugIn(m, o); status != kExitDone) return status;
+    host.frameTimers = [&] { cards.FrameEnd(m); };
 
     host.frameLimit = o.frames ? *o.frames : (cpm ? -1 : 50);
     host.keyEvents = o.keys;
@@ -227,6 +232,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n", m.DisassemblyLine(address).c_str());
     }
     if (o.regs) PrintRegs(m);
+    if (o.hwmon) std::fputs(HwMonitorText(m).c_str(), stdout);
     if (!o.screenshot.empty()) {
         if (host.redrawnAtInstCount != m.InstCount) host.Redraw();  // the run stopped between frame ends
         const RgbImage image = MainWindowImage(m, &host.borderStrips);
@@ -236,11 +242,12 @@ int main(int argc, char** argv) {
         }
     }
     const bool recorded = m.FinishRecordings();  // a cut recording was said on stderr
+    const bool cardsFinished = cards.Finish(m);
     if (!o.printerOut.empty() &&
         !WriteFileAtomic(o.printerOut, reinterpret_cast<const uint8_t*>(m.PrinterText.data()), m.PrinterText.size())) {
         std::fprintf(stderr, "lumidrax-headless: cannot write %s\n", o.printerOut.c_str());
         return kExitUsage;
     }
-    if (!recorded) return kExitFileError;
+    if (!recorded || !cardsFinished) return kExitFileError;
     return result == RunResult::EndProgram ? kExitEnded : kExitDone;
 }

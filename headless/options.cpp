@@ -36,7 +36,19 @@ const char kUsage[] =
     "                        virtual-key code at the end of frame FRAME (0 = at start)\n"
     "  --screenshot FILE.png the main window's picture and border at the end, as PNG\n"
     "  --regs                print the final CPU state as JSON\n"
-    "  --bench               print emulated T-states per second on stderr\n";
+    "  --bench               print emulated T-states per second on stderr\n"
+    "  --saa                 plug in \"I/O card 2: SAA1190\" (tone table: saatones.dat)\n"
+    "  --saa-wav FILE        the SAA1099 card's output, 100 ms blocks, as a WAV\n"
+    "                        (22,050 Hz, 8-bit stereo; implies --saa)\n"
+    "  --serial DEVICE       bridge the serial card to a terminal device as ORVELserial\n"
+    "                        does: 115200,n,8,1, raw, exclusive, a pass every 20 ms\n"
+    "                        of emulated time\n"
+    "  --serial-log FILE     every byte the program writes to the serial card\n"
+    "  --hwmon               print the hardware monitor's views after the run\n"
+    "examples:\n"
+    "  lumidrax-headless --cpm tone.com --saa-wav tone.wav --frames 50\n"
+    "  lumidrax-headless --cpm echo.com --serial /dev/ttyUSB0 --serial-log sent.bin --frames 500\n"
+    "  lumidrax-headless --dir work --floppy --frames 100 --hwmon\n";
 
 std::optional<int64_t> ParseHexArg(std::string s, int64_t max) {
     if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s = s.substr(2);
@@ -81,6 +93,8 @@ bool ParseArguments(int argc, char** argv, Options& o) {
         else if (arg == "--realtime") o.realtime = true;
         else if (arg == "--regs") o.regs = true;
         else if (arg == "--bench") o.bench = true;
+        else if (arg == "--saa") o.saa = true;
+        else if (arg == "--hwmon") o.hwmon = true;
         else if (arg == "--dump-ram") o.dumpRam = true;
         else if (arg == "--save-cas") {
             const auto start = i + 2 < argc ? ParseHexArg(argv[i + 2], 0xFFFF) : std::nullopt;
@@ -115,6 +129,12 @@ bool ParseArguments(int argc, char** argv, Options& o) {
         else if (arg == "--tape") o.tape = v;
         else if (arg == "--disk") o.disk = v;
         else if (arg == "--printer-out") o.printerOut = v;
+        else if (arg == "--saa-wav") {
+            o.saaWav = v;
+            o.saa = true;
+        }
+        else if (arg == "--serial") o.serialDevice = v;
+        else if (arg == "--serial-log") o.serialLog = v;
         else if (arg == "--frames" || arg == "--instructions") {
             const int64_t max = arg == "--frames" ? kMaxFrames : kMaxInstructions;
             const auto n = ParseCount(v, max);

@@ -47,6 +47,10 @@ struct Options {
     std::string screenshot;
     std::string tape, printerOut, disk;
     bool record = false;
+    bool saa = false;  // "I/O card 2: SAA1190"
+    std::string saaWav;
+    std::string serialDevice, serialLog;
+    bool hwmon = false;
 };
 
 // Fills the options from the command line; false with a message and the

@@ -23,17 +23,17 @@ void PutLe16(uint8_t* at, uint16_t v) {
 
 }  // namespace
 
-std::array<uint8_t, kWavHeaderSize> WavHeader(uint32_t sampleRate, uint32_t dataSize) {
+std::array<uint8_t, kWavHeaderSize> WavHeader(uint32_t sampleRate, uint32_t dataSize, uint16_t channels) {
     std::array<uint8_t, kWavHeaderSize> h{};
     std::memcpy(&h[0], "RIFF", 4);
     PutLe32(&h[4], 36 + dataSize);
     std::memcpy(&h[8], "WAVEfmt ", 8);
     PutLe32(&h[16], 16);
     PutLe16(&h[20], 1);  // PCM
-    PutLe16(&h[22], 1);  // mono
+    PutLe16(&h[22], channels);
     PutLe32(&h[24], sampleRate);
-    PutLe32(&h[28], sampleRate);  // one byte per sample
-    PutLe16(&h[32], 1);
+    PutLe32(&h[28], sampleRate * channels);  // one byte per sample
+    PutLe16(&h[32], channels);
     PutLe16(&h[34], 8);
     std::memcpy(&h[36], "data", 4);
     PutLe32(&h[40], dataSize);
@@ -101,12 +101,12 @@ int64_t RawFile::Length() {
     return ::ftello(file_.get());
 }
 
-bool WavRecording::Start(const std::filesystem::path& path, uint32_t sampleRate) {
+bool WavRecording::Start(const std::filesystem::path& path, uint32_t sampleRate, uint16_t channels) {
     Finish();
     failureTaken_ = false;
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    const auto header = WavHeader(sampleRate);
+    const auto header = WavHeader(sampleRate, 0, channels);
     if (file_.Open(path, "wb") && file_.Append(header.data(), header.size())) return true;
     file_.Close();
     failureTaken_ = true;  // the caller says the recording could not be created

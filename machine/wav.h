@@ -1,7 +1,7 @@
 // The WAV files of the sound generator and the cassette interface.
 //
 // The machine writes and reads 8-bit mono PCM with the canonical 44-byte
-// header.  Its files stay open while the machine runs: the input tape is read
+// header (the SAA1099 card's output is 8-bit stereo).  Its files stay open while the machine runs: the input tape is read
 // one byte per port access, the recordings grow frame by frame.
 //
 // How to use:
@@ -20,9 +20,10 @@ namespace lumidrax {
 
 constexpr int kWavHeaderSize = 44;
 
-// RIFF/WAVE, "fmt " of 16 bytes: PCM, 1 channel, the sample rate, byte rate =
-// sample rate, block align 1, 8 bits; "data" of dataSize bytes.
-std::array<uint8_t, kWavHeaderSize> WavHeader(uint32_t sampleRate, uint32_t dataSize = 0);
+// RIFF/WAVE, "fmt " of 16 bytes: PCM, the channels (1 unless said), the
+// sample rate, byte rate = sample rate x channels, block align = channels,
+// 8 bits; "data" of dataSize bytes.
+std::array<uint8_t, kWavHeaderSize> WavHeader(uint32_t sampleRate, uint32_t dataSize = 0, uint16_t channels = 1);
 
 // A regular file opened as raw bytes, closed when the object goes.  The
 // mode is fopen's ("rb", "wb", "ab", "r+b", "w+b"); the file is opened
@@ -63,7 +64,7 @@ public:
     ~WavRecording() { Finish(); }
 
     // Replaces any old file with a new one holding only the header.
-    bool Start(const std::filesystem::path& path, uint32_t sampleRate);
+    bool Start(const std::filesystem::path& path, uint32_t sampleRate, uint16_t channels = 1);
     bool IsOpen() const { return file_.IsOpen(); }
     void Append(const uint8_t* data, size_t size) { file_.Append(data, size); }
     void WriteAt(int64_t offset, const uint8_t* data, size_t size) { file_.WriteAt(offset, data, size); }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -25,7 +26,19 @@ class PseudoTerminal {
         if (master_ >= 0) ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     }
     ~PseudoTerminal() {
+        if (heldSlave_ >= 0) ::close(heldSlave_);
         if (master_ >= 0) ::close(master_);
+    }
+    // Keeps the slave open and raw between the programs that use it, so
+    // what the far end sends before a program opens the line waits there
+    // unechoed, and what a program sent stays readable after it ended.
+    void HoldSlaveRaw() {
+        heldSlave_ = ::open(slave_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(heldSlave_, 0);
+        termios raw{};
+        ASSERT_EQ(::tcgetattr(heldSlave_, &raw), 0);
+        ::cfmakeraw(&raw);
+        ASSERT_EQ(::tcsetattr(heldSlave_, TCSANOW, &raw), 0);
     }
     const std::string& Slave() const { return slave_; }
     void Send(const std::vector<uint8_t>& bytes) const {
@@ -45,7 +58,7 @@ class PseudoTerminal {
     }
 
    private:
-    int master_ = -1;
+    int master_ = -1, heldSlave_ = -1;
     std::string slave_;
 };
 

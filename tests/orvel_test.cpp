@@ -10,8 +10,8 @@
 #include <numeric>
 #include <vector>
 
-#include "companions/serial/bridge.h"
-#include "companions/serial/com_port.h"
+#include "cards/serial_bridge.h"
+#include "platform/com_port.h"
 #include "ipc/MMapper.h"
 #include "tests/PseudoTerminal.h"
 #include "tests/TempDir.h"

@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "companions/serial/bridge.h"
-#include "companions/serial/com_port.h"
+#include "cards/serial_bridge.h"
+#include "platform/com_port.h"
 #include "ipc/MMapper.h"
 
 class QLabel;

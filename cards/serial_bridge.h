@@ -9,6 +9,9 @@
 //   MMapper block; block.CreateMap(kSerialBlockName, kSerialBlockSize);
 //   SerialBridge bridge(port, block, kSerialBlockName);
 //   BridgeResult pass = bridge.Pass();   // every 20 ms
+//
+// The headless runner, which holds the card itself, runs the same pass on a
+// block copy of its own: BridgeExchange, then BridgeSend.
 #pragma once
 
 #include <cstdint>
@@ -40,14 +43,23 @@ class SerialPortIo {
 struct BridgeResult {
     bool txGreen = false, rxGreen = false;
     std::vector<uint8_t> sent, received;
+    bool blockChanged = false;
 };
+
+// The pass on a block copy: TxData taken for the port, RxData filled from one
+// port read while it is free.
+BridgeResult BridgeExchange(SerialPortIo& port, SerialBlock& block);
+// The rest of the pass, outside any lock: the taken bytes to the port, and
+// the port's buffers flushed after a read that brought nothing.
+void BridgeSend(SerialPortIo& port, const BridgeResult& pass);
+// Writes the bytes in pieces of 32, in order; returns what the last piece wrote.
+int PortWrite(SerialPortIo& port, const std::vector<uint8_t>& bytes);
 
 class SerialBridge {
    public:
     SerialBridge(SerialPortIo& port, MMapper& block, std::string blockName);
     BridgeResult Pass();
-    // Writes the bytes in pieces of 32, in order; returns what the last piece wrote.
-    int PortWrite(const std::vector<uint8_t>& bytes);
+    int PortWrite(const std::vector<uint8_t>& bytes) { return orvel::PortWrite(port_, bytes); }
 
    private:
     SerialPortIo& port_;

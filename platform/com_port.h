@@ -1,7 +1,8 @@
-// The PC's serial port for ORVELserial: a serial device (a setting, by
-// default /dev/ttyS0, the first serial port as "COM1:" is on Windows) opened
-// for reading and writing, not shared, raw, at "115200,n,8,1".  Reads never
-// wait; a write waits for the device up to 10 ms plus 1 ms per byte.
+// The PC's serial port for ORVELserial and lumidrax-headless --serial: a
+// serial device (ORVELserial's setting, by default /dev/ttyS0, the first
+// serial port as "COM1:" is on Windows) opened for reading and writing, not
+// shared, raw, at "115200,n,8,1".  Reads never wait; a write waits for the
+// device up to 10 ms plus 1 ms per byte.
 #pragma once
 
 #include <termios.h>
@@ -10,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "companions/serial/bridge.h"
+#include "cards/serial_bridge.h"
 
 namespace lumidrax::orvel {
 

@@ -1,4 +1,4 @@
-#include "companions/serial/com_port.h"
+#include "platform/com_port.h"
 
 #include <fcntl.h>
 #include <poll.h>
