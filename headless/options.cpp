@@ -48,7 +48,7 @@ const char kUsage[] =
     "examples:\n"
     "  lumidrax-headless --cpm tone.com --saa-wav tone.wav --frames 50\n"
     "  lumidrax-headless --cpm echo.com --serial /dev/ttyUSB0 --serial-log sent.bin --frames 500\n"
-    "  lumidrax-headless --dir work --floppy --frames 100 --hwmon\n";
+    "  lumidrax-headless --dir work --frames 100 --hwmon\n";
 
 std::optional<int64_t> ParseHexArg(std::string s, int64_t max) {
     if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s = s.substr(2);
