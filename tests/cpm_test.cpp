@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/RunProgram.h"
+#include "tests/TempDir.h"
 
 namespace lumidrax {
 namespace {
@@ -38,7 +39,8 @@ const char* const kExpectedLines[] = {
 };
 
 TEST(CpmSelfCheck, PrintsEveryLineOk) {
-    const auto r = RunProgram(LUMIDRAX_HEADLESS, {"--cpm", kSelfCheck, "--regs"});
+    TempDir dir;  // the run opens load.wav there
+    const auto r = RunProgram(LUMIDRAX_HEADLESS, {"--dir", dir.path().string(), "--cpm", kSelfCheck, "--regs"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.err, "");
 

@@ -44,8 +44,8 @@ TEST(Headless, RunsFramesFromTheSystemRom) {
 TEST(Headless, LoadPagingAndInstructionLimit) {
     TempDir dir;
     dir.Write("prog.bin", {0x3E, 0x42, 0x76});  // LD A,42h / HALT
-    const auto r = RunProgram(LUMIDRAX_HEADLESS, {"--cpm", (dir / "prog.bin").string(), "--instructions", "5",
-                                                  "--regs"});
+    const auto r = RunProgram(LUMIDRAX_HEADLESS, {"--dir", dir.path().string(), "--cpm", (dir / "prog.bin").string(),
+                                                  "--instructions", "5", "--regs"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.out.find("\"A\":66,"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"InstCount\":5}"), std::string::npos) << r.out;
