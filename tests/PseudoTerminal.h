@@ -57,6 +57,14 @@ class PseudoTerminal {
         return got;
     }
 
+    // What the far end holds already, without waiting.
+    std::vector<uint8_t> Received() const {
+        std::vector<uint8_t> got;
+        uint8_t buffer[256];
+        for (ssize_t n; (n = ::read(master_, buffer, sizeof buffer)) > 0;) got.insert(got.end(), buffer, buffer + n);
+        return got;
+    }
+
    private:
     int master_ = -1, heldSlave_ = -1;
     std::string slave_;

@@ -88,7 +88,7 @@ TEST_F(HeadlessSerial, ThePassRunsEvery20MsOfEmulatedTimeAndTheLogHoldsEveryByte
     EXPECT_TRUE(Has(r.err, "[LUMIDRAX] Buffer underrun TX!")) << r.err;
     Bytes greeting(300);
     for (size_t k = 0; k < greeting.size(); ++k) greeting[k] = static_cast<uint8_t>(k);
-    EXPECT_EQ(line.Receive(256), Bytes(greeting.begin(), greeting.begin() + 255));
+    EXPECT_EQ(line.Received(), Bytes(greeting.begin(), greeting.begin() + 255));
     EXPECT_EQ(dir.Read("sent.bin"), greeting);
 }
 
@@ -101,7 +101,7 @@ TEST_F(HeadlessSerial, ReceivedBytesComeIn32sAPassAndPassUnchanged) {
     line.Send(in);
     const auto r = Run("3");
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    const Bytes out = line.Receive(333);
+    const Bytes out = line.Received();
     ASSERT_EQ(out.size(), 332u);
     EXPECT_EQ(Bytes(out.begin() + 300, out.end()), Bytes(in.begin(), in.begin() + 32));
 }
