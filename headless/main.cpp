@@ -122,22 +122,19 @@ void PrintRegs(const Machine& m) {
     std::printf("%s}\n", json.c_str());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    FailWritesPastFileSizeLimit();
-    Options o;
-    if (!ParseArguments(argc, argv, o)) return kExitUsage;
-
-    HeadlessHost host;
-    Machine m(host);
+// The menu marks and the host's answers, as the command line sets them.
+void Configure(Machine& m, HeadlessHost& host, const Options& o) {
     host.machine = &m;
     host.missingOpAnswer = o.missingOp;
     m.WorkingDir = o.dir;
     m.Basic22 = o.basic22;
     m.IoCard0Floppy = o.floppy;
     m.SpeedMode = o.realtime ? Speed::Normal : Speed::Fast;
+}
 
+// Start-up and what the user does before the first frame: ROMs, files,
+// program, tape, disk and sound.  kExitDone, or the exit status of what failed.
+int PrepareMachine(Machine& m, const Options& o) {
     m.CpuPowerOn();
     m.CpuReset();
     const bool cpm = !o.cpm.empty();
@@ -190,11 +187,12 @@ int main(int argc, char** argv) {
     }
     m.InitSound();
     if (o.record) m.SetRecord(true);
-    RunnerCards cards;
-    if (const int status = cards.PlugIn(m, o); status != kExitDone) return status;
-    host.frameTimers = [&] { cards.FrameEnd(m); };
+    return kExitDone;
+}
 
-    host.frameLimit = o.frames ? *o.frames : (cpm ? -1 : 50);
+// The limits, the scripted keys and the redraws of the run; the keys of frame 0 act now.
+void ArmRun(Machine& m, HeadlessHost& host, const Options& o) {
+    host.frameLimit = o.frames ? *o.frames : (o.cpm.empty() ? 50 : -1);
     host.keyEvents = o.keys;
     host.PlayKeys(0);
     host.redrawEachFrame = !o.screenshot.empty();
@@ -203,29 +201,28 @@ int main(int argc, char** argv) {
         m.CountBreakOn = true;
         m.CountBreak = *o.instructions;
     }
+}
 
-    const auto started = std::chrono::steady_clock::now();
-    const int64_t startT = m.ClockCycles + m.TStates;
+bool LimitReached(const Machine& m, const HeadlessHost& host, const Options& o) {
+    return (o.instructions && m.InstCount >= *o.instructions) ||
+           (host.frameLimit >= 0 && host.frames >= host.frameLimit);
+}
+
+// Runs until a limit, a stop or the end of the program, serving the CP/M console.
+RunResult Run(Machine& m, HeadlessHost& host, const Options& o) {
     // A snapshot saved while paused keeps the machine stopped.
-    const bool paused = !o.loadSnap.empty() && m.RunState == 0;
-    RunResult result = RunResult::Stopped;
-    if (!paused) do {
+    if (!o.loadSnap.empty() && m.RunState == 0) return RunResult::Stopped;
+    RunResult result;
+    do {
         m.RunState = 1;
         result = m.RunLoop();
-    } while (result == RunResult::Stopped && cpm && ServeCpm(m) &&
-             !(o.instructions && m.InstCount >= *o.instructions) &&
-             !(host.frameLimit >= 0 && host.frames >= host.frameLimit));
+    } while (result == RunResult::Stopped && !o.cpm.empty() && ServeCpm(m) && !LimitReached(m, host, o));
     std::fflush(stdout);
-    const bool stoppedByLimit = (o.instructions && m.InstCount >= *o.instructions) ||
-                                (host.frameLimit >= 0 && host.frames >= host.frameLimit);
-    if (result != RunResult::EndProgram && !SaveAfterRun(m, o, stoppedByLimit)) return kExitFileError;
+    return result;
+}
 
-    if (o.bench) {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        const double t = static_cast<double>(m.ClockCycles + m.TStates - startT);
-        std::fprintf(stderr, "%.0f T-states/s, %.2f MHz (%.1f x real time)\n", t / seconds, t / seconds / 1e6,
-                     t / seconds / 3.125e6);
-    }
+// What the run prints after its last frame.
+void PrintViews(Machine& m, const Options& o) {
     if (o.disassemble) {
         int address = o.disassemble->first;
         for (int64_t n = 0; n < o.disassemble->second; ++n)
@@ -233,6 +230,10 @@ int main(int argc, char** argv) {
     }
     if (o.regs) PrintRegs(m);
     if (o.hwmon) std::fputs(HwMonitorText(m).c_str(), stdout);
+}
+
+// The files written when the run ends; kExitDone or the exit status of what failed.
+int WriteOutputs(Machine& m, HeadlessHost& host, RunnerCards& cards, const Options& o) {
     if (!o.screenshot.empty()) {
         if (host.redrawnAtInstCount != m.InstCount) host.Redraw();  // the run stopped between frame ends
         const RgbImage image = MainWindowImage(m, &host.borderStrips);
@@ -248,6 +249,37 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumidrax-headless: cannot write %s\n", o.printerOut.c_str());
         return kExitUsage;
     }
-    if (!recorded || !cardsFinished) return kExitFileError;
+    return recorded && cardsFinished ? kExitDone : kExitFileError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    FailWritesPastFileSizeLimit();
+    Options o;
+    if (!ParseArguments(argc, argv, o)) return kExitUsage;
+
+    HeadlessHost host;
+    Machine m(host);
+    Configure(m, host, o);
+    if (const int status = PrepareMachine(m, o); status != kExitDone) return status;
+    RunnerCards cards;
+    if (const int status = cards.PlugIn(m, o); status != kExitDone) return status;
+    host.frameTimers = [&] { cards.FrameEnd(m); };
+    ArmRun(m, host, o);
+
+    const auto started = std::chrono::steady_clock::now();
+    const int64_t startT = m.ClockCycles + m.TStates;
+    const RunResult result = Run(m, host, o);
+    if (result != RunResult::EndProgram && !SaveAfterRun(m, o, LimitReached(m, host, o))) return kExitFileError;
+
+    if (o.bench) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double t = static_cast<double>(m.ClockCycles + m.TStates - startT);
+        std::fprintf(stderr, "%.0f T-states/s, %.2f MHz (%.1f x real time)\n", t / seconds, t / seconds / 1e6,
+                     t / seconds / 3.125e6);
+    }
+    PrintViews(m, o);
+    if (const int status = WriteOutputs(m, host, cards, o); status != kExitDone) return status;
     return result == RunResult::EndProgram ? kExitEnded : kExitDone;
 }
