@@ -1,14 +1,18 @@
 // The processor benchmark: one CPU-heavy workload (bench/z80/workload.asm)
 // on our core and on libz80ex in the same process, then the whole machine.
 //
-//   build-rel/bench/cpu_bench [instructions per core, default 30000000]
+//   build-rel/bench/cpu_bench [frames per run, default 4000]
 //
-// 1. Our core through Pass(), the run loop's step (fetch, dispatch, the sound
-//    timer, the frame end), against libz80ex stepped to the end of each
-//    instruction.  Instructions per second is the fair comparison; T-states
-//    per second are shown in each core's own counts (this machine charges
-//    fewer for some instructions than the Z80 manual).  Best of five runs each,
-//    taken in turn.
+// 1. Our core through RunLoop, the real run loop at "Fast" (requests, the
+//    sound countdown, the interrupt line, the PC history, a frame end every
+//    62,500 T-states), with both interrupt sources switched off as libz80ex
+//    has none.  libz80ex then runs exactly as many complete instructions: a
+//    prefix byte is a z80ex_step of its own, so a step counts only when it
+//    ends an instruction.  Instructions per second is the fair comparison;
+//    T-states per second are in each core's own counts (this machine charges
+//    fewer for some instructions than the Z80 manual).  The two cores run in
+//    alternating pairs, so a busy machine slows both alike; the ratio is
+//    given as the median and range over the pairs.
 // 2. The whole machine: RunLoop at "Fast" with frame ends and the 50 Hz
 //    interrupt, as emulated MHz and times real time (3.125 MHz).
 #include <z80ex/z80ex.h>
@@ -27,8 +31,8 @@
 namespace lumidrax {
 namespace {
 
-constexpr int kRuns = 5;
-constexpr int64_t kDefaultInstructions = 30'000'000;
+constexpr int kPairs = 7;
+constexpr int64_t kDefaultFrames = 4000;  // about 28 million instructions
 constexpr int kWholeMachineFrames = 1000;  // 20 emulated seconds
 constexpr double kZ80Hz = 3.125e6;
 
@@ -50,10 +54,11 @@ class BenchHost : public Host {
 };
 
 struct Measure {
-    double seconds = 1e30;
+    double seconds = 0;
     int64_t instructions = 0, tstates = 0;
     int pc = 0;
     uint32_t checksum = 0;
+    double InstructionsPerSecond() const { return instructions / seconds; }
 };
 
 uint32_t Checksum(const uint8_t* memory) {
@@ -79,14 +84,17 @@ std::unique_ptr<Machine> WorkloadMachine(BenchHost& host, const std::vector<uint
     return m;
 }
 
-Measure RunOurs(const std::vector<uint8_t>& program, int64_t instructions) {
+// Out of line, so that a profile (callgrind) shows each core's cost on its own.
+[[gnu::noinline]] Measure RunOurs(const std::vector<uint8_t>& program, int64_t frames) {
     BenchHost host;
     auto m = WorkloadMachine(host, program);
     m->IntEnable = m->IntEnabled = false;  // as libz80ex: no interrupts
+    host.stopAfter = frames;
+    m->RunState = 1;
     const auto start = std::chrono::steady_clock::now();
-    for (int64_t k = 0; k < instructions; ++k) m->Pass();
+    m->RunLoop();
     const double seconds = Since(start);
-    return {seconds, instructions, m->ClockCycles + m->TStates, m->CpuState.PC & 0xFFFF,
+    return {seconds, m->InstCount, m->ClockCycles + m->TStates, m->CpuState.PC & 0xFFFF,
             Checksum(m->MemoryImage.data())};
 }
 
@@ -103,32 +111,38 @@ struct Z80exMemory {
     static Z80EX_BYTE Vector(Z80EX_CONTEXT*, void*) { return 0xFF; }
 };
 
-Measure RunZ80ex(const std::vector<uint8_t>& program, int64_t instructions) {
+[[gnu::noinline]] Measure RunZ80ex(const std::vector<uint8_t>& program, int64_t instructions) {
     auto memory = std::make_unique<Z80exMemory>();
     std::copy(program.begin(), program.end(), memory->bytes.begin());
     Z80EX_CONTEXT* cpu =
         z80ex_create(Z80exMemory::Read, memory.get(), Z80exMemory::Write, memory.get(), Z80exMemory::In,
                      memory.get(), Z80exMemory::Out, memory.get(), Z80exMemory::Vector, memory.get());
-    int64_t tstates = 0;
+    int64_t tstates = 0, complete = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (int64_t k = 0; k < instructions; ++k) {
-        do {
-            tstates += z80ex_step(cpu);
-        } while (z80ex_last_op_type(cpu) != 0);
+    while (complete < instructions) {
+        tstates += z80ex_step(cpu);
+        if (z80ex_last_op_type(cpu) == 0) ++complete;
     }
     const double seconds = Since(start);
-    const Measure result{seconds, instructions, tstates, z80ex_get_reg(cpu, regPC),
-                         Checksum(memory->bytes.data())};
+    const Measure result{seconds, complete, tstates, z80ex_get_reg(cpu, regPC), Checksum(memory->bytes.data())};
     z80ex_destroy(cpu);
     return result;
 }
 
-// The faster of two runs of the same work.
-Measure Best(const Measure& a, const Measure& b) { return a.seconds <= b.seconds ? a : b; }
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
-void Print(const char* who, const Measure& m) {
-    std::printf("%-28s %8.2f M instructions/s  %8.2f M T-states/s\n", who, m.instructions / m.seconds / 1e6,
-                m.tstates / m.seconds / 1e6);
+void PrintCore(const char* who, const std::vector<Measure>& runs) {
+    std::vector<double> ips, tps;
+    for (const Measure& m : runs) {
+        ips.push_back(m.InstructionsPerSecond() / 1e6);
+        tps.push_back(m.tstates / m.seconds / 1e6);
+    }
+    std::printf("%-24s %8.2f M instructions/s (%.2f-%.2f)  %8.2f M T-states/s\n", who, Median(ips),
+                *std::min_element(ips.begin(), ips.end()), *std::max_element(ips.begin(), ips.end()), Median(tps));
 }
 
 }  // namespace
@@ -136,9 +150,9 @@ void Print(const char* who, const Measure& m) {
 
 int main(int argc, char** argv) {
     using namespace lumidrax;
-    const int64_t instructions = argc > 1 ? std::atoll(argv[1]) : kDefaultInstructions;
-    if (instructions <= 0) {
-        std::fprintf(stderr, "usage: cpu_bench [instructions per core]\n");
+    const int64_t frames = argc > 1 ? std::atoll(argv[1]) : kDefaultFrames;
+    if (frames <= 0) {
+        std::fprintf(stderr, "usage: cpu_bench [frames per run]\n");
         return 2;
     }
     const auto program = ReadFileBytes(LUMIDRAX_BENCH_WORKLOAD, 0x10000);
@@ -147,21 +161,25 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("workload bench/z80/workload.asm, %lld instructions per core, best of %d\n",
-                static_cast<long long>(instructions), kRuns);
-    // The runs alternate, so a busy machine slows both cores alike.
-    Measure ours, theirs;
-    for (int run = 0; run < kRuns; ++run) {
-        ours = Best(ours, RunOurs(*program, instructions));
-        theirs = Best(theirs, RunZ80ex(*program, instructions));
+    std::vector<Measure> ours, theirs;
+    std::vector<double> ratios;
+    bool samePath = true;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        ours.push_back(RunOurs(*program, frames));
+        theirs.push_back(RunZ80ex(*program, ours.back().instructions));
+        const Measure &a = ours.back(), &b = theirs.back();
+        ratios.push_back(a.InstructionsPerSecond() / b.InstructionsPerSecond());
+        samePath = samePath && a.pc == b.pc && a.checksum == b.checksum;
     }
-    Print("LUMIDRAX core (Pass)", ours);
-    Print("libz80ex", theirs);
-    std::printf("ratio LUMIDRAX / libz80ex     %8.2f (instructions per second)\n",
-                theirs.seconds / ours.seconds);
-    const bool samePath = ours.pc == theirs.pc && ours.checksum == theirs.checksum;
-    std::printf("end state: PC %04X / %04X, memory %08X / %08X: %s\n", ours.pc, theirs.pc, ours.checksum,
-                theirs.checksum, samePath ? "same path" : "PATHS DIFFER");
+    std::printf("workload bench/z80/workload.asm, %lld frames = %lld complete instructions per core, %d pairs\n",
+                static_cast<long long>(frames), static_cast<long long>(ours[0].instructions), kPairs);
+    PrintCore("LUMIDRAX core (RunLoop)", ours);
+    PrintCore("libz80ex", theirs);
+    std::printf("ratio LUMIDRAX / libz80ex  median %.2f, range %.2f-%.2f (instructions per second)\n",
+                Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("end state: PC %04X / %04X, memory %08X / %08X: %s\n", ours[0].pc, theirs[0].pc, ours[0].checksum,
+                theirs[0].checksum, samePath ? "same path" : "PATHS DIFFER");
 
     BenchHost host;
     auto m = WorkloadMachine(host, *program);
