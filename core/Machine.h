@@ -514,6 +514,7 @@ private:
     void WriteExtensionArea(int a, int value);
     bool ReadRomFile(const std::string& name, int offset, int size, const std::string& error);
     void ServeRequests();
+    void OnePass();
     void DispatchPrefixed();
     void SoundTimerExpired();
     void FrameEnd();
@@ -617,3 +618,6 @@ inline bool OwnRamSlot(int p2, int a) {
 }
 
 }  // namespace lumidrax
+
+// The arithmetic helpers, inline for the instruction groups.
+#include "core/alu.h"

@@ -1,9 +1,11 @@
 // The run loop's history of recently executed instruction addresses: index 0
-// is the oldest, the last index the newest.  A ring, so that storing an
-// address on every pass costs one write rather than a shift of the list.
+// is the oldest, the last index the newest.  A ring of a power of two with a
+// running count, so that storing an address on every pass costs one masked
+// write rather than a shift of the list or a wrap test.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace lumidrax {
@@ -15,10 +17,7 @@ public:
     int32_t& operator[](int i) { return ring_[Slot(i)]; }
 
     // Drops the oldest entry and stores the newest.
-    void Push(int32_t address) {
-        ring_[oldest_] = address;
-        oldest_ = oldest_ + 1 == N ? 0 : oldest_ + 1;
-    }
+    void Push(int32_t address) { ring_[pushed_++ & kMask] = address; }
     void fill(int32_t address) { ring_.fill(address); }
     static constexpr int size() { return N; }
 
@@ -40,9 +39,11 @@ public:
     Iterator end() const { return {this, N}; }
 
 private:
-    int Slot(int i) const { return (oldest_ + i) % N; }
-    std::array<int32_t, N> ring_{};
-    int oldest_ = 0;
+    static constexpr uint32_t kRing = std::bit_ceil(static_cast<uint32_t>(N)), kMask = kRing - 1;
+    // The count wraps at 2^32, a multiple of the ring's length.
+    uint32_t Slot(int i) const { return (pushed_ - N + static_cast<uint32_t>(i)) & kMask; }
+    std::array<int32_t, kRing> ring_{};
+    uint32_t pushed_ = 0;
 };
 
 }  // namespace lumidrax

@@ -1,10 +1,10 @@
-// What a prefixed instruction costs on this machine: the T-states it
-// charges, what it adds to R and how far it moves PC.
+// What an instruction costs on this machine: the T-states it charges, what
+// it adds to R and how far it moves PC.
 //
-// The ED, DD/FD and DDCB/FDCB groups keep these amounts in 256-entry tables
-// built from rows that read like the machine's timing sheet, so a number is
-// checked against the sheet and never hunted for in the code.  An opcode
-// without a row is not implemented and goes to the Z80 monitor.
+// Every instruction group keeps these amounts in 256-entry tables built from
+// rows that read like the machine's timing sheet, so a number is checked
+// against the sheet and never hunted for in the code.  An opcode without a
+// row is not implemented and goes to the Z80 monitor.
 #pragma once
 
 #include <array>
@@ -31,11 +31,16 @@ constexpr void SetCost(OpCostTable& table, std::initializer_list<int> opcodes, i
     for (int op : opcodes) table[op] = {true, tstates, r, length};
 }
 
-// Ends an instruction: its charge, its PC step, no prefix pending.
-inline void Complete(Machine& m, const OpCost& cost) {
+// An instruction's charge and its PC step.
+inline void Charge(Machine& m, const OpCost& cost) {
     m.TStates += cost.tstates;
     m.CpuState.R += cost.r;
     m.CpuState.PC += cost.length;
+}
+
+// Ends a prefixed instruction: its charge, its PC step, no prefix pending.
+inline void Complete(Machine& m, const OpCost& cost) {
+    Charge(m, cost);
     m.PrefixState = Prefix::None;
 }
 
@@ -45,3 +50,14 @@ inline int ReadWord(Machine& m, int address) {
 }
 
 }  // namespace lumidrax
+
+// X(op) for every opcode 0-255: a group that gives each opcode its own case
+// (a template over the opcode) gets one dense switch, one jump table.
+#define LUMIDRAX_OPCODES_4(X, n) X(n) X(n + 1) X(n + 2) X(n + 3)
+#define LUMIDRAX_OPCODES_16(X, n) \
+    LUMIDRAX_OPCODES_4(X, n) LUMIDRAX_OPCODES_4(X, n + 4) LUMIDRAX_OPCODES_4(X, n + 8) LUMIDRAX_OPCODES_4(X, n + 12)
+#define LUMIDRAX_OPCODES_64(X, n)                                                         \
+    LUMIDRAX_OPCODES_16(X, n) LUMIDRAX_OPCODES_16(X, n + 16) LUMIDRAX_OPCODES_16(X, n + 32) \
+        LUMIDRAX_OPCODES_16(X, n + 48)
+#define LUMIDRAX_EVERY_OPCODE(X) \
+    LUMIDRAX_OPCODES_64(X, 0) LUMIDRAX_OPCODES_64(X, 64) LUMIDRAX_OPCODES_64(X, 128) LUMIDRAX_OPCODES_64(X, 192)

@@ -10,22 +10,9 @@
 
 namespace lumidrax {
 
-RunResult Machine::RunLoop() {
-    if (inRunLoop_) return RunResult::Stopped;  // a nested Run is refused
-    inRunLoop_ = true;
-    lastHistoryPc_ = 0;
-    pacedBefore_ = false;
-    do {
-        Pass();
-    } while (RunState == 1 && !EndRequested);
-    inRunLoop_ = false;
-    if (EndRequested) return RunResult::EndProgram;
-    host.RunLoopStopped();
-    host.MonitorRedraw();
-    return RunResult::Stopped;
-}
-
-void Machine::Pass() {
+// Inlined into RunLoop, so that the loop keeps its state in registers
+// between passes instead of entering and leaving a function per instruction.
+[[gnu::always_inline]] inline void Machine::OnePass() {
     auto& c = CpuState;
     InstCount += 1;
     LastPC = c.PC;
@@ -63,6 +50,23 @@ void Machine::Pass() {
         PcHistory.Push(LastPC);
         lastHistoryPc_ = LastPC;
     }
+}
+
+void Machine::Pass() { OnePass(); }
+
+RunResult Machine::RunLoop() {
+    if (inRunLoop_) return RunResult::Stopped;  // a nested Run is refused
+    inRunLoop_ = true;
+    lastHistoryPc_ = 0;
+    pacedBefore_ = false;
+    do {
+        OnePass();
+    } while (RunState == 1 && !EndRequested);
+    inRunLoop_ = false;
+    if (EndRequested) return RunResult::EndProgram;
+    host.RunLoopStopped();
+    host.MonitorRedraw();
+    return RunResult::Stopped;
 }
 
 // OpcodeByte holds the byte at PC; the CB forms take their opcode from further on.

@@ -1,37 +1,98 @@
 // The unprefixed instructions, and the four prefix bytes that open the others.
 //
-// One switch on the opcode.  Opcodes that differ only in a register field
-// share a case and find the register through OperandReg; no case needs a
-// further branch to pick its operation, register or condition.
+// Every opcode is its own case of one switch: Execute<op> is a template over
+// the opcode, so the switch is a single jump table and each case is compiled
+// with its register, operation, condition and cost as constants.
 //
 // T-states and R amounts are this machine's own, which differ from the Z80
 // manual in places (AND n takes 2, SBC A,n 4, DAA 7, RET cc adds 2 to R ...).
-//
-// Speed: each case reads its operands, charges the instruction and calls its
-// helper last, so that call is a jump with nothing kept across it.  The few
-// instructions with work left after a call (storing a helper's result, a
-// second write, and OUT, whose port must see the T-states before the
-// instruction's own) live apart in WorkAfterCall.
+#include <algorithm>
 #include <utility>
 
-#include "core/Machine.h"
+#include "core/op_cost.h"
 
 namespace lumidrax {
 
 namespace {
 
-// Completes an instruction: its length from the opcode, its T-states and R.
-// PrefixState is already "" in this group.
-inline void Finish(Machine& m, int length, int tstates, int r = 1) {
-    m.CpuState.PC += length;
-    m.TStates += tstates;
-    m.CpuState.R += r;
-}
+// Length 0: the instruction sets PC itself.  A conditional instruction's row
+// is its cost when the condition holds (DJNZ: while B is not 0).
+constexpr OpCostTable kUnprefixedCost = [] {
+    OpCostTable t{};
+    // clang-format off
+    //         opcodes                                                      T  R  PC
+    SetCost(t, {0x00},                                                      4, 1, 1);  // NOP
+    SetCost(t, {0x01, 0x11, 0x21, 0x31},                                   10, 1, 3);  // LD rr,nn
+    SetCost(t, {0x02, 0x12, 0x0A, 0x1A},                                    7, 1, 1);  // LD (rr),A; LD A,(rr)
+    SetCost(t, {0x03, 0x13, 0x23, 0x33, 0x0B, 0x1B, 0x2B, 0x3B},            6, 1, 1);  // INC rr; DEC rr
+    SetCost(t, {0x04, 0x0C, 0x14, 0x1C, 0x24, 0x2C, 0x3C},                  4, 1, 1);  // INC r
+    SetCost(t, {0x05, 0x0D, 0x15, 0x1D, 0x25, 0x2D, 0x3D},                  4, 1, 1);  // DEC r
+    SetCost(t, {0x34, 0x35},                                               11, 1, 1);  // INC (HL); DEC (HL)
+    SetCost(t, {0x06, 0x0E, 0x16, 0x1E, 0x26, 0x2E, 0x3E},                  7, 1, 2);  // LD r,n
+    SetCost(t, {0x36},                                                     10, 1, 2);  // LD (HL),n
+    SetCost(t, {0x07, 0x0F, 0x17, 0x1F},                                    4, 1, 1);  // RLCA RRCA RLA RRA
+    SetCost(t, {0x08},                                                      4, 1, 1);  // EX AF,AF'
+    SetCost(t, {0x09, 0x19, 0x29, 0x39},                                   11, 1, 1);  // ADD HL,rr
+    SetCost(t, {0x10},                                                     13, 1, 0);  // DJNZ
+    SetCost(t, {0x18, 0x20, 0x28, 0x30, 0x38},                             12, 1, 0);  // JR e; JR cc
+    SetCost(t, {0x22, 0x2A},                                               16, 1, 3);  // LD (nn),HL; LD HL,(nn)
+    SetCost(t, {0x27},                                                      7, 1, 1);  // DAA
+    SetCost(t, {0x2F, 0x37, 0x3F},                                          4, 1, 1);  // CPL SCF CCF
+    SetCost(t, {0x32, 0x3A},                                               13, 1, 3);  // LD (nn),A; LD A,(nn)
+    // 40-BF, LD r,r' and the ALU on A: 4 with a register, 7 with (HL).
+    for (int op = 0x40; op < 0xC0; ++op) {
+        const bool memory = (op & 7) == 6 || (op < 0x80 && ((op >> 3) & 7) == 6);
+        SetCost(t, {op},                                       memory ? 7 : 4, 1, 1);
+    }
+    SetCost(t, {0x76},                                                      4, 1, 0);  // HALT: PC stays on it
+    SetCost(t, {0xC6, 0xCE, 0xD6, 0xFE},                                    7, 1, 2);  // ADD ADC SUB CP n
+    SetCost(t, {0xDE},                                                      4, 1, 2);  // SBC A,n
+    SetCost(t, {0xE6, 0xEE, 0xF6},                                          2, 1, 2);  // AND XOR OR n
+    SetCost(t, {0xC0, 0xC8, 0xD0, 0xD8, 0xE0, 0xE8, 0xF0, 0xF8},           10, 2, 0);  // RET cc
+    SetCost(t, {0xC9},                                                     10, 1, 0);  // RET
+    SetCost(t, {0xC1, 0xD1, 0xE1, 0xF1},                                   10, 1, 1);  // POP
+    SetCost(t, {0xC5, 0xD5, 0xE5, 0xF5},                                   11, 1, 1);  // PUSH
+    SetCost(t, {0xC2},                                                     10, 0, 0);  // JP NZ adds nothing to R
+    SetCost(t, {0xC3, 0xCA, 0xD2, 0xDA, 0xE2, 0xEA, 0xF2, 0xFA},           10, 1, 0);  // JP nn; JP cc
+    SetCost(t, {0xCD, 0xC4, 0xCC, 0xD4, 0xDC, 0xE4, 0xEC, 0xF4, 0xFC},     17, 1, 0);  // CALL nn; CALL cc
+    SetCost(t, {0xC7, 0xCF, 0xD7, 0xDF, 0xE7, 0xEF, 0xF7},                 11, 2, 0);  // RST 00h-30h
+    SetCost(t, {0xFF},                                                     11, 1, 0);  // RST 38h
+    SetCost(t, {0xD3},                                                     11, 1, 2);  // OUT (n),A
+    SetCost(t, {0xDB},                                                     11, 3, 2);  // IN A,(n)
+    SetCost(t, {0xD9, 0xEB},                                                4, 1, 1);  // EXX; EX DE,HL
+    SetCost(t, {0xE3},                                                     19, 2, 1);  // EX (SP),HL
+    SetCost(t, {0xE9},                                                      4, 1, 0);  // JP (HL)
+    SetCost(t, {0xF3, 0xFB},                                                4, 1, 1);  // DI; EI
+    SetCost(t, {0xF9},                                                     10, 1, 1);  // LD SP,HL
+    // The prefixes cost nothing: the instruction after them pays.
+    SetCost(t, {0xCB, 0xDD, 0xED, 0xFD},                                    0, 0, 1);
+    // clang-format on
+    return t;
+}();
+static_assert(std::all_of(kUnprefixedCost.begin(), kUnprefixedCost.end(),
+                          [](const OpCost& cost) { return cost.implemented; }),
+              "every unprefixed opcode has its cost");
 
-// The same for an instruction that sets PC itself.
-inline void Charge(Machine& m, int tstates, int r = 1) {
-    m.TStates += tstates;
-    m.CpuState.R += r;
+// The conditional instructions when the condition fails (DJNZ: B reached 0).
+constexpr OpCostTable kUntakenCost = [] {
+    OpCostTable t{};
+    // clang-format off
+    //         opcodes                                                      T  R  PC
+    SetCost(t, {0x10},                                                      8, 1, 2);  // DJNZ
+    SetCost(t, {0x20, 0x28, 0x30, 0x38},                                    7, 1, 2);  // JR cc
+    SetCost(t, {0xC0, 0xC8, 0xD0, 0xD8, 0xE0, 0xE8, 0xF0, 0xF8},            5, 2, 1);  // RET cc
+    SetCost(t, {0xC2},                                                     10, 1, 3);  // JP NZ
+    SetCost(t, {0xCA, 0xD2, 0xDA, 0xE2, 0xEA, 0xF2, 0xFA},                  6, 1, 3);  // JP cc
+    SetCost(t, {0xC4, 0xCC, 0xD4, 0xDC, 0xE4, 0xEC, 0xF4, 0xFC},           10, 1, 3);  // CALL cc
+    // clang-format on
+    return t;
+}();
+
+// The register of a 3-bit operand field other than 6, (HL).
+template <int field>
+[[gnu::always_inline]] inline int& Reg(Z80State& c) {
+    static_assert(field != 6, "field 6 is (HL), not a register");
+    return c.*Machine::kOperandRegs[field];
 }
 
 inline int Immediate8(Machine& m) { return m.ReadMemory(m.CpuState.PC + 1); }
@@ -43,24 +104,23 @@ inline int Immediate8(Machine& m) { return m.ReadMemory(m.CpuState.PC + 1); }
 // Condition field of JR/JP/CALL/RET cc: NZ, Z, NC, C, PO, PE, P, M.  Each
 // pair tests one flag, for 0 and then for 1.
 constexpr int Z80State::*kConditionFlag[4] = {&Z80State::ZF, &Z80State::CF, &Z80State::PF, &Z80State::SF};
-inline bool Condition(const Z80State& c, int field) { return c.*kConditionFlag[field >> 1] == (field & 1); }
-
-// Operation field of C6-FE: ADD, ADC, SUB, SBC, AND, XOR, OR, CP.
-inline void Alu(Machine& m, int field, int v) {
-    switch (field) {
-        case 0: return m.AluAdd(v);
-        case 1: return m.AluAdc(v);
-        case 2: return m.AluSub(v);
-        case 3: return m.AluSbc(v);
-        case 4: return m.AluAnd(v);
-        case 5: return m.AluXor(v);
-        case 6: return m.AluOr(v);
-        default: return m.AluCp(v);
-    }
+template <int field>
+[[gnu::always_inline]] inline bool Condition(const Z80State& c) {
+    return c.*kConditionFlag[field >> 1] == (field & 1);
 }
 
-// T-states of the immediate forms, by operation field.
-constexpr int kAluImmediateTStates[8] = {7, 7, 7, 4, 2, 2, 2, 7};
+// Operation field of 80-BF and C6-FE: ADD, ADC, SUB, SBC, AND, XOR, OR, CP.
+template <int operation>
+[[gnu::always_inline]] inline void Alu(Machine& m, int v) {
+    if constexpr (operation == 0) m.AluAdd(v);
+    else if constexpr (operation == 1) m.AluAdc(v);
+    else if constexpr (operation == 2) m.AluSub(v);
+    else if constexpr (operation == 3) m.AluSbc(v);
+    else if constexpr (operation == 4) m.AluAnd(v);
+    else if constexpr (operation == 5) m.AluXor(v);
+    else if constexpr (operation == 6) m.AluOr(v);
+    else m.AluCp(v);
+}
 
 // RLCA, RRCA, RLA, RRA: only C, H and N change.
 inline void RotateA(Z80State& c, int result, int carry) {
@@ -76,265 +136,236 @@ inline int Pop8(Machine& m) {
     return v;
 }
 
-[[gnu::noinline]] void WorkAfterCall(Machine& m, int op) {
+template <int op>
+[[gnu::always_inline]] inline void Execute(Machine& m) {
     auto& c = m.CpuState;
-    switch (op) {
-        case 0x04: case 0x0C: case 0x14: case 0x1C: case 0x24: case 0x2C: case 0x3C: {
-            int& r = m.OperandReg(op >> 3);
-            r = m.AluInc(r);
-            return Finish(m, 1, 4);
-        }
-        case 0x05: case 0x0D: case 0x15: case 0x1D: case 0x25: case 0x2D: case 0x3D: {
-            int& r = m.OperandReg(op >> 3);
-            r = m.AluDec(r);
-            return Finish(m, 1, 4);
-        }
-        case 0x34: m.WriteMemory(m.HL(), m.AluInc(m.ReadMemory(m.HL()))); return Finish(m, 1, 11);
-        case 0x35: m.WriteMemory(m.HL(), m.AluDec(m.ReadMemory(m.HL()))); return Finish(m, 1, 11);
+    constexpr const OpCost& cost = kUnprefixedCost[op];
+    constexpr const OpCost& untaken = kUntakenCost[op];
+    constexpr int y = (op >> 3) & 7;  // bits 3-5: destination, operation or condition
+    constexpr int z = op & 7;         // bits 0-2: source
 
-        case 0xC1: c.C = Pop8(m); c.B = Pop8(m); return Finish(m, 1, 10);
-        case 0xD1: c.E = Pop8(m); c.D = Pop8(m); return Finish(m, 1, 10);
-        case 0xE1: c.L = Pop8(m); c.H = Pop8(m); return Finish(m, 1, 10);
-        case 0xF1:
-            c.F = Pop8(m);
-            c.DecomposeF(c.F);
-            c.A = Pop8(m);
-            return Finish(m, 1, 10);
+    if constexpr (op >= 0x40 && op < 0x80 && op != 0x76) {  // LD r,r'
+        if constexpr (z == 6) {
+            Reg<y>(c) = m.ReadMemory(m.HL());
+            Charge(m, cost);
+        } else if constexpr (y == 6) {
+            Charge(m, cost);
+            m.WriteMemory(m.HL(), Reg<z>(c));
+        } else {
+            Reg<y>(c) = Reg<z>(c);
+            Charge(m, cost);
+        }
+    } else if constexpr (op >= 0x80 && op < 0xC0) {  // ALU A,r
+        if constexpr (z == 6) {
+            const int v = m.ReadMemory(m.HL());
+            Charge(m, cost);
+            Alu<y>(m, v);
+        } else {
+            Charge(m, cost);
+            Alu<y>(m, Reg<z>(c));
+        }
+    } else if constexpr ((op & 0xC7) == 0xC6) {  // ALU A,n
+        const int n = Immediate8(m);
+        Charge(m, cost);
+        Alu<y>(m, n);
+    } else if constexpr ((op & 0xC7) == 0x04 && y != 6) {  // INC r
+        Reg<y>(c) = m.AluInc(Reg<y>(c));
+        Charge(m, cost);
+    } else if constexpr ((op & 0xC7) == 0x05 && y != 6) {  // DEC r
+        Reg<y>(c) = m.AluDec(Reg<y>(c));
+        Charge(m, cost);
+    } else if constexpr ((op & 0xC7) == 0x06 && y != 6) {  // LD r,n
+        Reg<y>(c) = Immediate8(m);
+        Charge(m, cost);
+    } else if constexpr ((op & 0xE7) == 0x20) {  // JR cc
+        if (!Condition<y & 3>(c)) return Charge(m, untaken);
+        Charge(m, cost);
+        m.JumpRel(Immediate8(m));
+    } else if constexpr ((op & 0xC7) == 0xC0) {  // RET cc
+        if (!Condition<y>(c)) return Charge(m, untaken);
+        Charge(m, cost);
+        m.PopPC();
+    } else if constexpr ((op & 0xC7) == 0xC2) {  // JP cc
+        if (!Condition<y>(c)) return Charge(m, untaken);
+        c.PC = Immediate16(m);
+        Charge(m, cost);
+    } else if constexpr ((op & 0xC7) == 0xC4) {  // CALL cc
+        if (!Condition<y>(c)) return Charge(m, untaken);
+        Charge(m, cost);
+        m.CallTo(Immediate16(m));
+    } else if constexpr ((op & 0xC7) == 0xC7) {  // RST
+        Charge(m, cost);
+        m.RstTo(op & 0x38);
+    } else {
+        switch (op) {
+            case 0x00: break;
 
-        case 0x22: {
-            const int nn = Immediate16(m);
-            m.WriteMemory(nn, c.L);
-            m.WriteMemory(nn + 1, c.H);
-            return Finish(m, 3, 16);
+            case 0x01: c.C = Immediate8(m); c.B = m.ReadMemory(c.PC + 2); break;
+            case 0x11: c.E = Immediate8(m); c.D = m.ReadMemory(c.PC + 2); break;
+            case 0x21: c.L = Immediate8(m); c.H = m.ReadMemory(c.PC + 2); break;
+            case 0x31: c.SP = Immediate16(m); break;
+
+            case 0x02: Charge(m, cost); return m.WriteMemory(m.BC(), c.A);
+            case 0x12: Charge(m, cost); return m.WriteMemory(m.DE(), c.A);
+            case 0x0A: c.A = m.ReadMemory(m.BC()); break;
+            case 0x1A: c.A = m.ReadMemory(m.DE()); break;
+
+            case 0x03: Charge(m, cost); return m.IncBC();
+            case 0x13: Charge(m, cost); return m.IncDE();
+            case 0x23: Charge(m, cost); return m.IncHL();
+            case 0x33: Charge(m, cost); return m.IncSP();
+            case 0x0B: Charge(m, cost); return m.DecBC();
+            case 0x1B: Charge(m, cost); return m.DecDE();
+            case 0x2B: Charge(m, cost); return m.DecHL();
+            case 0x3B: Charge(m, cost); return m.DecSP();
+
+            case 0x34: m.WriteMemory(m.HL(), m.AluInc(m.ReadMemory(m.HL()))); break;
+            case 0x35: m.WriteMemory(m.HL(), m.AluDec(m.ReadMemory(m.HL()))); break;
+            case 0x36: {
+                const int n = Immediate8(m);
+                Charge(m, cost);
+                return m.WriteMemory(m.HL(), n);
+            }
+
+            case 0x07: RotateA(c, (c.A << 1) | (c.A >> 7), c.A >> 7); break;
+            case 0x0F: RotateA(c, (c.A >> 1) | (c.A << 7), c.A & 1); break;
+            case 0x17: RotateA(c, (c.A << 1) | c.CF, c.A >> 7); break;
+            case 0x1F: RotateA(c, (c.A >> 1) | (c.CF << 7), c.A & 1); break;
+
+            case 0x08:
+                // The flag fields travel with A; F and F1 stay where they are.
+                std::swap(c.A, c.A1);
+                std::swap(c.SF, c.SF1);
+                std::swap(c.ZF, c.ZF1);
+                std::swap(c.YF, c.YF1);
+                std::swap(c.HF, c.HF1);
+                std::swap(c.XF, c.XF1);
+                std::swap(c.PF, c.PF1);
+                std::swap(c.NF, c.NF1);
+                std::swap(c.CF, c.CF1);
+                break;
+
+            case 0x09: Charge(m, cost); return m.AddHL(m.BC());
+            case 0x19: Charge(m, cost); return m.AddHL(m.DE());
+            case 0x29: Charge(m, cost); return m.AddHL(m.HL());
+            case 0x39: Charge(m, cost); return m.AddHL(c.SP);
+
+            case 0x10:
+                c.B = (c.B - 1) & 0xFF;
+                if (c.B == 0) return Charge(m, untaken);
+                Charge(m, cost);
+                return m.JumpRel(Immediate8(m));
+            case 0x18: Charge(m, cost); return m.JumpRel(Immediate8(m));
+
+            case 0x22: {
+                const int nn = Immediate16(m);
+                m.WriteMemory(nn, c.L);
+                m.WriteMemory(nn + 1, c.H);
+                break;
+            }
+            case 0x2A: {
+                const int nn = Immediate16(m);
+                c.L = m.ReadMemory(nn);
+                c.H = m.ReadMemory(nn + 1);
+                break;
+            }
+            case 0x32: {
+                const int nn = Immediate16(m);
+                Charge(m, cost);
+                return m.WriteMemory(nn, c.A);
+            }
+            case 0x3A: c.A = m.ReadMemory(Immediate16(m)); break;
+
+            case 0x27: Charge(m, cost); return m.Daa();
+            case 0x2F:
+                c.A ^= 0xFF;
+                c.HF = c.NF = 1;
+                break;
+            case 0x37:
+                c.CF = 1;
+                c.HF = c.NF = 0;
+                break;
+            case 0x3F:
+                c.HF = c.CF;
+                c.CF ^= 1;
+                c.NF = 0;
+                break;
+
+            case 0x76:
+                // PC stays on the HALT: it runs again every pass until an interrupt.
+                m.Halted = true;
+                break;
+
+            case 0xC1: c.C = Pop8(m); c.B = Pop8(m); break;
+            case 0xD1: c.E = Pop8(m); c.D = Pop8(m); break;
+            case 0xE1: c.L = Pop8(m); c.H = Pop8(m); break;
+            case 0xF1:
+                c.F = Pop8(m);
+                c.DecomposeF(c.F);
+                c.A = Pop8(m);
+                break;
+            case 0xC9: Charge(m, cost); return m.PopPC();
+
+            case 0xC5: Charge(m, cost); return m.PushWord(c.B, c.C);
+            case 0xD5: Charge(m, cost); return m.PushWord(c.D, c.E);
+            case 0xE5: Charge(m, cost); return m.PushWord(c.H, c.L);
+            case 0xF5:
+                c.F = c.ComposeF();
+                Charge(m, cost);
+                return m.PushWord(c.A, c.F);
+
+            case 0xC3: c.PC = Immediate16(m); break;
+            case 0xCD: Charge(m, cost); return m.CallTo(Immediate16(m));
+
+            // The port must see the T-states before the instruction's own.
+            case 0xD3: m.WritePort(Immediate8(m), c.A); break;
+            case 0xDB: c.A = m.ReadPort(Immediate8(m)); break;
+
+            case 0xD9:
+                std::swap(c.B, c.B1);
+                std::swap(c.C, c.C1);
+                std::swap(c.D, c.D1);
+                std::swap(c.E, c.E1);
+                std::swap(c.H, c.H1);
+                std::swap(c.L, c.L1);
+                break;
+            case 0xE3: {
+                const int low = m.ReadMemory(c.SP);
+                const int high = m.ReadMemory(c.SP + 1);
+                m.WriteMemory(c.SP, c.L);
+                m.WriteMemory(c.SP + 1, c.H);
+                c.L = low;
+                c.H = high;
+                break;
+            }
+            case 0xE9: c.PC = m.HL(); break;
+            case 0xEB:
+                std::swap(c.D, c.H);
+                std::swap(c.E, c.L);
+                break;
+            case 0xF3: c.IFF1 = 0; break;
+            case 0xFB: c.IFF1 = 1; break;
+            case 0xF9: c.SP = m.HL(); break;
+
+            // The prefixes hand the next byte to their group.
+            case 0xCB: m.PrefixState = Prefix::CB; break;
+            case 0xDD: m.PrefixState = Prefix::DD; break;
+            case 0xED: m.PrefixState = Prefix::ED; break;
+            case 0xFD: m.PrefixState = Prefix::FD; break;
         }
-        case 0xE3: {
-            const int low = m.ReadMemory(c.SP);
-            const int high = m.ReadMemory(c.SP + 1);
-            m.WriteMemory(c.SP, c.L);
-            m.WriteMemory(c.SP + 1, c.H);
-            c.L = low;
-            c.H = high;
-            return Finish(m, 1, 19, 2);
-        }
-        case 0xD3: m.WritePort(Immediate8(m), c.A); return Finish(m, 2, 11);
-        default:  // DB, IN A,(n)
-            c.A = m.ReadPort(Immediate8(m));
-            return Finish(m, 2, 11, 3);
+        Charge(m, cost);
     }
 }
 
 }  // namespace
 
-// The eight opcodes of one ALU operation: seven registers, then (HL) at +6.
-#define ALU_ROW(first, helper)                                                                          \
-    case first: case first + 1: case first + 2: case first + 3: case first + 4: case first + 5:         \
-    case first + 7:                                                                                     \
-        Finish(*this, 1, 4);                                                                            \
-        return helper(OperandReg(op & 7));                                                              \
-    case first + 6: {                                                                                   \
-        const int v = ReadMemory(HL());                                                                 \
-        Finish(*this, 1, 7);                                                                            \
-        return helper(v);                                                                               \
-    }
-
 void Machine::xx() {
-    auto& c = CpuState;
-    const int op = OpcodeByte;
-    switch (op) {
-        case 0x00: return Finish(*this, 1, 4);
-
-        case 0x01: c.C = Immediate8(*this); c.B = ReadMemory(c.PC + 2); return Finish(*this, 3, 10);
-        case 0x11: c.E = Immediate8(*this); c.D = ReadMemory(c.PC + 2); return Finish(*this, 3, 10);
-        case 0x21: c.L = Immediate8(*this); c.H = ReadMemory(c.PC + 2); return Finish(*this, 3, 10);
-        case 0x31: c.SP = Immediate16(*this); return Finish(*this, 3, 10);
-
-        case 0x02: Finish(*this, 1, 7); return WriteMemory(BC(), c.A);
-        case 0x12: Finish(*this, 1, 7); return WriteMemory(DE(), c.A);
-        case 0x0A: c.A = ReadMemory(BC()); return Finish(*this, 1, 7);
-        case 0x1A: c.A = ReadMemory(DE()); return Finish(*this, 1, 7);
-
-        case 0x03: Finish(*this, 1, 6); return IncBC();
-        case 0x13: Finish(*this, 1, 6); return IncDE();
-        case 0x23: Finish(*this, 1, 6); return IncHL();
-        case 0x33: Finish(*this, 1, 6); return IncSP();
-        case 0x0B: Finish(*this, 1, 6); return DecBC();
-        case 0x1B: Finish(*this, 1, 6); return DecDE();
-        case 0x2B: Finish(*this, 1, 6); return DecHL();
-        case 0x3B: Finish(*this, 1, 6); return DecSP();
-
-        case 0x04: case 0x0C: case 0x14: case 0x1C: case 0x24: case 0x2C: case 0x3C:  // INC r
-        case 0x05: case 0x0D: case 0x15: case 0x1D: case 0x25: case 0x2D: case 0x3D:  // DEC r
-        case 0x34: case 0x35:                                                         // INC/DEC (HL)
-        case 0xC1: case 0xD1: case 0xE1: case 0xF1:                                   // POP
-        case 0x22: case 0xE3: case 0xD3: case 0xDB:  // LD (nn),HL; EX (SP),HL; OUT; IN
-            return WorkAfterCall(*this, op);
-
-        case 0x06: case 0x0E: case 0x16: case 0x1E: case 0x26: case 0x2E: case 0x3E:
-            OperandReg(op >> 3) = Immediate8(*this);
-            return Finish(*this, 2, 7);
-        case 0x36: {
-            const int n = Immediate8(*this);
-            Finish(*this, 2, 10);
-            return WriteMemory(HL(), n);
-        }
-
-        case 0x07: RotateA(c, (c.A << 1) | (c.A >> 7), c.A >> 7); return Finish(*this, 1, 4);
-        case 0x0F: RotateA(c, (c.A >> 1) | (c.A << 7), c.A & 1); return Finish(*this, 1, 4);
-        case 0x17: RotateA(c, (c.A << 1) | c.CF, c.A >> 7); return Finish(*this, 1, 4);
-        case 0x1F: RotateA(c, (c.A >> 1) | (c.CF << 7), c.A & 1); return Finish(*this, 1, 4);
-
-        case 0x08:
-            // The flag fields travel with A; F and F1 stay where they are.
-            std::swap(c.A, c.A1);
-            std::swap(c.SF, c.SF1);
-            std::swap(c.ZF, c.ZF1);
-            std::swap(c.YF, c.YF1);
-            std::swap(c.HF, c.HF1);
-            std::swap(c.XF, c.XF1);
-            std::swap(c.PF, c.PF1);
-            std::swap(c.NF, c.NF1);
-            std::swap(c.CF, c.CF1);
-            return Finish(*this, 1, 4);
-
-        case 0x09: Finish(*this, 1, 11); return AddHL(BC());
-        case 0x19: Finish(*this, 1, 11); return AddHL(DE());
-        case 0x29: Finish(*this, 1, 11); return AddHL(HL());
-        case 0x39: Finish(*this, 1, 11); return AddHL(c.SP);
-
-        case 0x10:
-            c.B = (c.B - 1) & 0xFF;
-            if (c.B == 0) return Finish(*this, 2, 8);
-            Charge(*this, 13);
-            return JumpRel(Immediate8(*this));
-        case 0x18: Charge(*this, 12); return JumpRel(Immediate8(*this));
-        case 0x20: case 0x28: case 0x30: case 0x38:
-            if (!Condition(c, (op >> 3) & 3)) return Finish(*this, 2, 7);
-            Charge(*this, 12);
-            return JumpRel(Immediate8(*this));
-
-        case 0x2A: {
-            const int nn = Immediate16(*this);
-            c.L = ReadMemory(nn);
-            c.H = ReadMemory(nn + 1);
-            return Finish(*this, 3, 16);
-        }
-        case 0x32: {
-            const int nn = Immediate16(*this);
-            Finish(*this, 3, 13);
-            return WriteMemory(nn, c.A);
-        }
-        case 0x3A: c.A = ReadMemory(Immediate16(*this)); return Finish(*this, 3, 13);
-
-        case 0x27: Finish(*this, 1, 7); return Daa();
-        case 0x2F:
-            c.A ^= 0xFF;
-            c.HF = c.NF = 1;
-            return Finish(*this, 1, 4);
-        case 0x37:
-            c.CF = 1;
-            c.HF = c.NF = 0;
-            return Finish(*this, 1, 4);
-        case 0x3F:
-            c.HF = c.CF;
-            c.CF ^= 1;
-            c.NF = 0;
-            return Finish(*this, 1, 4);
-
-        // 40-7F: LD r,r'; the register-to-register forms are the default below.
-        case 0x46: case 0x4E: case 0x56: case 0x5E: case 0x66: case 0x6E: case 0x7E:
-            OperandReg((op >> 3) & 7) = ReadMemory(HL());
-            return Finish(*this, 1, 7);
-        case 0x70: case 0x71: case 0x72: case 0x73: case 0x74: case 0x75: case 0x77:
-            Finish(*this, 1, 7);
-            return WriteMemory(HL(), OperandReg(op & 7));
-        case 0x76:
-            // PC stays on the HALT: it runs again every pass until an interrupt.
-            Halted = true;
-            return Charge(*this, 4);
-
-        // 80-BF: one operation on A per row.
-        ALU_ROW(0x80, AluAdd)
-        ALU_ROW(0x88, AluAdc)
-        ALU_ROW(0x90, AluSub)
-        ALU_ROW(0x98, AluSbc)
-        ALU_ROW(0xA0, AluAnd)
-        ALU_ROW(0xA8, AluXor)
-        ALU_ROW(0xB0, AluOr)
-        ALU_ROW(0xB8, AluCp)
-
-        case 0xC6: case 0xCE: case 0xD6: case 0xDE: case 0xE6: case 0xEE: case 0xF6: case 0xFE: {
-            const int field = (op >> 3) & 7;
-            const int n = Immediate8(*this);
-            Finish(*this, 2, kAluImmediateTStates[field]);
-            return Alu(*this, field, n);
-        }
-
-        case 0xC0: case 0xC8: case 0xD0: case 0xD8: case 0xE0: case 0xE8: case 0xF0: case 0xF8:
-            if (!Condition(c, (op >> 3) & 7)) return Finish(*this, 1, 5, 2);
-            Charge(*this, 10, 2);
-            return PopPC();
-        case 0xC9: Charge(*this, 10); return PopPC();
-
-        case 0xC5: Finish(*this, 1, 11); return PushWord(c.B, c.C);
-        case 0xD5: Finish(*this, 1, 11); return PushWord(c.D, c.E);
-        case 0xE5: Finish(*this, 1, 11); return PushWord(c.H, c.L);
-        case 0xF5:
-            c.F = c.ComposeF();
-            Finish(*this, 1, 11);
-            return PushWord(c.A, c.F);
-
-        case 0xC2:
-            // JP NZ charges 10 either way and adds nothing to R when it jumps.
-            if (c.ZF) return Finish(*this, 3, 10);
-            c.PC = Immediate16(*this);
-            return Charge(*this, 10, 0);
-        case 0xCA: case 0xD2: case 0xDA: case 0xE2: case 0xEA: case 0xF2: case 0xFA:
-            if (!Condition(c, (op >> 3) & 7)) return Finish(*this, 3, 6);
-            c.PC = Immediate16(*this);
-            return Charge(*this, 10);
-        case 0xC3: c.PC = Immediate16(*this); return Charge(*this, 10);
-
-        case 0xC4: case 0xCC: case 0xD4: case 0xDC: case 0xE4: case 0xEC: case 0xF4: case 0xFC:
-            if (!Condition(c, (op >> 3) & 7)) return Finish(*this, 3, 10);
-            Charge(*this, 17);
-            return CallTo(Immediate16(*this));
-        case 0xCD: Charge(*this, 17); return CallTo(Immediate16(*this));
-
-        case 0xC7: case 0xCF: case 0xD7: case 0xDF: case 0xE7: case 0xEF: case 0xF7:
-            Charge(*this, 11, 2);
-            return RstTo(op & 0x38);
-        case 0xFF: Charge(*this, 11); return RstTo(0x38);
-
-        case 0xD9:
-            std::swap(c.B, c.B1);
-            std::swap(c.C, c.C1);
-            std::swap(c.D, c.D1);
-            std::swap(c.E, c.E1);
-            std::swap(c.H, c.H1);
-            std::swap(c.L, c.L1);
-            return Finish(*this, 1, 4);
-        case 0xE9: c.PC = HL(); return Charge(*this, 4);
-        case 0xEB:
-            std::swap(c.D, c.H);
-            std::swap(c.E, c.L);
-            return Finish(*this, 1, 4);
-        case 0xF3: c.IFF1 = 0; return Finish(*this, 1, 4);
-        case 0xFB: c.IFF1 = 1; return Finish(*this, 1, 4);
-        case 0xF9: c.SP = HL(); return Finish(*this, 1, 10);
-
-        // Prefixes: PC + 1, nothing charged; the instruction after them pays.
-        case 0xCB: c.PC += 1; PrefixState = Prefix::CB; return;
-        case 0xDD: c.PC += 1; PrefixState = Prefix::DD; return;
-        case 0xED: c.PC += 1; PrefixState = Prefix::ED; return;
-        case 0xFD: c.PC += 1; PrefixState = Prefix::FD; return;
-
-        default:
-            // The register-to-register loads, the only opcodes without a case above.
-            OperandReg((op >> 3) & 7) = OperandReg(op & 7);
-            return Finish(*this, 1, 4);
+    switch (OpcodeByte) {
+#define LUMIDRAX_UNPREFIXED_CASE(op) \
+    case op: return Execute<op>(*this);
+        LUMIDRAX_EVERY_OPCODE(LUMIDRAX_UNPREFIXED_CASE)
+#undef LUMIDRAX_UNPREFIXED_CASE
     }
 }
-
-#undef ALU_ROW
 
 }  // namespace lumidrax
