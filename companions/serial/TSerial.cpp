@@ -81,6 +81,9 @@ TSerial::TSerial(const std::string& device, const std::string& blockName, QWidge
     row->addWidget(ctrlC);
     layout->addLayout(row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Sized now: a window that its layout resizes while it is first shown
+    // maps as a normal window, however minimised it was shown.
+    layout->activate();
     SetIndicator(txBuff_, true);
     SetIndicator(rxBuff_, true);
     connect(ctrlC, &QPushButton::clicked, this, &TSerial::SendCtrlC);

@@ -28,10 +28,14 @@ int main(int argc, char** argv) {
     const std::string device = settings.value("port").toString().toStdString();
     try {
         orvel::TSerial window(device);
-        if (qt.arguments().contains("--minimised"))
+        if (qt.arguments().contains("--minimised")) {
+            // A window manager minimises only a window that allows it, even at
+            // its start: the window started minimised gets the minimise button.
+            window.setWindowFlag(Qt::WindowMinimizeButtonHint);
             window.showMinimized();
-        else
+        } else {
             window.show();
+        }
         return QApplication::exec();
     } catch (const MapperError& error) {
         QMessageBox::critical(nullptr, orvel::kProgramTitle, QString::fromStdString(MapperErrorText(error)));

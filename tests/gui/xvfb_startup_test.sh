@@ -5,19 +5,19 @@
 # that its window appears, that a second start is refused with its message
 # and a non-zero status, and that SIGTERM closes the first one cleanly; then,
 # on a 16-bit display, that the colour-depth warning appears and SIGTERM
-# still ends the program while it is up.
+# still ends the program while it is up.  Both companions start minimised.
 set -euo pipefail
 exe="$(realpath "$1")"
 firmware="$2"
 # A sanitized build: leaks of the X11 system libraries are not ours.
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-for tool in xvfb-run xdotool; do
+for tool in xvfb-run xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh)"; exit 1; }
 done
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime" "$work/folder"
+mkdir -m 700 "$work/runtime" "$work/folder" "$work/config"
 if compgen -G "$firmware/*.rom" >/dev/null; then
   cp "$firmware"/*.rom "$work/folder/"
 else
@@ -29,7 +29,7 @@ cat >"$work/inside-x.sh" <<'INNER'
 set -euo pipefail
 exe="$1"; work="$2"; depth="$3"
 cd "$work/folder"
-export XDG_RUNTIME_DIR="$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
 export QT_QPA_PLATFORM=xcb  # the test suite may have asked the others for offscreen
 fail() { echo "FAIL: $*"; cat "$work"/*.log 2>/dev/null || true; exit 1; }
 started=()  # whatever the test leaves running when it fails ends with it
@@ -74,6 +74,21 @@ echo "main window: $geometry"
 sleep 1
 kill -0 $first 2>/dev/null || fail "LUMIDRAX ended by itself"
 grep -q "Screen Error!" "$work/first.log" && fail "colour-depth warning on a 24-bit display"
+
+# A companion shown minimised asks the window manager for the iconic state
+# and lets it minimise the window (the Motif hints' minimise function, 8).
+for companion in ORVELUART Korvane; do
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --all --name "^$companion\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "$companion did not start"
+  xprop -id "$window" WM_HINTS | grep -q "Initial state is Iconic" || fail "$companion not started minimised"
+  functions=$(xprop -id "$window" _MOTIF_WM_HINTS | sed -n 's/.*= [^,]*, \([^,]*\),.*/\1/p')
+  (( functions & 8 )) || fail "$companion may not be minimised ($functions)"
+done
+echo "both companions started minimised"
 
 "$exe" >"$work/second.log" 2>&1 &
 second=$!
