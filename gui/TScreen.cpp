@@ -31,6 +31,9 @@ namespace lumidrax {
 namespace {
 
 constexpr QRgb kDarkGrey = qRgb(64, 64, 64);
+// The window's own keys: ones that the TVC's keyboard map leaves free, so
+// no key the machine reads is ever taken from it.
+constexpr int kVkPause = 19, kVkF11 = 122;
 constexpr int kRedrawMs = 18;
 constexpr int kBorderRows = 2 * 288;
 
@@ -362,6 +365,8 @@ void TScreen::BuildMenus() {
     AddItem(file, "I/O card 3: ", "xio3", card(3), &Machine::IoCard3);
     file->addSeparator();
     AddItem(file, "Memory dump", "xMemDump", [this] { m_.MemoryDump(); });
+    file->addSeparator();
+    AddItem(file, "Quit", "xQuit", [this] { close(); });
 
     AddItem(bar, "Reset", "xReset", [this] { m_.MenuReset(); });
     AddItem(bar, "Reset2", "xReset2", [this] { m_.MenuReset2(); });
@@ -371,7 +376,7 @@ void TScreen::BuildMenus() {
     AddItem(media, "Tape Load", "xTapeLoad", show(&AppWindows::tape));
 
     QMenu* options = addMenu("Options", "cOptions");
-    AddItem(options, "FullScreen", "xFullsc", [this] { FullScreen(); });
+    ShowKey(AddItem(options, "FullScreen", "xFullsc", [this] { FullScreen(); }), Qt::Key_F11);
     options->addSeparator();
     AddMark(options, "Screen BW", "xScrBW", &Machine::ScreenBW);
     AddMark(options, "Screen noise", "xNoise", &Machine::ScreenNoise);
@@ -392,6 +397,7 @@ void TScreen::BuildMenus() {
         speedItems_[k] = AddItem(speed, speeds[k].first, name.c_str(), [this, item] { ChooseSpeed(item); });
         speedItems_[k]->setCheckable(true);
     }
+    ShowKey(speedItems_[0], Qt::Key_Pause);
 
     QMenu* view = addMenu("View", "cView");
     AddItem(view, "TVC monitor", "xTVCmon", show(&AppWindows::tvcMon));
@@ -408,6 +414,13 @@ void TScreen::BuildMenus() {
         about_->setVisible(!about_->isVisible());
         about_->raise();
     });
+}
+
+// The key shows beside the item and acts while its menu is open; elsewhere
+// KeyDown takes it, in the main window and in the full-screen view alike.
+void TScreen::ShowKey(QAction* item, Qt::Key key) {
+    item->setShortcut(key);
+    item->setShortcutContext(Qt::WidgetShortcut);
 }
 
 void TScreen::SyncMenu() {
@@ -490,6 +503,15 @@ void TScreen::PaintPicture(QPainter& painter, const QRect& target) const {
 }
 
 void TScreen::KeyDown(int virtualKey) {
+    if (virtualKey == kVkF11 || virtualKey == kVkPause) {
+        if (virtualKey == heldWindowKey_) return;  // held down: its repeats do nothing
+        heldWindowKey_ = virtualKey;
+        if (virtualKey == kVkPause) ChooseSpeed(Speed::Pause);
+        else if (fullScreen_ && fullScreen_->isVisible()) LeaveFullScreen();
+        else FullScreen();
+        AfterCommand();
+        return;
+    }
     switch (m_.KeyDown(virtualKey)) {
         case Machine::KeyCommand::Reset: m_.MenuReset(); break;
         case Machine::KeyCommand::Reset2: m_.MenuReset2(); break;
@@ -498,7 +520,10 @@ void TScreen::KeyDown(int virtualKey) {
     AfterCommand();
 }
 
-void TScreen::KeyUp(int virtualKey) { m_.KeyUp(virtualKey); }
+void TScreen::KeyUp(int virtualKey) {
+    if (virtualKey == heldWindowKey_) heldWindowKey_ = 0;
+    m_.KeyUp(virtualKey);
+}
 
 void TScreen::PenMove(double x, double y) {
     if (std::lround(x) >= picture_->width() || std::lround(y) >= picture_->height()) return;

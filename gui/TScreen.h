@@ -143,6 +143,7 @@ class TScreen : public QMainWindow {
                      bool Machine::*mark = nullptr);
     QAction* AddMark(QWidget* menu, const char* caption, const char* name, bool Machine::*mark);
     void BuildMenus();
+    static void ShowKey(QAction* item, Qt::Key key);
     void SyncMenu();
     void SyncPortLog();
     void EndIfRequested();
@@ -166,6 +167,7 @@ class TScreen : public QMainWindow {
     std::vector<std::pair<QAction*, bool Machine::*>> marks_;
     std::array<QAction*, 4> speedItems_{};
     QAction* unload_ = nullptr;
+    int heldWindowKey_ = 0;  // F11 or Pause while held down
     bool closedByUser_ = false;
     bool ending_ = false;
 };

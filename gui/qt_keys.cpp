@@ -25,6 +25,7 @@ constexpr KeyPair kKeys[] = {
     {Qt::Key_Control, 17},
     {Qt::Key_Alt, 18},
     {Qt::Key_AltGr, 18},
+    {Qt::Key_Pause, 19},
     {Qt::Key_CapsLock, 20},
     {Qt::Key_Escape, 27},
     {Qt::Key_Space, 32},

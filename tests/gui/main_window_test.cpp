@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <string>
 
+#include "gui/FScreen.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {
@@ -49,7 +50,8 @@ TEST_F(GuiTest, MenuBarCaptionsMarksAndDefaults) {
           {"I/O card 1: RS232", "xio1", true},
           {"I/O card 2: SAA1190", "xio2", true},
           {"I/O card 3: ", "xio3", true},
-          {"Memory dump", "xMemDump"}}},
+          {"Memory dump", "xMemDump"},
+          {"Quit", "xQuit"}}},
         {"Reset", {}},
         {"Reset2", {}},
         {"Media", {{"Disk Load", "xdiskload"}, {"Tape Load", "xTapeLoad"}}},
@@ -346,6 +348,48 @@ TEST_F(GuiTest, ClosingTheWindowEndsTheProgram) {
     EXPECT_TRUE(m.EndRequested);
     EXPECT_EQ(m.RunState, 0);
     EXPECT_EQ(screen->ExitStatus(), 0);
+}
+
+TEST_F(GuiTest, QuitEndsTheProgramAsClosingDoes) {
+    int status = -1;
+    screen->onEnd = [&status](int exitStatus) { status = exitStatus; };
+    Trigger("xQuit");
+    EXPECT_TRUE(m.EndRequested);
+    EXPECT_EQ(status, 0);
+}
+
+// F11 and Pause are keys the machine never reads; the window takes them, a
+// held key acts once, and the menu items show them.
+TEST_F(GuiTest, F11TogglesFullScreenAndPausePausesOnKeysTheMachineLeavesFree) {
+    for (int virtualKey : {122, 19}) {
+        EXPECT_EQ(m.KeyDown(virtualKey), Machine::KeyCommand::None);
+        m.KeyUp(virtualKey);
+    }
+    for (uint8_t row : m.KeyMatrix) EXPECT_EQ(row, 0);
+    EXPECT_EQ(Action("xFullsc")->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_EQ(Action("xS1")->shortcut(), QKeySequence(Qt::Key_Pause));
+
+    QTest::keyPress(Picture(), Qt::Key_F11);
+    ASSERT_NE(windows.fullScreen, nullptr);
+    EXPECT_TRUE(windows.fullScreen->isVisible());
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(windows.fullScreen->Picture(), &repeat);
+    EXPECT_TRUE(windows.fullScreen->isVisible());
+    QTest::keyRelease(windows.fullScreen->Picture(), Qt::Key_F11);
+    QTest::keyClick(windows.fullScreen->Picture(), Qt::Key_F11);
+    EXPECT_FALSE(windows.fullScreen->isVisible());
+    EXPECT_TRUE(screen->isVisible());
+
+    QTest::keyClick(Picture(), Qt::Key_Pause);
+    EXPECT_TRUE(Action("xS1")->isChecked());
+    EXPECT_EQ(m.RunState, 0);
+    const int32_t before = m.InstCount;
+    m.DebugChecks = m.CountBreakOn = true;
+    m.CountBreak = before + 25;
+    QTest::keyClick(Picture(), Qt::Key_Pause);  // runs until the breakpoint stops it
+    EXPECT_EQ(m.InstCount, before + 25);
+    EXPECT_FALSE(Action("xS1")->isChecked());
+    for (uint8_t row : m.KeyMatrix) EXPECT_EQ(row, 0);
 }
 
 }  // namespace
