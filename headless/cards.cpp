@@ -17,6 +17,7 @@ int RunnerCards::PlugIn(Machine& m, const Options& o) {
     }
     if (!o.serialDevice.empty() || !o.serialLog.empty()) {
         serial_.emplace();
+        serialLogFile_ = o.serialLog;
         if (const std::string error = serial_->Open(o.serialDevice, o.serialLog); !error.empty()) {
             std::fprintf(stderr, "lumidrax-headless: %s\n", error.c_str());
             return kExitFileError;
@@ -53,7 +54,7 @@ bool RunnerCards::Finish(Machine& m) {
         ok = false;
     }
     if (serial_ && !serial_->Finish(m)) {
-        std::fprintf(stderr, "lumidrax-headless: the serial log could not be written\n");
+        std::fprintf(stderr, "lumidrax-headless: cannot write %s\n", serialLogFile_.c_str());
         ok = false;
     }
     return ok;

@@ -36,6 +36,7 @@ class RunnerCards {
     WavRecording saaWav_;
     std::string saaWavFile_;
     std::optional<SerialLine> serial_;
+    std::string serialLogFile_;
 };
 
 }  // namespace lumidrax
