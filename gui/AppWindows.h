@@ -21,12 +21,14 @@ class Machine;
 class MachineController;
 class TScreen;
 class FScreen;
+class TFloppy;
+class TTape;
 
 struct AppWindows {
     TScreen* screen = nullptr;      // the main window
     FScreen* fullScreen = nullptr;  // made by "FullScreen" on first use
-    QWidget* tape = nullptr;        // TTape, "Tape Load"
-    QWidget* floppy = nullptr;      // TFloppy, "Disk Load"
+    TTape* tape = nullptr;          // "Tape Load"
+    TFloppy* floppy = nullptr;      // "Disk Load"
     QWidget* tvcMon = nullptr;      // TVCmon, "TVC monitor"
     QWidget* cpuMon = nullptr;      // CPUmon, "Z80 monitor"
     QWidget* asse = nullptr;        // asse, "Assembler"

@@ -83,9 +83,11 @@ void TFloppy::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void TFloppy::Load(QListWidgetItem* item) {
+void TFloppy::Load(QListWidgetItem* item) { LoadFile(QFile::encodeName(item->text()).toStdString()); }
+
+void TFloppy::LoadFile(const std::filesystem::path& file) {
     // The label names the disk in the drive, so it changes only when one was loaded.
-    if (m_.FdcLoadImage(QFile::encodeName(item->text()).toStdString())) names_[0]->setText(item->text());
+    if (m_.FdcLoadImage(file)) names_[0]->setText(QFile::decodeName(file.filename().c_str()));
 }
 
 }  // namespace lumidrax

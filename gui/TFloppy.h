@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <array>
+#include <filesystem>
 
 class QLabel;
 class QListWidget;
@@ -32,6 +33,9 @@ class TFloppy : public QWidget {
 
     // The working folder's disk images, by name; read again whenever the window is shown.
     void ListFiles();
+    // A disk image into drive A, as a double click in the list loads it; a
+    // file of another folder is named by its path.
+    void LoadFile(const std::filesystem::path& file);
     QListWidget* FileList() const { return file1_; }
     QLabel* DiskName(int drive) const { return names_[drive]; }
     FloppyDriveView* Drive(int drive) const { return drives_[drive]; }

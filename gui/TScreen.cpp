@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,7 +24,10 @@
 #include <cmath>
 
 #include "core/Machine.h"
+#include "files/open_file.h"
 #include "gui/FScreen.h"
+#include "gui/TFloppy.h"
+#include "gui/TTape.h"
 #include "gui/AppWindows.h"
 #include "gui/MachineController.h"
 #include "gui/qt_keys.h"
@@ -294,6 +300,7 @@ TScreen::TScreen(Machine& machine, MachineController& controller, AppWindows& wi
     BuildMenus();
     SyncMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setAcceptDrops(true);
 
     timer2_ = new QTimer(this);
     timer2_->setObjectName("Timer2");
@@ -341,7 +348,7 @@ void TScreen::BuildMenus() {
     };
     auto panel = [this](PanelKind kind) { return [this, kind] { filePanel_->Open(kind); }; };
     auto card = [this](int n) { return [this, n] { m_.MenuIoCard(n); }; };
-    auto show = [this](QWidget* AppWindows::*window) {
+    auto show = [this](auto AppWindows::*window) {
         return [this, window] { ShowWindow(windows_.*window); };
     };
 
@@ -528,6 +535,40 @@ void TScreen::KeyUp(int virtualKey) {
 void TScreen::PenMove(double x, double y) {
     if (std::lround(x) >= picture_->width() || std::lround(y) >= picture_->height()) return;
     m_.LightPenMove(x, y);
+}
+
+void TScreen::OpenFile(const std::filesystem::path& file) {
+    const std::string problem = OpenFileProblem(file);
+    if (!problem.empty()) {
+        m_.host.ShowMessage(problem, kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+        return;
+    }
+    switch (OpenedFileKind(file)) {
+        case OpenedFile::Cas: m_.LoadCAS(file.string()); break;
+        case OpenedFile::Snapshot:
+            filePanel_->hide();
+            // A snapshot taken while the machine ran runs on, as from the file panel.
+            if (m_.LoadSnapShot(file.string()) && m_.RunState == 1) controller_.Run();
+            break;
+        case OpenedFile::Cartridge:
+            filePanel_->hide();
+            m_.LoadCRT(file.string());
+            break;
+        case OpenedFile::Tape: windows_.tape->LoadFile(file); break;
+        case OpenedFile::Disk: windows_.floppy->LoadFile(file); break;
+        case OpenedFile::Unknown: break;
+    }
+    AfterCommand();
+}
+
+void TScreen::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TScreen::dropEvent(QDropEvent* e) {
+    e->acceptProposedAction();
+    for (const QUrl& url : e->mimeData()->urls())
+        if (url.isLocalFile()) OpenFile(QFile::encodeName(url.toLocalFile()).toStdString());
 }
 
 void TScreen::EndIfRequested() {

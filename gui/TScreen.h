@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,6 +118,11 @@ class TScreen : public QMainWindow {
     // A mouse move at (x, y) pixels of Picture1.
     void PenMove(double x, double y);
     void LeaveFullScreen();
+    // A file of any folder, by its extension: .cas, .tvs and .crt as the file
+    // panel's Open loads them, .wav into the tape deck, .dsk into drive A.
+    // A file that is missing or of another kind gets a message.  Files
+    // dropped onto the window come here.
+    void OpenFile(const std::filesystem::path& file);
 
     // The border as painted over the whole client area, and the picture
     // alone, each stretched nearest-neighbour onto a target rectangle.
@@ -135,6 +141,8 @@ class TScreen : public QMainWindow {
 
    protected:
     void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
    private:
     // A menu item (or a menu-bar command) whose command is followed by

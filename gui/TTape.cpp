@@ -170,9 +170,14 @@ void TTape::ShowFiles() {
 }
 
 void TTape::Load(QListWidgetItem* item) {
-    deck_->SetLabel(QFile::decodeName(m_.TapeLoadFromList(QFile::encodeName(item->text()).toStdString()).c_str()));
+    LoadFile(QFile::encodeName(item->text()).toStdString());
     files_->hide();
     FocusPicture();
+}
+
+void TTape::LoadFile(const std::filesystem::path& file) {
+    const std::filesystem::path label = m_.TapeLoadFromList(file.string());
+    deck_->SetLabel(QFile::decodeName(label.filename().c_str()));
 }
 
 void TTape::FocusPicture() {

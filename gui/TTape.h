@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+#include <filesystem>
 
 class QLabel;
 class QListWidget;
@@ -44,6 +45,9 @@ public:
 
     // Timer1, every 10 ms: the motor, the counter and the reels.
     void Tick();
+    // A WAV file into the deck, as a double click in the list loads it; a
+    // file of another folder is named by its path.
+    void LoadFile(const std::filesystem::path& file);
     QPushButton* Button(int index) const { return buttons_[index]; }
     QListWidget* FileList() const { return files_; }
     QLabel* Counter() const { return counter_; }

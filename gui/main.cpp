@@ -1,19 +1,53 @@
 // LUMIDRAX: the emulator with its windows.  Every file it reads or writes is
-// named relative to the folder it is started in.
+// named relative to its working folder: the folder it is started in, or the
+// one --dir names (gui/CommandLine.h).
 #include <QApplication>
+#include <cstdio>
+#include <filesystem>
 
 #include "core/file_io.h"
 #include "gui/AppIcon.h"
+#include "gui/CommandLine.h"
 #include "gui/LumidraxApp.h"
 #include "gui/QtHost.h"
+#include "gui/TScreen.h"
+
+namespace {
+
+constexpr int kExitBadCommandLine = 2;
+
+// The command line is read before any window exists, so --help needs no display.
+lumidrax::CommandLine ReadCommandLine(int argc, char** argv) {
+    const QCoreApplication reader(argc, argv);
+    return lumidrax::ParseCommandLine(QCoreApplication::arguments());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     lumidrax::FailWritesPastFileSizeLimit();
+    const lumidrax::CommandLine line = ReadCommandLine(argc, argv);
+    if (line.help) {
+        std::fputs(line.helpText.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "LUMIDRAX: %s\n\n%s", line.error.toLocal8Bit().constData(),
+                     line.helpText.toLocal8Bit().constData());
+        return kExitBadCommandLine;
+    }
+    std::error_code ec;
+    if (!line.workingDir.empty() && !std::filesystem::is_directory(line.workingDir, ec)) {
+        std::fprintf(stderr, "LUMIDRAX: %s is no folder\n", line.workingDir.c_str());
+        return kExitBadCommandLine;
+    }
+
     QApplication qt(argc, argv);
     qt.setWindowIcon(lumidrax::LumidraxIcon());
     lumidrax::QtHost host;
-    lumidrax::LumidraxApp app(host);
+    lumidrax::LumidraxApp app(host, line.workingDir);
     host.controller = &app.controller();
     if (!app.StartUp()) return app.ExitStatus();
+    if (!line.file.empty()) app.screen().OpenFile(line.file);
     return app.RunToEnd();
 }

@@ -50,7 +50,8 @@ bool Machine::LoadRoms() {
 
     mex4Inserted_ = false;
     const std::string crtError = "CRT Rom File error: ";
-    if (CartridgeName == "mex4mb.crt") {
+    // The MEX4MB cartridge is known by its file's name, in whatever folder it lies.
+    if (std::filesystem::path(CartridgeName).filename() == "mex4mb.crt") {
         const auto bytes =
             ReadFileBytes(Resolve(CartridgeName), size_t{kMex4Pages} * kMex4PageSize, FileKinds::RegularOrDevice);
         if (!bytes) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # xvfb_startup_test.sh LUMIDRAX FIRMWARE_DIR
-# Starts LUMIDRAX under a real X server in a prepared working folder (the
-# self-test firmware, or blank ROM images when it has not been built), checks
+# Starts LUMIDRAX under a real X server in a prepared working folder named
+# with --dir (the self-test firmware, or blank ROM images when it has not
+# been built), checks
 # that its window appears, that a second start is refused with its message
 # and a non-zero status, and that SIGTERM closes the first one cleanly; then,
 # on a 16-bit display, that the colour-depth warning appears and SIGTERM
@@ -28,7 +29,7 @@ cp "$firmware/../saatones.dat" "$work/folder/"  # the SAA1099 card's tone table,
 cat >"$work/inside-x.sh" <<'INNER'
 set -euo pipefail
 exe="$1"; work="$2"; depth="$3"
-cd "$work/folder"
+cd "$work"  # the working folder is chosen with --dir
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
 export QT_QPA_PLATFORM=xcb  # the test suite may have asked the others for offscreen
 fail() { echo "FAIL: $*"; cat "$work"/*.log 2>/dev/null || true; exit 1; }
@@ -56,7 +57,7 @@ terminate() {
 }
 
 if [ "$depth" = 16 ]; then
-  "$exe" >"$work/shallow.log" 2>&1 &
+  "$exe" --dir "$work/folder" >"$work/shallow.log" 2>&1 &
   shallow=$!
   started+=($shallow)
   window_of $shallow "Screen Error!" >/dev/null || fail "no colour-depth warning on a 16-bit display"
@@ -65,7 +66,7 @@ if [ "$depth" = 16 ]; then
   exit 0
 fi
 
-"$exe" >"$work/first.log" 2>&1 &
+"$exe" --dir "$work/folder" >"$work/first.log" 2>&1 &
 first=$!
 started+=($first)
 main=$(window_of $first LUMIDRAX) || fail "no LUMIDRAX window"
@@ -90,7 +91,7 @@ for companion in ORVELUART Korvane; do
 done
 echo "both companions started minimised"
 
-"$exe" >"$work/second.log" 2>&1 &
+"$exe" --dir "$work/folder" >"$work/second.log" 2>&1 &
 second=$!
 started+=($second)
 box=$(window_of $second LUMIDRAX) || fail "the second start showed no message"

@@ -1,0 +1,27 @@
+// LUMIDRAX's command line:
+//
+//   LUMIDRAX [--dir DIR] [FILE]
+//
+// --dir chooses the working folder (by default the folder it is started
+// in); FILE, of any folder, opens as dropping it onto the main window does.
+// --help lists both.  Without arguments the program starts as it always has.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+
+namespace lumidrax {
+
+struct CommandLine {
+    std::filesystem::path workingDir;  // empty: the current folder
+    std::filesystem::path file;        // empty: none; made absolute against the starting folder
+    bool help = false;
+    QString helpText;
+    QString error;  // a bad command line, said in one line
+};
+
+// arguments: as QCoreApplication::arguments() gives them, the program first.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+}  // namespace lumidrax
