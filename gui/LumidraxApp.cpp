@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "gui/AppSettings.h"
 #include "gui/TScreen.h"
 
 namespace lumidrax {
@@ -81,6 +82,9 @@ bool LumidraxApp::StartUp() {
     if (lock == LockResult::Unavailable)
         std::fprintf(stderr, "LUMIDRAX: no private lock folder; a second instance will not be noticed\n");
 
+    RestoreMachineSettings(machine_);
+    RestoreWindowPositions(windows_);
+    screen_->AfterCommand();  // the marks as restored
     termination_ = CloseOnTerminationSignals(*screen_);
     screen_->show();
     QCoreApplication::processEvents();  // let the window paint before the ROMs load
@@ -88,6 +92,7 @@ bool LumidraxApp::StartUp() {
     machine_.CpuPowerOn();
     machine_.CpuReset();
     if (!machine_.LoadRoms()) {  // its message is shown
+        ForgetRomSetSettings();  // the next start reads the ROMs a first start reads
         exitStatus_ = screen_->ExitStatus();
         return false;
     }
@@ -125,6 +130,8 @@ int LumidraxApp::RunToEnd() {
         QApplication::exec();
         inEventLoop_ = false;
     }
+    SaveMachineSettings(machine_);
+    SaveWindowPositions(windows_);
     machine_.FinishRecordings();
     machine_.SerialLinkClose();
     exitStatus_ = screen_->ExitStatus();

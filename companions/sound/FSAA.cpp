@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -137,12 +138,39 @@ void FSAA::Play() {
         QMessageBox::warning(this, "DirectSound Error", QString::fromStdString(error));
         return;
     }
-    Player().SoundPlay();
+    playing_ = Player().SoundPlay();
 }
 
 void FSAA::Stop() {
     feed_.AbortWait();
     Player().SoundStop();
+    playing_ = false;
+}
+
+namespace {
+
+QString EffectKey(int effect) { return "Effects/" + QString::number(effect); }
+
+}  // namespace
+
+std::vector<std::pair<const char*, QSlider*>> FSAA::Sliders() const {
+    return {{"Sliders/VolumeIn", VolumeIn}, {"Sliders/VolumeOut", VolumeOut}, {"Sliders/CutOff", CutOff},
+            {"Sliders/Delay", DelayLength}, {"Sliders/Feedback", Feedback},   {"Sliders/DryWet", DryWet}};
+}
+
+bool FSAA::RestoreSettings(const QSettings& settings) {
+    for (int e = 0; e < EffectCount; ++e)
+        EffectChecks[e]->setChecked(settings.value(EffectKey(e), EffectChecks[e]->isChecked()).toBool());
+    for (const auto& [key, slider] : Sliders()) slider->setValue(settings.value(key, slider->value()).toInt());
+    Check1->setChecked(settings.value("Osc", Check1->isChecked()).toBool());
+    return settings.value("Playing", false).toBool();
+}
+
+void FSAA::SaveSettings(QSettings& settings) const {
+    for (int e = 0; e < EffectCount; ++e) settings.setValue(EffectKey(e), EffectChecks[e]->isChecked());
+    for (const auto& [key, slider] : Sliders()) settings.setValue(key, slider->value());
+    settings.setValue("Osc", Check1->isChecked());
+    settings.setValue("Playing", playing_);
 }
 
 void FSAA::NeedWavData(uint8_t* half, size_t length) {

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "companions/sound/SoundFeed.h"
 
@@ -16,6 +18,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSettings;
 class QSlider;
 
 namespace lumidrax::tonkavu {
@@ -32,6 +35,12 @@ class FSAA : public QWidget {
 
     void Play();
     void Stop();
+    // The effects, the sliders and "Osc" as the user left them, and whether
+    // sound was playing; true when it was.  Nothing stored leaves the
+    // controls at their start values and gives false.
+    bool RestoreSettings(const QSettings& settings);
+    void SaveSettings(QSettings& settings) const;
+    bool Playing() const { return playing_; }
     DirectSoundPlay& Player();
     SoundFeed& Feed() { return feed_; }
 
@@ -55,10 +64,12 @@ class FSAA : public QWidget {
 
    private:
     void NeedWavData(uint8_t* half, size_t length);
+    std::vector<std::pair<const char*, QSlider*>> Sliders() const;
     QSlider* AddSlider(QGridLayout* grid, const char* caption, int low, int high, int start, int& setting);
 
     SoundFeed feed_;
     std::unique_ptr<frmDX_Play> host_;
+    bool playing_ = false;  // since "Play" started the sound, until "Stop"
 };
 
 // A black oscilloscope picture of 220 x 65 pixels with green points.

@@ -2,6 +2,8 @@
 // the emulator hands over in shared memory, through an effects chain.
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
+#include <QTimer>
 #include <cstdio>
 
 #include "companions/sound/FSAA.h"
@@ -17,12 +19,18 @@ int main(int argc, char** argv) {
     }
     try {
         lumidrax::tonkavu::FSAA window;
+        // Sound that played when the user last closed the window plays on
+        // at this start; the first start waits for "Play".
+        QSettings settings("LUMIDRAX", "tonkavu");
+        if (window.RestoreSettings(settings)) QTimer::singleShot(0, &window, &lumidrax::tonkavu::FSAA::Play);
         // LUMIDRAX starts its companion minimised.
         if (QApplication::arguments().contains("--minimised"))
             window.showMinimized();
         else
             window.show();
-        return app.exec();
+        const int status = app.exec();
+        window.SaveSettings(settings);
+        return status;
     } catch (const lumidrax::MapperError& error) {
         QMessageBox::critical(nullptr, "tonkavu",
                               QString("Error %1 (%2): %3")

@@ -1,7 +1,9 @@
 // The window tests share one QApplication, on the offscreen platform unless
 // the environment names another.  Settings go to a folder of this process's
-// own, so tests running side by side never see each other's.
+// own, so tests running side by side never see each other's, nor the user's;
+// the programs the tests start keep theirs there too.
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

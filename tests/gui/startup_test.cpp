@@ -1,4 +1,8 @@
+#include <QAction>
+#include <QSettings>
 #include <QTimer>
+#include <filesystem>
+#include <functional>
 #include <cstdlib>
 
 #include "ipc/instance_lock.h"
@@ -65,6 +69,57 @@ TEST_F(StartUpTest, RunsUntilTheWindowIsClosed) {
     EXPECT_EQ(app.RunToEnd(), 0);
     EXPECT_GT(app.machine().ClockCycles, 0);
     EXPECT_TRUE(app.machine().EndRequested);
+}
+
+// The marks, the ROM set, the cards, the speed and the window positions come
+// back at the next start; a first start is the machine as it always starts,
+// and a ROM set that cannot be read is forgotten.
+TEST_F(StartUpTest, SettingsAreKeptBetweenRuns) {
+    QSettings("LUMIDRAX", "LUMIDRAX").clear();
+    const auto run = [this](const std::function<void(LumidraxApp&)>& whileRunning) {
+        QtHostWithoutCompanions qtHost;
+        LumidraxApp app(qtHost, dir.path());
+        qtHost.controller = &app.controller();
+        if (!app.StartUp()) return;
+        whileRunning(app);
+        QTimer::singleShot(50, &app.screen(), [&app] { app.screen().close(); });
+        app.RunToEnd();
+    };
+    const auto mark = [](LumidraxApp& app, const char* name) {
+        return app.screen().findChild<QAction*>(name)->isChecked();
+    };
+    bool ran = false;
+    run([&](LumidraxApp& app) {
+        ran = true;
+        Machine& m = app.machine();
+        EXPECT_FALSE(m.Basic22 || m.ScreenBW || m.IoCard1 || m.SpeedItems.Fast);
+        EXPECT_TRUE(m.SoundOn && m.SpeedItems.Normal);
+        for (const char* item : {"xBasic", "xScrBW", "xSound", "xio1", "xS4"})
+            app.screen().findChild<QAction*>(item)->trigger();
+        app.screen().move(123, 45);
+    });
+    ASSERT_TRUE(ran);
+    run([&](LumidraxApp& app) {
+        Machine& m = app.machine();
+        EXPECT_TRUE(m.Basic22 && m.ScreenBW && m.IoCard1);
+        EXPECT_FALSE(m.SoundOn);
+        EXPECT_EQ(m.SpeedMode, Speed::Fast);
+        EXPECT_EQ(m.MemoryImage[0x18000], kBasic22Byte);  // the power cycle read the 2.2 set
+        for (const char* item : {"xBasic", "xScrBW", "xio1", "xS4"}) EXPECT_TRUE(mark(app, item)) << item;
+        EXPECT_FALSE(mark(app, "xSound"));
+        EXPECT_EQ(app.screen().pos(), QPoint(123, 45));
+    });
+
+    std::filesystem::remove(dir.path() / "TVC22_D6.rom");
+    {
+        LumidraxApp app(host, dir.path());
+        EXPECT_FALSE(app.StartUp());  // "Rom File error: TVC22_D6.rom"
+    }
+    LumidraxApp app(host, dir.path());
+    EXPECT_TRUE(app.StartUp());
+    EXPECT_FALSE(app.machine().Basic22);
+    EXPECT_TRUE(app.machine().ScreenBW);
+    QSettings("LUMIDRAX", "LUMIDRAX").clear();
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ cleanup() {
     rm -rf "$runtime"
 }
 trap cleanup EXIT
-export XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+export XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 
 "$tonkavu" --minimised 2>/dev/null &
 first=$!

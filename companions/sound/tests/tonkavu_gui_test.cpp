@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
@@ -135,10 +137,45 @@ TEST_F(WindowTest, ClosingTheWindowWhileItWaitsForTheEmulatorEndsTheWait) {
     EXPECT_EQ(window->Text1->text(), "1");
 }
 
+// The effects, sliders and "Osc" come back at the next start, and sound
+// that played when the window closed plays on; nothing stored is a first
+// start, which waits for "Play".
+TEST_F(WindowTest, SettingsComeBackAtTheNextStart) {
+    QSettings settings("LUMIDRAX", "tonkavu-test");
+    settings.clear();
+    EXPECT_FALSE(window->RestoreSettings(settings));
+    EXPECT_EQ(window->VolumeIn->value(), 100);
+    EXPECT_EQ(window->DelayBox->text(), "50");
+    EXPECT_FALSE(window->EffectChecks[3]->isChecked());
+
+    window->EffectChecks[3]->setChecked(true);
+    window->VolumeIn->setValue(250);
+    window->DelayLength->setValue(2204);
+    window->Check1->setChecked(false);
+    window->Play();
+    ASSERT_TRUE(window->Playing());
+    window->SaveSettings(settings);
+    window->Stop();
+
+    FSAA next(prefix + "MMDemo", prefix + "MMDemo2");
+    EXPECT_TRUE(next.RestoreSettings(settings));
+    EXPECT_TRUE(next.EffectChecks[3]->isChecked());
+    EXPECT_TRUE(next.Feed().chain.settings.Effect[3]);
+    EXPECT_EQ(next.VolumeIn->value(), 250);
+    EXPECT_EQ(next.Feed().chain.settings.VolumeIn, 250);
+    EXPECT_EQ(next.DelayLength->value(), 2204);
+    EXPECT_FALSE(next.Check1->isChecked());
+    next.SaveSettings(settings);  // never played: the next start waits
+    EXPECT_FALSE(window->RestoreSettings(settings));
+    settings.clear();
+}
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication app(argc, argv);
+    QTemporaryDir settings;  // never the user's settings
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
