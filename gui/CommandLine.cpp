@@ -12,6 +12,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                                         "of the machine are (default: the current folder).",
                                  "DIR");
     parser.addOption(dir);
+    const QCommandLineOption userFolder("user-folder", "Use the per-user working folder $XDG_DATA_HOME/lumidrax "
+                                                       "(~/.local/share/lumidrax), filled in from the installed "
+                                                       "firmware and card files on every start; your own files "
+                                                       "there are never overwritten.");
+    parser.addOption(userFolder);
     const QCommandLineOption help({"h", "help"}, "Show this help.");
     parser.addOption(help);
     parser.addPositionalArgument("FILE", "A .cas, .tvs or .crt file to open as the file panel's Open does, a .wav "
@@ -24,6 +29,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return line;
     }
     line.help = parser.isSet(help);
+    line.userFolder = parser.isSet(userFolder);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         line.error = "One FILE at most, not " + QString::number(files.size());

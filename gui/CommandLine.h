@@ -1,10 +1,11 @@
 // LUMIDRAX's command line:
 //
-//   LUMIDRAX [--dir DIR] [FILE]
+//   LUMIDRAX [--dir DIR | --user-folder] [FILE]
 //
 // --dir chooses the working folder (by default the folder it is started
-// in); FILE, of any folder, opens as dropping it onto the main window does.
-// --help lists both.  Without arguments the program starts as it always has.
+// in); --user-folder, which the desktop entry gives, chooses the per-user
+// one (platform/user_folder.h); FILE, of any folder, opens as dropping it
+// onto the main window does.  --help lists them.  Without arguments the program starts as it always has.
 #pragma once
 
 #include <QString>
@@ -16,6 +17,7 @@ namespace lumidrax {
 struct CommandLine {
     std::filesystem::path workingDir;  // empty: the current folder
     std::filesystem::path file;        // empty: none; made absolute against the starting folder
+    bool userFolder = false;  // --user-folder; --dir goes first
     bool help = false;
     QString helpText;
     QString error;  // a bad command line, said in one line

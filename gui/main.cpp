@@ -1,6 +1,6 @@
 // LUMIDRAX: the emulator with its windows.  Every file it reads or writes is
-// named relative to its working folder: the folder it is started in, or the
-// one --dir names (gui/CommandLine.h).
+// named relative to its working folder: the folder it is started in, the
+// one --dir names, or the per-user one of --user-folder (gui/CommandLine.h).
 #include <QApplication>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "gui/LumidraxApp.h"
 #include "gui/QtHost.h"
 #include "gui/TScreen.h"
+#include "platform/user_folder.h"
 
 namespace {
 
@@ -37,15 +38,22 @@ int main(int argc, char** argv) {
         return kExitBadCommandLine;
     }
     std::error_code ec;
-    if (!line.workingDir.empty() && !std::filesystem::is_directory(line.workingDir, ec)) {
-        std::fprintf(stderr, "LUMIDRAX: %s is no folder\n", line.workingDir.c_str());
+    std::filesystem::path workingDir = line.workingDir;
+    if (workingDir.empty() && line.userFolder) {
+        workingDir = lumidrax::UserWorkFolder();
+        const auto program = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+        const std::string problem = lumidrax::PrepareWorkFolder(lumidrax::InstalledDataFolder(program), workingDir);
+        if (!problem.empty()) std::fprintf(stderr, "LUMIDRAX: %s\n", problem.c_str());
+    }
+    if (!workingDir.empty() && !std::filesystem::is_directory(workingDir, ec)) {
+        std::fprintf(stderr, "LUMIDRAX: %s is no folder\n", workingDir.c_str());
         return kExitBadCommandLine;
     }
 
     QApplication qt(argc, argv);
     qt.setWindowIcon(lumidrax::LumidraxIcon());
     lumidrax::QtHost host;
-    lumidrax::LumidraxApp app(host, line.workingDir);
+    lumidrax::LumidraxApp app(host, workingDir);
     host.controller = &app.controller();
     if (!app.StartUp()) return app.ExitStatus();
     if (!line.file.empty()) app.screen().OpenFile(line.file);

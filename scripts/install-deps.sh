@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libz80ex-dev pasmo sox poppler-utils
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils desktop-file-utils
 )
 
 missing=()

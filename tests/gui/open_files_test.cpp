@@ -99,9 +99,12 @@ TEST(CommandLineTest, FileDirAndHelp) {
     EXPECT_EQ(both.file, std::filesystem::current_path() / "games/a.cas");  // against the starting folder
     EXPECT_TRUE(both.error.isEmpty());
 
+    EXPECT_TRUE(parse({"--user-folder"}).userFolder);
+    EXPECT_FALSE(none.userFolder);
+
     const CommandLine help = parse({"--help"});
     EXPECT_TRUE(help.help);
-    for (const char* listed : {"--dir <DIR>", "[FILE]", ".dsk"}) EXPECT_TRUE(help.helpText.contains(listed)) << listed;
+    for (const char* listed : {"--dir <DIR>", "--user-folder", "[FILE]", ".dsk"}) EXPECT_TRUE(help.helpText.contains(listed)) << listed;
 
     for (const QStringList& bad : {QStringList{"--bogus"}, QStringList{"a.cas", "b.cas"}, QStringList{"--dir"}})
         EXPECT_FALSE(parse(bad).error.isEmpty()) << bad.join(' ').toStdString();

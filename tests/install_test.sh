@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# install_test.sh BUILD_DIR: cmake --install into a prefix of its own puts
+# the four programs, the firmware images, the card files, the desktop entry
+# (desktop-file-validate clean) and the icon there; the installed LUMIDRAX
+# answers --help.
+set -euo pipefail
+build="$1"
+command -v desktop-file-validate >/dev/null || { echo "missing desktop-file-validate (scripts/install-deps.sh)"; exit 1; }
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for file in bin/LUMIDRAX bin/tonkavu bin/ORVELserial bin/lumidrax-headless \
+    share/lumidrax/firmware/TVC12_D4.rom share/lumidrax/firmware/TVC12_D3.rom share/lumidrax/firmware/TVC12_D7.rom \
+    share/lumidrax/firmware/TVC22_D6.rom share/lumidrax/firmware/TVC22_D4.rom share/lumidrax/firmware/TVC22_D7.rom \
+    share/lumidrax/saatones.dat share/lumidrax/techno.wav \
+    share/applications/lumidrax.desktop share/icons/hicolor/scalable/apps/lumidrax.svg; do
+  [ -s "$prefix/$file" ] || { echo "FAIL: $file not installed"; exit 1; }
+done
+for program in LUMIDRAX tonkavu ORVELserial lumidrax-headless; do
+  [ -x "$prefix/bin/$program" ] || { echo "FAIL: $program not executable"; exit 1; }
+done
+out=$(desktop-file-validate "$prefix/share/applications/lumidrax.desktop" 2>&1) || { echo "FAIL: $out"; exit 1; }
+[ -z "$out" ] || { echo "FAIL: desktop-file-validate says: $out"; exit 1; }
+grep -q '^Exec=LUMIDRAX --user-folder' "$prefix/share/applications/lumidrax.desktop" || { echo "FAIL: Exec"; exit 1; }
+QT_QPA_PLATFORM=offscreen "$prefix/bin/LUMIDRAX" --help | grep -q -- "--user-folder" || { echo "FAIL: installed --help"; exit 1; }
+echo "installed and valid under $prefix"
