@@ -3,12 +3,17 @@
 //
 // Window events run only at frame ends, so no handler ever sees an
 // instruction half done.  Pacing sleeps in 10 ms slices, then sleeps to the
-// last millisecond of the 20 ms frame and spins only that, so a paced
-// emulator does not burn a core.  The pass is the hot path: everything
-// rare (prefixed groups, frame end, breakpoints) lives out of line.
+// last tenth of a millisecond of the 20 ms frame and spins only that, so a
+// paced emulator does not burn a core (a sleep ends some 50 us late).  The
+// pass is the hot path: everything rare (prefixed groups, frame end,
+// breakpoints) lives out of line.
 #include "core/Machine.h"
 
 namespace lumidrax {
+
+namespace {
+constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
+}  // namespace
 
 // Inlined into RunLoop, so that the loop keeps its state in registers
 // between passes instead of entering and leaving a function per instruction.
@@ -109,7 +114,7 @@ void Machine::FrameEnd() {
                 host.SleepMs(10);
                 elapsed = host.NowMs() - lastFrameMs_;
             }
-            if (elapsed < 19) host.SleepMs(19 - elapsed);
+            if (elapsed < kSpinFromMs) host.SleepMs(kSpinFromMs - elapsed);
             while (host.NowMs() - lastFrameMs_ < 20) {
             }
         }

@@ -50,6 +50,9 @@ extern "C" char** environ;
 
 }  // namespace
 
+// The host is made on the window thread, which runs and paces the machine.
+QtHost::QtHost() { WakeOnTimeInThisThread(); }
+
 MsgAnswer QtHost::ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
                               MsgButtons buttons) {
     // A copy on stderr tells a user who started the program from a terminal

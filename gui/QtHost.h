@@ -13,6 +13,7 @@ class MachineController;
 
 class QtHost : public Host {
    public:
+    QtHost();
     MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
                           MsgButtons buttons) override;
     void DoEvents() override;

@@ -1,5 +1,7 @@
 #include "platform/posix_time.h"
 
+#include <sys/prctl.h>
+
 #include <cerrno>
 #include <ctime>
 
@@ -19,5 +21,7 @@ void SleepPrecise(double ms) {
     while (clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, &ts) == EINTR) {
     }
 }
+
+void WakeOnTimeInThisThread() { ::prctl(PR_SET_TIMERSLACK, 1UL); }
 
 }  // namespace lumidrax

@@ -5,5 +5,8 @@ namespace lumidrax {
 
 double MonotonicMs();
 void SleepPrecise(double ms);
+// Lets this thread's sleeps end on time rather than up to 50 us late (the
+// kernel's default timer slack), so frame pacing spins less.
+void WakeOnTimeInThisThread();
 
 }  // namespace lumidrax
