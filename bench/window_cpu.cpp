@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     qt.setWindowIcon(LumidraxIcon());
     QtHost host;
     LumidraxApp app(host);
-    host.windows = &app.windows();
+    host.controller = &app.controller();
     if (!app.StartUp()) return app.ExitStatus();
 
     Machine& m = app.machine();

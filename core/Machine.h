@@ -56,6 +56,8 @@ const char* PrefixText(Prefix p);
 
 enum class Speed : uint8_t { Pause, Slow, Normal, Fast };
 
+constexpr size_t kShownVideoBytes = 256 * 64;  // the displayed rows of 64 video bytes
+
 enum class RunResult { Stopped, EndProgram };
 
 constexpr const char* kAppTitle = "LUMIDRAX";
@@ -259,13 +261,21 @@ public:
     uint32_t RefreshCount = 0;
     std::array<uint32_t, 288> BorderLines{};  // 0x00BBGGRR per border line pair
     uint32_t ScreenNoiseState = 0x9E3779B9;   // the "Screen noise" random source (xorshift32)
+    // Frame-buffer lines [first, end) that a render changed.
+    struct ChangedLines {
+        int first = 0, end = 0;
+        bool Any() const { return end > first; }
+    };
     // The picture height (480 with "Basic 2.2", else 8 x CRTC register 6, at
     // most the 512 lines of ScreenBits) and the mode renderer, into ScreenBits.
-    // It renders unconditionally: the caller tests ScreenRender ("Screen").
-    void RenderScreen();
-    void Srefresh2();
-    void Srefresh4();
-    void Srefresh16();
+    // It renders whenever called: the caller tests ScreenRender ("Screen").
+    // A TVC line whose bytes and colours are those of the last render keeps
+    // its pixels, so a view repaints only the lines returned.
+    ChangedLines RenderScreen();
+    // all: every line, else only those whose bytes changed.
+    ChangedLines Srefresh2(bool all);
+    ChangedLines Srefresh4(bool all);
+    ChangedLines Srefresh16(bool all);
     bool ScreenNoiseHit();
     // Copies the 288 line-pair colours into strips, then carries the last into all.
     // The caller tests BorderRender ("Border").
@@ -525,6 +535,10 @@ private:
 
     bool mex4Inserted_ = false;
     bool inRunLoop_ = false;
+    // The video bytes of each displayed row and the mode, palette and noise
+    // option at the last render (machine/video.cpp).
+    std::array<uint8_t, kShownVideoBytes> shownVideo_{};
+    std::array<int, 7> shownInputs_{};
     int32_t lastHistoryPc_ = 0;
     double lastFrameMs_ = 0;
     bool pacedBefore_ = false;

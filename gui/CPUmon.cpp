@@ -18,6 +18,7 @@
 #include "core/Machine.h"
 #include "core/text.h"
 #include "gui/MachineController.h"
+#include "gui/ScreenFit.h"
 
 namespace lumidrax {
 
@@ -121,7 +122,7 @@ CPUmon::CPUmon(Machine& machine, MachineController& controller, QWidget* parent)
     right->addWidget(BuildBreakpoints());
     right->addStretch();
 
-    auto* top = new QHBoxLayout(this);
+    auto* top = new QHBoxLayout(ScrollableContent(this));
     top->addLayout(left);
     top->addWidget(BuildListing());
     top->addLayout(right);

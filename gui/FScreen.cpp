@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <cmath>
 
 #include "gui/TScreen.h"
 #include "machine/fullscreen_geometry.h"
@@ -81,7 +82,16 @@ void FScreen::Refresh() {
     if (picture_->geometry() != pictureRect) picture_->setGeometry(pictureRect);
     const QRect whole = screen()->geometry();
     if (geometry() != whole) setGeometry(whole);
-    update();
+    // The copies: what changed in the main window since the last refresh.
+    const TScreen::Damage damage = screen_.TakeFullScreenDamage();
+    if (damage.border) update();  // FPic1 is opaque: this repaints the border around it only
+    const int lines = screen_.PictureLines();
+    if (damage.endLine > damage.firstLine && lines > 0) {
+        const double lineHeight = static_cast<double>(picture_->height()) / lines;
+        const int top = static_cast<int>(std::floor(damage.firstLine * lineHeight));
+        const int bottom = static_cast<int>(std::ceil(damage.endLine * lineHeight));
+        picture_->update(0, top, picture_->width(), bottom - top);
+    }
 }
 
 // The border stretched over the whole view.  The main picture is not copied

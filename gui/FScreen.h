@@ -1,6 +1,7 @@
 // FScreen: the full-screen view "TVC".  A borderless window over the whole
 // screen that every 18 ms stretches the main window's border onto itself and
-// the picture onto FPic1.  Keys go on to the keyboard
+// the picture onto FPic1, as far as they changed since the last time (the
+// main window keeps the account).  Keys go on to the keyboard
 // matrix, the mouse to the light pen; Escape returns to the main window.
 // Nothing is rendered here: the main window keeps rendering while hidden.
 #pragma once

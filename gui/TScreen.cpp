@@ -1,6 +1,7 @@
 #include "gui/TScreen.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -16,12 +17,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/Machine.h"
 #include "files/open_file.h"
@@ -31,6 +34,8 @@
 #include "gui/AppWindows.h"
 #include "gui/MachineController.h"
 #include "gui/qt_keys.h"
+#include "machine/status_line.h"
+#include "platform/posix_time.h"
 
 namespace lumidrax {
 
@@ -41,24 +46,33 @@ constexpr QRgb kDarkGrey = qRgb(64, 64, 64);
 // no key the machine reads is ever taken from it.
 constexpr int kVkPause = 19, kVkF11 = 122;
 constexpr int kRedrawMs = 18;
-constexpr int kBorderRows = 2 * 288;
+constexpr int kStatusMs = 500;
+constexpr int kBorderStrips = 288;  // each two window rows high
+constexpr int kPictureLines = 512;  // of ScreenBits
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
-// The window's client area: dark grey under the border strips.
+// The window's client area: the border strips, and dark grey beside them
+// when the window is not of the picture's shape.
 class SurfaceView : public QWidget {
    public:
     explicit SurfaceView(TScreen& screen) : screen_(screen) {
         setObjectName("Surface");
-        setFixedSize(TScreen::kClientWidth, TScreen::kClientHeight);
+        setMinimumSize(TScreen::kClientWidth / 2, TScreen::kClientHeight / 2);
         setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    QSize sizeHint() const override {
+        return QSize(TScreen::kClientWidth, TScreen::kClientHeight) * screen_.Zoom();
     }
 
    protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        screen_.PaintBorder(p, rect());
+        const QRect content = screen_.ContentRect();
+        if (content != rect()) p.fillRect(QRegion(rect()).subtracted(content).boundingRect(), kDarkGrey);
+        screen_.PaintBorder(p, content);
     }
+    void resizeEvent(QResizeEvent*) override { screen_.Relayout(); }
 
    private:
     TScreen& screen_;
@@ -72,6 +86,42 @@ const char kVersionHistory[] =
     "V.1.0  Az első változat: TVC 64K, BASIC 1.2, 2, 4 és 16 színes képernyő, hang.";
 
 }  // namespace
+
+// ---- the status bar ----
+
+StatusBarView::StatusBarView(Machine& machine, QMainWindow& window) : m_(machine) {
+    QStatusBar* bar = window.statusBar();
+    bar->setObjectName("StatusBar");
+    bar->setSizeGripEnabled(true);
+    speed_ = new QLabel(bar);
+    speed_->setObjectName("StatusSpeed");
+    tape_ = new QLabel("Tape", bar);
+    tape_->setObjectName("StatusTape");
+    disk_ = new QLabel("Disk", bar);
+    disk_->setObjectName("StatusDisk");
+    bar->addWidget(speed_);
+    bar->addPermanentWidget(tape_);
+    bar->addPermanentWidget(disk_);
+    tape_->hide();
+    disk_->hide();
+    timer_ = new QTimer(bar);
+    timer_->setObjectName("StatusTimer");
+    QObject::connect(timer_, &QTimer::timeout, bar, [this] { Refresh(); });
+    timer_->start(kStatusMs);
+    Refresh();
+}
+
+void StatusBarView::Refresh() {
+    const int64_t tStates = m_.ClockCycles + m_.TStates;
+    const double now = MonotonicMs();
+    const StatusLine line = MakeStatusLine(m_, tStates - lastTStates_, now - lastMs_);
+    lastTStates_ = tStates;
+    lastMs_ = now;
+    const QString speed = QString::fromStdString(line.speed);
+    if (speed_->text() != speed) speed_->setText(speed);
+    tape_->setVisible(line.tapeMotor);
+    disk_->setVisible(line.diskActive);
+}
 
 // ---- Picture1 ----
 
@@ -274,32 +324,29 @@ TScreen::TScreen(Machine& machine, MachineController& controller, AppWindows& wi
     : m_(machine),
       controller_(controller),
       windows_(windows),
-      screenImage_(machine.ScreenBits.data(), kPictureWidth, 512, kPictureWidth * 4, QImage::Format_RGB32),
-      borderImage_(1, kBorderRows, QImage::Format_RGB32) {
+      screenImage_(machine.ScreenBits.data(), kPictureWidth, kPictureLines, kPictureWidth * 4,
+                   QImage::Format_RGB32),
+      pictureHeight_(std::clamp(machine.PictureHeight, 0, kPictureLines)) {
     setObjectName("TScreen");
     setWindowTitle(kAppTitle);
-    borderImage_.fill(kDarkGrey);
+    shownStrips_.fill(kDarkGrey);
 
     surface_ = new SurfaceView(*this);
     setCentralWidget(surface_);
     picture_ = new PictureView(*this, surface_);
-    picture_->setGeometry(kPictureLeft, kPictureTop, kPictureWidth, std::clamp(m_.PictureHeight, 0, 512));
 
     portLog_ = new QListWidget(surface_);
     portLog_->setObjectName("List1");
-    portLog_->setGeometry(kClientWidth - 12, 0, 12, kClientHeight);
     portLog_->setFocusPolicy(Qt::NoFocus);
     portLog_->hide();
 
     filePanel_ = new FilePanelView(m_, *this, surface_);
-    filePanel_->setGeometry(kPictureLeft, kPictureTop, kPictureWidth, 480);
-
     about_ = new AboutPanel(surface_);
-    about_->setGeometry(0, kPictureTop, 300, 420);
 
+    statusBar_ = std::make_unique<StatusBarView>(m_, *this);
     BuildMenus();
     SyncMenu();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    FitWindowToClientArea();
     setAcceptDrops(true);
 
     timer2_ = new QTimer(this);
@@ -317,6 +364,65 @@ TScreen::~TScreen() = default;
 
 QWidget* TScreen::Picture() const { return picture_; }
 QRect TScreen::PictureGeometry() const { return picture_->geometry(); }
+
+QRect TScreen::ContentRect() const {
+    const QSize wanted = QSize(kClientWidth, kClientHeight).scaled(surface_->size(), Qt::KeepAspectRatio);
+    const QPoint origin((surface_->width() - wanted.width()) / 2, (surface_->height() - wanted.height()) / 2);
+    return QRect(origin, wanted);
+}
+
+// A rectangle of the 575 x 574 client area at the client area's scale.
+QRect TScreen::ScaledRect(double x, double y, double width, double height) const {
+    const QRect content = ContentRect();
+    const int left = content.x() + static_cast<int>(std::lround(x * scale_));
+    const int top = content.y() + static_cast<int>(std::lround(y * scale_));
+    return QRect(QPoint(left, top), QPoint(content.x() + static_cast<int>(std::lround((x + width) * scale_)) - 1,
+                                           content.y() + static_cast<int>(std::lround((y + height) * scale_)) - 1));
+}
+
+void TScreen::Relayout() {
+    scale_ = static_cast<double>(ContentRect().width()) / kClientWidth;
+    picture_->setGeometry(ScaledRect(kPictureLeft, kPictureTop, kPictureWidth, pictureHeight_));
+    // The panels and the log keep their size; they move with the picture.
+    const QRect picture = ScaledRect(kPictureLeft, kPictureTop, kPictureWidth, 480);
+    filePanel_->setGeometry(picture.x(), picture.y(), kPictureWidth, 480);
+    about_->setGeometry(ContentRect().x(), picture.y(), 300, 420);
+    portLog_->setGeometry(ContentRect().right() - 11, ContentRect().y(), 12, ContentRect().height());
+}
+
+void TScreen::SetZoom(int zoom) {
+    zoom_ = std::clamp(zoom, 1, kMaxZoom);
+    for (int k = 0; k < kMaxZoom; ++k) zoomItems_[static_cast<size_t>(k)]->setChecked(k + 1 == zoom_);
+    surface_->updateGeometry();
+    if (isVisible()) resize(size() - surface_->size() + surface_->sizeHint());
+    else FitWindowToClientArea();
+}
+
+// The window as large as its client area at the zoom wants, even where that
+// is more than the two thirds of the screen a new window is given by default.
+void TScreen::FitWindowToClientArea() {
+    ensurePolished();
+    layout()->invalidate();
+    resize(sizeHint());
+}
+
+// The client area keeps its size: the window grows or shrinks by the bar.
+void TScreen::SetStatusBarShown(bool shown) {
+    statusBarItem_->setChecked(shown);
+    if (shown == StatusBarShown()) return;
+    const int bar = statusBar()->sizeHint().height();
+    statusBar()->setVisible(shown);
+    if (shown) {
+        statusBar_->Refresh();
+        statusBar_->Timer()->start();
+    } else {
+        statusBar_->Timer()->stop();
+    }
+    if (isVisible()) resize(width(), height() + (shown ? bar : -bar));
+    else FitWindowToClientArea();
+}
+
+bool TScreen::StatusBarShown() const { return statusBar()->isVisibleTo(this); }
 
 QAction* TScreen::AddItem(QWidget* menu, const char* caption, const char* name, std::function<void()> command,
                           bool Machine::*mark) {
@@ -416,6 +522,7 @@ void TScreen::BuildMenus() {
     AddItem(view, "SAA1099", "xSAA", show(&AppWindows::saa));
     AddItem(view, "ErrorSim", "xErrorSim", show(&AppWindows::errorSim));
     AddItem(view, "Tools", "xTools", show(&AppWindows::tools));
+    BuildViewItems(view);
 
     AddItem(bar, "Help", "xHelp", [this] {
         about_->setVisible(!about_->isVisible());
@@ -428,6 +535,25 @@ void TScreen::BuildMenus() {
 void TScreen::ShowKey(QAction* item, Qt::Key key) {
     item->setShortcut(key);
     item->setShortcutContext(Qt::WidgetShortcut);
+}
+
+// Beyond the TVC's own windows: the zoom and the status bar.
+void TScreen::BuildViewItems(QMenu* view) {
+    view->addSeparator();
+    auto* zooms = new QActionGroup(this);
+    for (int z = 1; z <= kMaxZoom; ++z) {
+        const std::string caption = "Zoom " + std::to_string(z) + "\u00D7";
+        const std::string name = "xZoom" + std::to_string(z);
+        QAction* item = AddItem(view, caption.c_str(), name.c_str(), [this, z] { SetZoom(z); });
+        item->setCheckable(true);
+        item->setChecked(z == zoom_);
+        zooms->addAction(item);
+        zoomItems_[static_cast<size_t>(z - 1)] = item;
+    }
+    view->addSeparator();
+    statusBarItem_ = AddItem(view, "Status bar", "xStatusBar", [this] { SetStatusBarShown(!StatusBarShown()); });
+    statusBarItem_->setCheckable(true);
+    statusBarItem_->setChecked(true);
 }
 
 void TScreen::SyncMenu() {
@@ -470,29 +596,57 @@ void TScreen::LeaveFullScreen() {
 void TScreen::Redraw() {
     if (m_.ScreenRender) {
         m_.ErrorSimApply();  // faulty memory, when the error simulator is on
-        m_.RenderScreen();
-        const int height = std::clamp(m_.PictureHeight, 0, 512);
-        if (height != picture_->height()) picture_->resize(kPictureWidth, height);
-        picture_->update();
+        const Machine::ChangedLines lines = m_.RenderScreen();
+        const int height = std::clamp(m_.PictureHeight, 0, kPictureLines);
+        if (height != pictureHeight_) {
+            pictureHeight_ = height;
+            Relayout();
+            picture_->update();
+            AddFullScreenDamage(false, 0, kPictureLines);
+        } else if (lines.Any()) {
+            const double lineHeight = static_cast<double>(picture_->height()) / std::max(pictureHeight_, 1);
+            const int top = static_cast<int>(std::floor(lines.first * lineHeight));
+            const int bottom = static_cast<int>(std::ceil(lines.end * lineHeight));
+            picture_->update(0, top, picture_->width(), bottom - top);
+            AddFullScreenDamage(false, lines.first, lines.end);
+        }
     }
     if (m_.BorderRender) {
         m_.BorderDraw(strips_);
-        bool changed = false;
-        for (int k = 0; k < 288; ++k) {
+        int first = kBorderStrips, end = 0;
+        for (int k = 0; k < kBorderStrips; ++k) {
             const uint32_t bgr = strips_[static_cast<size_t>(k)];
             const QRgb colour = qRgb(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                                      static_cast<int>((bgr >> 16) & 0xFF));
-            for (int row = 2 * k; row < 2 * k + 2; ++row) {
-                QRgb& pixel = reinterpret_cast<QRgb*>(borderImage_.scanLine(row))[0];
-                changed = changed || pixel != colour;
-                pixel = colour;
-            }
+            if (shownStrips_[static_cast<size_t>(k)] == colour) continue;
+            shownStrips_[static_cast<size_t>(k)] = colour;
+            first = std::min(first, k);
+            end = k + 1;
         }
-        if (changed) surface_->update();
+        if (end > first) {
+            surface_->update(ScaledRect(0, 2 * first, kClientWidth, 2 * (end - first)));
+            AddFullScreenDamage(true, 0, 0);
+        }
     }
     SyncPortLog();
     EndIfRequested();
 }
+
+void TScreen::AddFullScreenDamage(bool border, int firstLine, int endLine) {
+    if (!fullScreen_ || !fullScreen_->isVisible()) return;
+    Damage& d = fullScreenDamage_;
+    d.border = d.border || border;
+    if (endLine <= firstLine) return;
+    if (d.endLine <= d.firstLine) {
+        d.firstLine = firstLine;
+        d.endLine = endLine;
+    } else {
+        d.firstLine = std::min(d.firstLine, firstLine);
+        d.endLine = std::max(d.endLine, endLine);
+    }
+}
+
+TScreen::Damage TScreen::TakeFullScreenDamage() { return std::exchange(fullScreenDamage_, Damage{}); }
 
 void TScreen::SyncPortLog() {
     if (shownPortLog_ == m_.UnmappedPortLog) return;
@@ -501,12 +655,21 @@ void TScreen::SyncPortLog() {
     for (const auto& line : shownPortLog_) portLog_->addItem(Text(line));
 }
 
+// Strip k covers client rows 2k and 2k + 1; the last strip lies below the client area.
 void TScreen::PaintBorder(QPainter& painter, const QRect& target) const {
-    painter.drawImage(target, borderImage_, QRect(0, 0, 1, kClientHeight));
+    const double rowHeight = static_cast<double>(target.height()) / kClientHeight;
+    const QRect clip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : target;
+    for (int k = 0; k < kBorderStrips; ++k) {
+        const int top = target.y() + static_cast<int>(std::lround(2 * k * rowHeight));
+        const int bottom = std::min(target.y() + static_cast<int>(std::lround((2 * k + 2) * rowHeight)),
+                                    target.bottom() + 1);
+        if (bottom <= clip.top() || top > clip.bottom()) continue;
+        painter.fillRect(target.x(), top, target.width(), bottom - top, shownStrips_[static_cast<size_t>(k)]);
+    }
 }
 
 void TScreen::PaintPicture(QPainter& painter, const QRect& target) const {
-    painter.drawImage(target, screenImage_, QRect(0, 0, kPictureWidth, picture_->height()));
+    painter.drawImage(target, screenImage_, QRect(0, 0, kPictureWidth, pictureHeight_));
 }
 
 void TScreen::KeyDown(int virtualKey) {
@@ -532,8 +695,12 @@ void TScreen::KeyUp(int virtualKey) {
     m_.KeyUp(virtualKey);
 }
 
+// (x, y) in pixels of Picture1 as shown: the pen reads them at zoom 1.
 void TScreen::PenMove(double x, double y) {
-    if (std::lround(x) >= picture_->width() || std::lround(y) >= picture_->height()) return;
+    if (picture_->width() <= 0 || picture_->height() <= 0) return;
+    x = x * kPictureWidth / picture_->width();
+    y = y * pictureHeight_ / picture_->height();
+    if (std::lround(x) >= kPictureWidth || std::lround(y) >= pictureHeight_) return;
     m_.LightPenMove(x, y);
 }
 

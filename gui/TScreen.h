@@ -1,6 +1,12 @@
 // TScreen: the main window "LUMIDRAX".  It shows the TVC picture (Picture1)
 // with the border painted around it, takes the keyboard and the light pen,
-// and carries the menu bar, the file panel and the About panel.
+// and carries the menu bar, the file panel, the About panel and a status bar.
+//
+// The client area is 575 x 574 pixels at zoom 1 (View -> "Zoom 2x" doubles
+// it); the window can be resized to any size, and border and picture then
+// scale together, nearest-neighbour, keeping their aspect ratio.  Only what
+// changed is repainted: the TVC lines a render changed, the border strips
+// whose colour changed.
 //
 // The window is a view: the check marks show the machine's option fields,
 // each menu command calls the machine (files/menu_commands.cpp,
@@ -22,6 +28,7 @@
 #include "files/file_panel.h"
 
 class QAction;
+class QActionGroup;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -99,10 +106,28 @@ class AboutPanel : public QFrame {
     QLabel* contact_;
 };
 
+// The status bar's fields, refreshed twice a second while it is shown.
+class StatusBarView {
+   public:
+    StatusBarView(Machine& machine, QMainWindow& window);
+    void Refresh();  // StatusTimer
+    QTimer* Timer() const { return timer_; }
+
+   private:
+    Machine& m_;
+    QLabel* speed_;  // "100 %" or "Paused"
+    QLabel* tape_;   // shown while the tape motor runs
+    QLabel* disk_;   // shown while a floppy drive's motor runs
+    QTimer* timer_;
+    int64_t lastTStates_ = 0;
+    double lastMs_ = 0;
+};
+
 class TScreen : public QMainWindow {
    public:
     static constexpr int kClientWidth = 575, kClientHeight = 574;
     static constexpr int kPictureLeft = 32, kPictureTop = 32, kPictureWidth = 512;
+    static constexpr int kMaxZoom = 3;
 
     TScreen(Machine& machine, MachineController& controller, AppWindows& windows);
     ~TScreen() override;
@@ -129,6 +154,28 @@ class TScreen : public QMainWindow {
     void PaintBorder(QPainter& painter, const QRect& target) const;
     void PaintPicture(QPainter& painter, const QRect& target) const;
     QRect PictureGeometry() const;  // Picture1 in client coordinates
+    int PictureLines() const { return pictureHeight_; }  // of ScreenBits, shown in Picture1
+
+    // What changed since the full-screen view last asked: the border, and
+    // the picture's lines [firstLine, endLine).
+    struct Damage {
+        bool border = false;
+        int firstLine = 0, endLine = 0;
+    };
+    Damage TakeFullScreenDamage();
+
+    // The zoom (1 to 3) sizes the client area to that many times 575 x 574.
+    void SetZoom(int zoom);
+    int Zoom() const { return zoom_; }
+    void SetStatusBarShown(bool shown);
+    bool StatusBarShown() const;
+    void RefreshStatusBar() { statusBar_->Refresh(); }
+    // Border and picture on the client area as the window's size allows:
+    // the largest 575 x 574 rectangle, centred, and its scale.
+    QRect ContentRect() const;
+    double Scale() const { return scale_; }
+    // Places Picture1 and the panels on the client area at its scale.
+    void Relayout();
 
     // After a command: check marks from the machine, the end of the
     // program if the machine asked for it, the focus back to Picture1.
@@ -157,6 +204,10 @@ class TScreen : public QMainWindow {
     void EndIfRequested();
     void ChooseSpeed(Speed item);
     void FullScreen();
+    void BuildViewItems(QMenu* view);
+    void FitWindowToClientArea();
+    void AddFullScreenDamage(bool border, int firstLine, int endLine);
+    QRect ScaledRect(double x, double y, double width, double height) const;
 
     Machine& m_;
     MachineController& controller_;
@@ -169,8 +220,15 @@ class TScreen : public QMainWindow {
     std::unique_ptr<FScreen> fullScreen_;
     QTimer* timer2_;
     QImage screenImage_;  // a view of ScreenBits, no copy
-    QImage borderImage_;  // one pixel wide, a row per window row
     std::array<uint32_t, 288> strips_{};
+    std::array<QRgb, 288> shownStrips_{};  // the border as painted
+    int pictureHeight_ = 0;                // TVC picture lines shown
+    int zoom_ = 1;
+    double scale_ = 1;
+    Damage fullScreenDamage_;
+    std::unique_ptr<StatusBarView> statusBar_;
+    QAction* statusBarItem_ = nullptr;
+    std::array<QAction*, kMaxZoom> zoomItems_{};
     std::vector<std::string> shownPortLog_;
     std::vector<std::pair<QAction*, bool Machine::*>> marks_;
     std::array<QAction*, 4> speedItems_{};

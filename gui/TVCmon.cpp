@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/Machine.h"
+#include "gui/ScreenFit.h"
 #include "tools/bank_tools.h"
 
 namespace lumidrax {
@@ -110,7 +111,7 @@ TVCmon::TVCmon(Machine& machine, QWidget* parent)
       m_(machine) {
     setObjectName("TVCmon");
     setWindowTitle("HW Monitor");
-    auto* columns = new QHBoxLayout(this);
+    auto* columns = new QHBoxLayout(ScrollableContent(this));
     auto* left = new QVBoxLayout;
     left->addWidget(BuildMemoryBank());
     left->addWidget(BuildCassette());

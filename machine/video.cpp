@@ -2,7 +2,7 @@
 // one of the three colour modes, and the border colour recorded line by line.
 //
 // How to use (the window's redraw):
-//   if (m.ScreenRender) { m.RenderScreen(); show m.ScreenBits, m.PictureHeight lines; }
+//   if (m.ScreenRender) { lines = m.RenderScreen(); show lines of m.ScreenBits, m.PictureHeight in all; }
 //   if (m.BorderRender) { m.BorderDraw(strips); paint strips[k] on rows 2k, 2k+1; }
 //
 // The TVC shows 256 lines of 64 bytes; each byte becomes 8 frame-buffer
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <span>
 
 #include "core/Machine.h"
 #include "machine/palette.h"
@@ -53,33 +54,48 @@ constexpr auto kMode16Pixels = MakeMode16Pixels();
 // The frame walk shared by the three modes: `render(byte, pixels)` turns one
 // video byte into 8 pixels; the walk lays them out and doubles each line.
 // The start address is the CRTC's (registers 12, 13) in units of 4 bytes;
-// the display wraps inside its 16 KB page.
+// the display wraps inside its 16 KB page.  With `all` false a row whose 64
+// bytes are those of the last render keeps its pixels: the picture did not
+// change there.  Returns the frame-buffer lines rendered.
 template <class RenderByte>
-void WalkFrame(Machine& m, RenderByte render) {
+Machine::ChangedLines WalkFrame(Machine& m, std::span<uint8_t, kShownVideoBytes> shown, bool all,
+                                RenderByte render) {
     m.RefreshCount += 1;
     const uint8_t* page = &m.MemoryImage[kVideoPageBase[(m.IoPorts[0x0F] >> 4) & 3]];
     int offset = 4 * (m.CrtcRegs[12] * 256 + m.CrtcRegs[13]);
     uint8_t* out = m.ScreenBits.data();
+    int firstRow = kVideoRows, endRow = 0;
     uint32_t line[kPixelsPerLine];
-    for (int row = 0; row < kVideoRows; ++row) {
-        for (int column = 0; column < kVideoRowBytes; ++column) {
-            render(page[offset & kVideoPageMask], &line[column * 8]);
-            ++offset;
-        }
+    for (int row = 0; row < kVideoRows; ++row, offset += kVideoRowBytes, out += 2 * kLineBytes) {
+        uint8_t bytes[kVideoRowBytes];
+        for (int column = 0; column < kVideoRowBytes; ++column)
+            bytes[column] = page[(offset + column) & kVideoPageMask];
+        uint8_t* shownRow = &shown[static_cast<size_t>(row * kVideoRowBytes)];
+        if (!all && std::memcmp(bytes, shownRow, kVideoRowBytes) == 0) continue;
+        std::memcpy(shownRow, bytes, kVideoRowBytes);
+        for (int column = 0; column < kVideoRowBytes; ++column) render(bytes[column], &line[column * 8]);
         std::memcpy(out, line, kLineBytes);
         std::memcpy(out + kLineBytes, line, kLineBytes);
-        out += 2 * kLineBytes;
+        firstRow = std::min(firstRow, row);
+        endRow = row + 1;
     }
+    return firstRow < endRow ? Machine::ChangedLines{2 * firstRow, 2 * endRow} : Machine::ChangedLines{};
 }
 
 }  // namespace
 
-void Machine::RenderScreen() {
+Machine::ChangedLines Machine::RenderScreen() {
     PictureHeight = Basic22 ? 480 : std::min(8 * CrtcRegs[6], kMaxPictureHeight);
-    switch (IoPorts[0x06] & 3) {
-        case 0: Srefresh2(); break;
-        case 1: Srefresh4(); break;
-        default: Srefresh16(); break;
+    // What colours the bytes besides the bytes themselves; noise changes every
+    // render.  The last entry tells a first render from one with all zero.
+    const std::array<int, 7> inputs = {IoPorts[0x06] & 3, IoPorts[0x60], IoPorts[0x61], IoPorts[0x62],
+                                       IoPorts[0x63], ScreenNoise, 1};
+    const bool all = inputs != shownInputs_ || ScreenNoise;
+    shownInputs_ = inputs;
+    switch (inputs[0]) {
+        case 0: return Srefresh2(all);
+        case 1: return Srefresh4(all);
+        default: return Srefresh16(all);
     }
 }
 
@@ -95,19 +111,19 @@ bool Machine::ScreenNoiseHit() {
     return uint64_t{x} * 510 >= uint64_t{501} << 32;
 }
 
-void Machine::Srefresh2() {
+Machine::ChangedLines Machine::Srefresh2(bool all) {
     const uint32_t colour[2] = {PaletteColour(IoPorts[0x60]), PaletteColour(IoPorts[0x61])};
     const bool noise = ScreenNoise;
-    WalkFrame(*this, [&](int b, uint32_t* px) {
+    return WalkFrame(*this, shownVideo_, all, [&](int b, uint32_t* px) {
         if (noise && ScreenNoiseHit()) b |= (b >> 1) & 0x55;
         for (int n = 0; n < 8; ++n) px[n] = colour[(b >> (7 - n)) & 1];
     });
 }
 
-void Machine::Srefresh4() {
+Machine::ChangedLines Machine::Srefresh4(bool all) {
     const uint32_t colour[4] = {PaletteColour(IoPorts[0x60]), PaletteColour(IoPorts[0x61]),
                                 PaletteColour(IoPorts[0x62]), PaletteColour(IoPorts[0x63])};
-    WalkFrame(*this, [&](int b, uint32_t* px) {
+    return WalkFrame(*this, shownVideo_, all, [&](int b, uint32_t* px) {
         // Pixel n: the high nibble gives the low bit of the palette index, the low nibble the high bit.
         for (int n = 0; n < 4; ++n) {
             const uint32_t c = colour[((b >> (7 - n)) & 1) | (((b >> (3 - n)) & 1) << 1)];
@@ -117,8 +133,8 @@ void Machine::Srefresh4() {
     });
 }
 
-void Machine::Srefresh16() {
-    WalkFrame(*this, [](int b, uint32_t* px) {
+Machine::ChangedLines Machine::Srefresh16(bool all) {
+    return WalkFrame(*this, shownVideo_, all, [](int b, uint32_t* px) {
         const PixelPair p = kMode16Pixels[b];
         px[0] = px[1] = px[2] = px[3] = p.left;
         px[4] = px[5] = px[6] = px[7] = p.right;

@@ -3,6 +3,9 @@
 // the picture as the main window shows it, down to the PNG file.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "machine/screenshot.h"
 #include "platform/png_writer.h"
 #include "tests/RunProgram.h"
@@ -396,6 +399,55 @@ TEST(Png, HeadlessScreenshot) {
                                        "--screenshot", (dir / "none" / "shot.png").string()});
     EXPECT_EQ(bad.exitStatus, 2);
     EXPECT_NE(bad.err.find("cannot write"), std::string::npos) << bad.err;
+}
+
+// A render after the first redoes only the TVC lines whose bytes or colours
+// changed, and the frame buffer is always what a full render would give.
+TEST_F(Video, RendersAgainOnlyTheLinesThatChanged) {
+    m.CrtcRegs[6] = 60;
+    for (int k = 0; k < 0x4000; ++k) VideoByte(k) = static_cast<uint8_t>(k * 7);
+    TestHost freshHost;
+    auto fullRender = [&] {
+        auto fresh = std::make_unique<Machine>(freshHost);
+        fresh->ResetIoState();
+        fresh->MemoryImage = m.MemoryImage;
+        fresh->IoPorts = m.IoPorts;
+        fresh->CrtcRegs = m.CrtcRegs;
+        fresh->RenderScreen();
+        return fresh->ScreenBits == m.ScreenBits;
+    };
+    using Lines = std::pair<int, int>;
+    auto render = [&] {
+        const auto changed = m.RenderScreen();
+        return changed.Any() ? Lines{changed.first, changed.end} : Lines{0, 0};
+    };
+    EXPECT_EQ(render(), Lines(0, 512));
+    EXPECT_EQ(render(), Lines(0, 0));
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        Lines lines;
+    };
+    const Change changes[] = {
+        {"one byte of TVC row 10", [&] { VideoByte(10 * 64 + 3) ^= 0xFF; }, {20, 22}},
+        {"bytes of rows 2 and 200", [&] { VideoByte(2 * 64) ^= 1, VideoByte(200 * 64 + 63) ^= 1; }, {4, 402}},
+        {"a byte written with its own value", [&] { VideoByte(5) = VideoByte(5); }, {0, 0}},
+        {"a palette register", [&] { m.IoPorts[0x61] ^= 0x55; }, {0, 512}},
+        {"the mode", [&] { m.IoPorts[0x06] = 1; }, {0, 512}},
+        {"the start address by one row", [&] { m.CrtcRegs[13] = 16; }, {0, 512}},
+        {"the displayed page", [&] { m.IoPorts[0x0F] = 0x10; }, {0, 512}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        EXPECT_EQ(render(), change.lines);
+        EXPECT_TRUE(fullRender());
+        EXPECT_EQ(render(), Lines(0, 0));
+    }
+    m.ScreenNoise = true;  // noise differs every time
+    EXPECT_EQ(render(), Lines(0, 512));
+    EXPECT_EQ(render(), Lines(0, 512));
 }
 
 }  // namespace

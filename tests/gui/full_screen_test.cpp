@@ -57,5 +57,34 @@ TEST_F(GuiTest, FullScreenViewShowsThePictureAndEscapeReturns) {
     EXPECT_TRUE(screen->isVisible());
 }
 
+// What the machine draws reaches the screen through the view's own timer:
+// read from what the window system was given, not painted anew for the test.
+TEST_F(GuiTest, FullScreenViewRepaintsWhatTheMachineDraws) {
+    m.CrtcRegs[6] = 60;     // 480 lines
+    m.IoPorts[0x06] = 2;    // 16 colours: a byte is two pixels of 4
+    Trigger("xFullsc");
+    FScreen& full = *windows.fullScreen;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&full));
+    auto* timer1 = full.findChild<QTimer*>("Timer1");
+    ASSERT_NE(timer1, nullptr);
+    EXPECT_TRUE(timer1->isActive());
+    EXPECT_EQ(timer1->interval(), 18);
+    const QPoint centre = full.Picture()->geometry().center();
+    auto shownAtCentre = [&] {
+        return full.screen()->grabWindow(full.winId()).toImage().pixel(centre);
+    };
+    auto fillPage = [&](uint8_t byte) {
+        std::fill_n(&m.MemoryImage[kVideoPageBase[(m.IoPorts[0x0F] >> 4) & 3]], 0x4000, byte);
+        screen->Redraw();
+    };
+    const std::pair<uint8_t, QRgb> pictures[] = {{0xFF, qRgb(255, 255, 255)}, {0x0C, qRgb(128, 0, 0)},
+                                                 {0x03, qRgb(0, 0, 128)}};
+    for (const auto& [byte, colour] : pictures) {
+        fillPage(byte);
+        for (int k = 0; k < 250 && shownAtCentre() != colour; ++k) QTest::qWait(20);
+        EXPECT_EQ(QColor(shownAtCentre()), QColor(colour)) << int{byte};
+    }
+}
+
 }  // namespace
 }  // namespace lumidrax

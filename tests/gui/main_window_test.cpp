@@ -78,7 +78,11 @@ TEST_F(GuiTest, MenuBarCaptionsMarksAndDefaults) {
           {"Serial", "xSerial"},
           {"SAA1099", "xSAA"},
           {"ErrorSim", "xErrorSim"},
-          {"Tools", "xTools"}}},
+          {"Tools", "xTools"},
+          {"Zoom 1\u00D7", "xZoom1", true, true},
+          {"Zoom 2\u00D7", "xZoom2", true},
+          {"Zoom 3\u00D7", "xZoom3", true},
+          {"Status bar", "xStatusBar", true, true}}},
         {"Help", {}},
     };
     const auto top = screen->menuBar()->actions();
