@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -23,7 +24,9 @@
 #include "gui/AppWindows.h"
 #include "gui/LumidraxApp.h"
 #include "gui/QtHost.h"
+#include "gui/TFloppy.h"
 #include "gui/TScreen.h"
+#include "gui/TTape.h"
 #include "platform/posix_time.h"
 
 namespace {
@@ -51,8 +54,8 @@ struct Sample {
 };
 
 void ShowEveryToolWindow(const AppWindows& w) {
-    for (QWidget* window :
-         {w.tape, w.floppy, w.tvcMon, w.cpuMon, w.asse, w.print, w.serial, w.saa, w.errorSim, w.tools})
+    for (QWidget* window : std::initializer_list<QWidget*>{w.tape, w.floppy, w.tvcMon, w.cpuMon, w.asse, w.print,
+                                                           w.serial, w.saa, w.errorSim, w.tools})
         ShowWindow(window);
 }
 

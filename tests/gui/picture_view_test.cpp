@@ -4,8 +4,11 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
+#include <initializer_list>
 
 #include "gui/FScreen.h"
+#include "gui/TFloppy.h"
+#include "gui/TTape.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {
@@ -154,9 +157,10 @@ TEST_F(GuiTest, EveryWindowFitsTheScreen) {
     const QSize available = screen->screen()->availableGeometry().size();
     if (available.width() < 1366 || available.height() < 768) GTEST_SKIP() << "a screen smaller than 1366 x 768";
     CreateWindows(windows, m, controller);
-    for (QWidget* window : {static_cast<QWidget*>(screen.get()), windows.tape, windows.floppy, windows.tvcMon,
-                            windows.cpuMon, windows.asse, windows.print, windows.serial, windows.saa,
-                            windows.errorSim, windows.tools}) {
+    for (QWidget* window : std::initializer_list<QWidget*>{screen.get(), windows.tape, windows.floppy,
+                                                           windows.tvcMon, windows.cpuMon, windows.asse,
+                                                           windows.print, windows.serial, windows.saa,
+                                                           windows.errorSim, windows.tools}) {
         SCOPED_TRACE(window->objectName().toStdString());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
