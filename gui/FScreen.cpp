@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QPaintEvent>
 #include <QTimer>
-#include <cmath>
 
 #include "gui/TScreen.h"
 #include "machine/fullscreen_geometry.h"
@@ -85,21 +85,16 @@ void FScreen::Refresh() {
     // The copies: what changed in the main window since the last refresh.
     const TScreen::Damage damage = screen_.TakeFullScreenDamage();
     if (damage.border) update();  // FPic1 is opaque: this repaints the border around it only
-    const int lines = screen_.PictureLines();
-    if (damage.endLine > damage.firstLine && lines > 0) {
-        const double lineHeight = static_cast<double>(picture_->height()) / lines;
-        const int top = static_cast<int>(std::floor(damage.firstLine * lineHeight));
-        const int bottom = static_cast<int>(std::ceil(damage.endLine * lineHeight));
-        picture_->update(0, top, picture_->width(), bottom - top);
-    }
+    if (damage.endLine > damage.firstLine)
+        picture_->update(screen_.LinesOn(*picture_, damage.firstLine, damage.endLine));
 }
 
 // The border stretched over the whole view.  The main picture is not copied
 // under FPic1: stretched to the window's scale it is larger than FPic1 and
 // its edges would show around it as a second picture.
-void FScreen::paintEvent(QPaintEvent*) {
+void FScreen::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    screen_.PaintBorder(p, rect());
+    screen_.PaintBorder(p, rect(), e->rect());
 }
 
 // Closed by the window manager: the same as Escape.

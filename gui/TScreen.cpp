@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -66,11 +67,11 @@ class SurfaceView : public QWidget {
     }
 
    protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         const QRect content = screen_.ContentRect();
-        if (content != rect()) p.fillRect(QRegion(rect()).subtracted(content).boundingRect(), kDarkGrey);
-        screen_.PaintBorder(p, content);
+        for (const QRect& bar : QRegion(rect()).subtracted(content)) p.fillRect(bar, kDarkGrey);
+        screen_.PaintBorder(p, content, e->rect());
     }
     void resizeEvent(QResizeEvent*) override { screen_.Relayout(); }
 
@@ -604,10 +605,7 @@ void TScreen::Redraw() {
             picture_->update();
             AddFullScreenDamage(false, 0, kPictureLines);
         } else if (lines.Any()) {
-            const double lineHeight = static_cast<double>(picture_->height()) / std::max(pictureHeight_, 1);
-            const int top = static_cast<int>(std::floor(lines.first * lineHeight));
-            const int bottom = static_cast<int>(std::ceil(lines.end * lineHeight));
-            picture_->update(0, top, picture_->width(), bottom - top);
+            picture_->update(LinesOn(*picture_, lines.first, lines.end));
             AddFullScreenDamage(false, lines.first, lines.end);
         }
     }
@@ -655,15 +653,21 @@ void TScreen::SyncPortLog() {
     for (const auto& line : shownPortLog_) portLog_->addItem(Text(line));
 }
 
+QRect TScreen::LinesOn(const QWidget& view, int firstLine, int endLine) const {
+    const double lineHeight = static_cast<double>(view.height()) / std::max(pictureHeight_, 1);
+    const int top = static_cast<int>(std::floor(firstLine * lineHeight));
+    const int bottom = static_cast<int>(std::ceil(endLine * lineHeight));
+    return QRect(0, top, view.width(), bottom - top);
+}
+
 // Strip k covers client rows 2k and 2k + 1; the last strip lies below the client area.
-void TScreen::PaintBorder(QPainter& painter, const QRect& target) const {
+void TScreen::PaintBorder(QPainter& painter, const QRect& target, const QRect& exposed) const {
     const double rowHeight = static_cast<double>(target.height()) / kClientHeight;
-    const QRect clip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : target;
     for (int k = 0; k < kBorderStrips; ++k) {
         const int top = target.y() + static_cast<int>(std::lround(2 * k * rowHeight));
         const int bottom = std::min(target.y() + static_cast<int>(std::lround((2 * k + 2) * rowHeight)),
                                     target.bottom() + 1);
-        if (bottom <= clip.top() || top > clip.bottom()) continue;
+        if (bottom <= exposed.top() || top > exposed.bottom()) continue;
         painter.fillRect(target.x(), top, target.width(), bottom - top, shownStrips_[static_cast<size_t>(k)]);
     }
 }

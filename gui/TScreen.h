@@ -149,12 +149,15 @@ class TScreen : public QMainWindow {
     // dropped onto the window come here.
     void OpenFile(const std::filesystem::path& file);
 
-    // The border as painted over the whole client area, and the picture
-    // alone, each stretched nearest-neighbour onto a target rectangle.
-    void PaintBorder(QPainter& painter, const QRect& target) const;
+    // The border as painted over the whole client area (as far as exposed),
+    // and the picture alone, each stretched nearest-neighbour onto a target
+    // rectangle.
+    void PaintBorder(QPainter& painter, const QRect& target, const QRect& exposed) const;
     void PaintPicture(QPainter& painter, const QRect& target) const;
     QRect PictureGeometry() const;  // Picture1 in client coordinates
-    int PictureLines() const { return pictureHeight_; }  // of ScreenBits, shown in Picture1
+    // Lines [firstLine, endLine) of the picture on a view that shows all of
+    // it stretched: Picture1 or the full-screen FPic1.
+    QRect LinesOn(const QWidget& view, int firstLine, int endLine) const;
 
     // What changed since the full-screen view last asked: the border, and
     // the picture's lines [firstLine, endLine).
