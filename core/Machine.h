@@ -3,10 +3,9 @@
 // How to use:
 //   HeadlessHost host;            // or any other Host
 //   Machine m(host);
-//   m.WorkingDir = "/path/with/roms";
-//   m.CpuPowerOn(); m.CpuReset();
-//   if (!m.LoadRoms()) ...;       // message already shown; m.EndRequested set
-//   m.ResetIoState();
+//   StartOptions start;
+//   start.workingDir = "/path/with/roms";
+//   if (m.StartUp(start) != StartFailure::None) ...;  // message already shown
 //   m.RunState = 1; m.RunLoop();  // runs until stopped
 //
 // All machine-wide state lives here as plain members under the machine's own
@@ -66,6 +65,27 @@ constexpr int kMemoryImageSize = 0x3C001;
 constexpr int kMex4PageSize = 16384;
 constexpr int kMex4Pages = 256;
 constexpr int kPcHistoryLength = 10;
+
+// What a machine starts with.  The defaults are the plain machine of a
+// first start, without the companions' shared blocks.
+struct StartOptions {
+    std::filesystem::path workingDir;  // every file name resolves here ("" = current folder)
+    std::filesystem::path programDir;  // the printer's sound lies beside the program
+    bool roms = true;                  // false: no ROM files, the storage stays zero (CP/M, tests)
+    bool basic22 = false;              // "Basic 2.2"
+    std::array<bool, 4> ioCards{};     // the marks "I/O card 0: Floppy" to "I/O card 3: "
+    // The start-up tape "load.wav" (created when missing, read from its first
+    // byte) and drive A's "default.dsk" (left empty when missing).
+    bool media = true;
+    std::filesystem::path tape;  // with media: this tape instead, read from its first sample
+    std::filesystem::path disk;  // with media: this image in drive A instead
+    bool links = false;          // the shared blocks and the companions tonkavu and ORVELserial
+};
+
+// What stopped a start-up; its message has been shown (the ROMs and the
+// sound card's tone table end the program: EndRequested).  A named tape or
+// disk that cannot be read shows nothing: the caller names the file.
+enum class StartFailure { None, Roms, Tape, Disk, SoundCard, SerialLink };
 
 class Machine {
 public:
@@ -134,6 +154,10 @@ public:
     // ---- options: the hardware monitor's switches ----
     bool IntEnable = true;   // "Int enable": 50 Hz frame interrupt
     bool IntEnabled = true;  // "Int enabled": sound-generator interrupt
+
+    // Power-on, reset, ROMs, I/O state, the media, the sound generator and
+    // the cards' blocks and companions, in the order of a first start.
+    StartFailure StartUp(const StartOptions& options);
 
     // ---- CPU power-on, reset and request service ----
     void CpuPowerOn();
@@ -519,6 +543,9 @@ public:
     std::filesystem::path Resolve(const std::string& name) const { return WorkingDir / name; }
 
 private:
+    // What LoadRoms does before it reads the files: storage, ports and keys
+    // zero, the registers at their power-on values, the counters at 0.
+    void ClearStorage();
     uint8_t ReadCartridge(int index) const;
     void WriteCartridge(int index, int value);
     void WriteExtensionArea(int a, int value);

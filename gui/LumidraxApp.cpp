@@ -89,31 +89,22 @@ bool LumidraxApp::StartUp() {
     screen_->show();
     QCoreApplication::processEvents();  // let the window paint before the ROMs load
 
-    machine_.CpuPowerOn();
-    machine_.CpuReset();
-    if (!machine_.LoadRoms()) {  // its message is shown
-        ForgetRomSetSettings();  // the next start reads the ROMs a first start reads
-        exitStatus_ = screen_->ExitStatus();
-        return false;
-    }
-    machine_.ResetIoState();
-    machine_.OpenStartupTape();
-    machine_.FdcLoadImage("default.dsk");  // drive A; without the file the drive stays empty
-    machine_.InitSound();
-    machine_.ProgramDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    if (!machine_.SaaCreateBlocks() || !machine_.SaaInit()) {  // the SAA1099 card; its message is shown
-        exitStatus_ = screen_->ExitStatus();
-        return false;
-    }
-    try {
-        machine_.SerialLinkOpen(kSerialBlockName);
-    } catch (const MapperError& error) {
-        machine_.host.ShowMessage(MapperErrorText(error), kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
-        exitStatus_ = kExitRefused;
-        return false;
-    }
+    StartOptions start;  // the marks as the settings left them
+    start.workingDir = machine_.WorkingDir;
+    start.programDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    start.basic22 = machine_.Basic22;
+    start.ioCards = {machine_.IoCard0Floppy, machine_.IoCard1, machine_.IoCard2, machine_.IoCard3};
+    start.links = true;
     // The serial window, loaded hidden since the program began, pumps from here on.
-    machine_.StartSerialCompanion();
+    switch (machine_.StartUp(start)) {  // any failure's message is shown
+        case StartFailure::None: break;
+        case StartFailure::Roms:
+            ForgetRomSetSettings();  // the next start reads the ROMs a first start reads
+            exitStatus_ = screen_->ExitStatus();
+            return false;
+        case StartFailure::SerialLink: exitStatus_ = kExitRefused; return false;
+        default: exitStatus_ = screen_->ExitStatus(); return false;
+    }
 
     const QScreen* display = QGuiApplication::primaryScreen();
     if (display && !TrueColourDisplay(display->depth()))

@@ -126,20 +126,30 @@ void PrintRegs(const Machine& m) {
 void Configure(Machine& m, HeadlessHost& host, const Options& o) {
     host.machine = &m;
     host.missingOpAnswer = o.missingOp;
-    m.WorkingDir = o.dir;
-    m.Basic22 = o.basic22;
-    m.IoCard0Floppy = o.floppy;
     m.SpeedMode = o.realtime ? Speed::Normal : Speed::Fast;
 }
 
-// Start-up and what the user does before the first frame: ROMs, files,
-// program, tape, disk and sound.  kExitDone, or the exit status of what failed.
+// Start-up and what the user does before the first frame: ROMs, tape,
+// disk, files and program.  kExitDone, or the exit status of what failed.
 int PrepareMachine(Machine& m, const Options& o) {
-    m.CpuPowerOn();
-    m.CpuReset();
     const bool cpm = !o.cpm.empty();
-    if (!cpm && !m.LoadRoms()) return kExitEnded;
-    m.ResetIoState();
+    StartOptions start;
+    start.workingDir = o.dir;
+    start.roms = !cpm;
+    start.basic22 = o.basic22;
+    start.ioCards[0] = o.floppy;
+    if (!o.tape.empty()) start.tape = std::filesystem::absolute(o.tape);
+    if (!o.disk.empty()) start.disk = std::filesystem::absolute(o.disk);
+    switch (m.StartUp(start)) {
+        case StartFailure::None: break;
+        case StartFailure::Tape:
+            std::fprintf(stderr, "lumidrax-headless: cannot read %s\n", o.tape.c_str());
+            return kExitUsage;
+        case StartFailure::Disk:
+            std::fprintf(stderr, "lumidrax-headless: cannot load the disk image %s\n", o.disk.c_str());
+            return kExitUsage;
+        default: return kExitEnded;
+    }
     if (!o.cart.empty() && !m.LoadCRT(o.cart)) return kExitEnded;
     if (!o.loadSnap.empty() && !m.LoadSnapShot(o.loadSnap)) return kExitFileError;
     if (!o.loadCas.empty() && !m.LoadCAS(o.loadCas)) {
@@ -169,23 +179,6 @@ int PrepareMachine(Machine& m, const Options& o) {
     }
     if (o.pc) m.CpuState.PC = *o.pc;
 
-    if (o.tape.empty()) {
-        m.OpenStartupTape();
-    } else {
-        m.OpenTape(std::filesystem::absolute(o.tape));
-        if (!m.TapeInput.IsOpen()) {
-            std::fprintf(stderr, "lumidrax-headless: cannot read %s\n", o.tape.c_str());
-            return kExitUsage;
-        }
-        m.RewindTape();
-    }
-    if (o.disk.empty()) {
-        m.FdcLoadImage("default.dsk");
-    } else if (!m.FdcLoadImage(std::filesystem::absolute(o.disk))) {
-        std::fprintf(stderr, "lumidrax-headless: cannot load the disk image %s\n", o.disk.c_str());
-        return kExitUsage;
-    }
-    m.InitSound();
     if (o.record) m.SetRecord(true);
     return kExitDone;
 }

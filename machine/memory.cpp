@@ -22,7 +22,7 @@ bool Machine::ReadRomFile(const std::string& name, int offset, int size, const s
     return true;
 }
 
-bool Machine::LoadRoms() {
+void Machine::ClearStorage() {
     MemoryImage.fill(0);
     IoPorts.fill(0);
     KeyMatrix.fill(0);
@@ -39,7 +39,10 @@ bool Machine::LoadRoms() {
     OpcodeByte = 0;
     PrefixState = Prefix::None;
     ResetRequest = false;
+}
 
+bool Machine::LoadRoms() {
+    ClearStorage();
     const std::string romError = "Rom File error: ";
     if (!ReadRomFile(Basic22 ? "TVC22_D6.rom" : "TVC12_D4.rom", 0x18000, kRomSize, romError)) return false;
     MemoryImage[0x18000 + kLowerRomPatch] = 0xD3;

@@ -13,11 +13,8 @@ MsgAnswer TestHost::ShowMessage(std::string_view text, std::string_view caption,
 }
 
 RamMachine::RamMachine() {
-    m.CpuPowerOn();
-    m.CpuReset();
-    m.ResetIoState();
+    m.StartUp(TestStart());
     m.IoPorts[0x02] = 0xB0;  // U0, U1, U2, U3 in the four slots
-    m.TStates = 0;
 }
 
 void RamMachine::Load(int address, std::initializer_list<int> bytes) {

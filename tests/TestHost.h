@@ -12,6 +12,16 @@
 
 namespace lumidrax {
 
+// A start without the user's files: no tape, no disk, no companions, and
+// the ROMs only when asked for (from workingDir).
+inline StartOptions TestStart(const std::filesystem::path& workingDir = {}, bool roms = false) {
+    StartOptions start;
+    start.workingDir = workingDir;
+    start.roms = roms;
+    start.media = false;
+    return start;
+}
+
 struct ShownMessage {
     std::string text, caption;
     MsgIcon icon;

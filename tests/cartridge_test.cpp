@@ -31,10 +31,7 @@ class Cartridge : public ::testing::Test {
         dir.Write("TVC12_D4.rom", lower);
         dir.Write("TVC12_D3.rom", std::vector<uint8_t>(8192, 0x22));
         dir.Write("TVC12_D7.rom", std::vector<uint8_t>(8192, 0x77));
-        m.WorkingDir = dir.path();
-        m.CpuPowerOn();
-        ASSERT_TRUE(m.LoadRoms());
-        m.ResetIoState();
+        ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
     }
     bool CartEquals(const std::vector<uint8_t>& expected) const {
         return std::equal(expected.begin(), expected.end(), m.MemoryImage.begin() + 0x14000);

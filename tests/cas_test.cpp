@@ -18,9 +18,7 @@ class Cas : public ::testing::Test {
     Machine m{host};
 
     void SetUp() override {
-        m.WorkingDir = dir.path();
-        m.CpuPowerOn();
-        m.ResetIoState();
+        m.StartUp(TestStart(dir.path()));
     }
     int Word(int offset) const { return m.MemoryImage[offset] + 256 * m.MemoryImage[offset + 1]; }
     static std::vector<uint8_t> File(size_t bodyLength, uint8_t headerFill = 0) {

@@ -65,9 +65,7 @@ TEST(FilePanel, ActionsReachTheLoadersAndSavers) {
     TempDir dir;
     TestHost host;
     Machine m(host);
-    m.WorkingDir = dir.path();
-    m.CpuPowerOn();
-    m.ResetIoState();
+    m.StartUp(TestStart(dir.path()));
     Machine::CasSaveFields fields{"6639", "6700", "0"};
     EXPECT_TRUE(PanelAction(m, PanelKind::SaveCas, "", "prog", fields));
     EXPECT_EQ(dir.Read("prog.cas").size(), 144u + 61u);

@@ -120,13 +120,10 @@ struct FirmwareMachine {
 
     explicit FirmwareMachine(bool basic22 = false, const std::filesystem::path& dir = kFirmwareDir) {
         host.machine = &m;
-        m.WorkingDir = dir;
-        m.Basic22 = basic22;
         m.SpeedMode = Speed::Fast;
-        m.CpuPowerOn();
-        m.CpuReset();
-        loaded = m.LoadRoms();
-        m.ResetIoState();
+        StartOptions start = TestStart(dir, true);
+        start.basic22 = basic22;
+        loaded = m.StartUp(start) == StartFailure::None;
     }
     void RunFrames(int n) {
         host.stopAfter = host.eventRuns + n;

@@ -100,10 +100,7 @@ class PowerCycleTest : public ::testing::Test {
             dir.Write(name, std::vector<uint8_t>(8192, 0x12));
         for (const char* name : {"TVC22_D6.rom", "TVC22_D4.rom", "TVC22_D7.rom"})
             dir.Write(name, std::vector<uint8_t>(8192, 0x22));
-        m.WorkingDir = dir.path();
-        m.CpuPowerOn();
-        m.CpuReset();
-        ASSERT_TRUE(m.PowerCycle());
+        ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
     }
 };
 

@@ -175,8 +175,7 @@ TEST(MonitorBreakpoints, OnlyWithDebug) {
     FrameStopHost host;
     Machine m(host);
     host.machine = &m;
-    m.CpuPowerOn();
-    m.ResetIoState();
+    m.StartUp(TestStart());
     m.IoPorts[0x02] = 0xB0;
     m.WriteMemory(0x0000, 0x18);  // JR 0000
     m.WriteMemory(0x0001, 0xFE);

@@ -171,8 +171,7 @@ TEST_F(RunLoop, NestedRunIsRefused) {
     } host;
     Machine m2(host);
     host.m = &m2;
-    m2.CpuPowerOn();
-    m2.ResetIoState();
+    m2.StartUp(TestStart());
     m2.IoPorts[0x02] = 0xB0;
     m2.SpeedMode = Speed::Fast;
     m2.TStates = 62500;

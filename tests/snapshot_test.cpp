@@ -49,9 +49,7 @@ class Snapshot : public ::testing::Test {
     Machine m{host};
 
     void SetUp() override {
-        m.WorkingDir = dir.path();
-        m.CpuPowerOn();
-        m.ResetIoState();
+        m.StartUp(TestStart(dir.path()));
     }
     std::vector<uint8_t> ValidFile(size_t size = kSnapshotSize) const {
         std::vector<uint8_t> f(size, 0);
@@ -247,9 +245,7 @@ TEST(SnapshotRunState, TakesEffectAfterTheLoad) {
         }
         LoadingHost host;
         Machine m{host};
-        m.WorkingDir = dir.path();
-        m.CpuPowerOn();
-        m.ResetIoState();
+        m.StartUp(TestStart(dir.path()));
         m.IoPorts[0x02] = 0xB0;
         host.machine = &m;
         host.file = "run.tvs";

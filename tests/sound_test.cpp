@@ -33,9 +33,7 @@ struct SoundMachine {
     PlayerHost host;
     Machine m{host};
     SoundMachine() {
-        m.CpuPowerOn();
-        m.ResetIoState();
-        m.InitSound();
+        m.StartUp(TestStart());
     }
     void Tone(int pitch, int volume) {
         m.IoPorts[0x04] = static_cast<uint8_t>(pitch & 0xFF);

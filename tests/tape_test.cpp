@@ -15,10 +15,7 @@ struct TapeMachine {
     TestHost host;
     Machine m{host};
     TapeMachine() {
-        m.CpuPowerOn();
-        m.ResetIoState();
-        m.InitSound();
-        m.WorkingDir = dir.path();
+        m.StartUp(TestStart(dir.path()));
     }
     // A tape whose samples (from byte 44 on) are the given bytes.
     void Insert(const std::vector<uint8_t>& samples, const std::string& name = "t.wav") {

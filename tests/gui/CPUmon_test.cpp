@@ -46,10 +46,7 @@ class MonitorTest : public ::testing::Test {
 
     void SetUp() override {
         WriteTestRoms(dir);
-        m.WorkingDir = dir.path();
-        m.CpuPowerOn();
-        m.CpuReset();
-        ASSERT_TRUE(m.PowerCycle());
+        ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
         m.IoPorts[0x02] = 0xB0;  // all RAM
         m.SpeedMode = Speed::Fast;
         host.controller = &controller;
@@ -234,10 +231,7 @@ class CpuErrorDialogTest : public ::testing::Test {
 
     void SetUp() override {
         WriteTestRoms(dir);
-        m.WorkingDir = dir.path();
-        m.CpuPowerOn();
-        m.CpuReset();
-        ASSERT_TRUE(m.PowerCycle());
+        ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
         m.IoPorts[0x02] = 0xB0;
         host.controller = &controller;
         mon = std::make_unique<CPUmon>(m, controller);

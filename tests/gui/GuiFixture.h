@@ -61,10 +61,7 @@ class GuiTest : public ::testing::Test {
 
     void SetUp() override {
         WriteTestRoms(dir);
-        m.WorkingDir = dir.path();
-        m.CpuPowerOn();
-        m.CpuReset();
-        ASSERT_TRUE(m.PowerCycle());
+        ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
         screen = std::make_unique<TScreen>(m, controller, windows);
         windows.screen = screen.get();
         // Tests redraw when they want to: a render between two steps would

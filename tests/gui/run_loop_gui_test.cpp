@@ -38,8 +38,7 @@ TEST(QtHostTest, MessagesAreModalBoxesThatReturnTheAnswer) {
 TEST(QtHostTest, AMessageFromInsideAnInstructionStopsTheMachine) {
     QtHost host;
     Machine m(host);
-    m.CpuPowerOn();
-    m.ResetIoState();
+    m.StartUp(TestStart());
     m.IoPorts[0x02] = 0xF0;   // RAM in slots 0 to 2, the extension area in slot 3
     m.MemoryImage[0] = 0x32;  // LD (E000h),A: a write into the extension ROM
     m.MemoryImage[1] = 0x00;
@@ -67,10 +66,7 @@ class LiveRunTest : public ::testing::Test {
 
     void SetUp() override {
         WriteTestRoms(dir);
-        m.WorkingDir = dir.path();
-        m.CpuPowerOn();
-        m.CpuReset();
-        ASSERT_TRUE(m.PowerCycle());
+        ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
         m.IoPorts[0x02] = 0xB0;  // all RAM: zeros are NOPs
         host.controller = &controller;
         screen = std::make_unique<TScreen>(m, controller, windows);

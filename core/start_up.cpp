@@ -1,0 +1,46 @@
+// The one start of a machine: what LUMIDRAX does when it comes up, and what
+// the headless runner and the tests do with fewer parts.
+#include "core/Machine.h"
+
+namespace lumidrax {
+
+StartFailure Machine::StartUp(const StartOptions& options) {
+    WorkingDir = options.workingDir;
+    ProgramDir = options.programDir;
+    Basic22 = options.basic22;
+    IoCard0Floppy = options.ioCards[0];
+    IoCard1 = options.ioCards[1];
+    IoCard2 = options.ioCards[2];
+    IoCard3 = options.ioCards[3];
+
+    CpuPowerOn();
+    CpuReset();
+    if (!options.roms) ClearStorage();
+    else if (!LoadRoms()) return StartFailure::Roms;
+    ResetIoState();
+    if (options.media) {
+        if (options.tape.empty()) {
+            OpenStartupTape();
+        } else {
+            OpenTape(options.tape);
+            if (!TapeInput.IsOpen()) return StartFailure::Tape;
+            RewindTape();
+        }
+        if (options.disk.empty()) FdcLoadImage("default.dsk");
+        else if (!FdcLoadImage(options.disk)) return StartFailure::Disk;
+    }
+    InitSound();
+    if (options.links) {
+        if (!SaaCreateBlocks() || !SaaInit()) return StartFailure::SoundCard;
+        try {
+            SerialLinkOpen(kSerialBlockName);
+        } catch (const MapperError& error) {
+            host.ShowMessage(MapperErrorText(error), kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
+            return StartFailure::SerialLink;
+        }
+        StartSerialCompanion();
+    }
+    return StartFailure::None;
+}
+
+}  // namespace lumidrax
