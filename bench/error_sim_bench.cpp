@@ -7,6 +7,7 @@
 
 #include "bench/QuietHost.h"
 #include "core/Machine.h"
+#include "tools/error_sim.h"
 #include "tools/hw_monitor.h"
 
 namespace lumidrax {
@@ -16,7 +17,8 @@ namespace {
 void BM_ErrorSimApply(benchmark::State& state) {
     QuietHost host;
     auto m = std::make_unique<Machine>(host);
-    ErrorSimulator& sim = m->ErrorSimulation;
+    ErrorSimulator sim;
+    m->Faults = &sim;
     if (state.range(0) < 3) {
         sim.Kind = static_cast<VidFault>(state.range(0));
         sim.FaultMask = 0xFF;

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "core/Machine.h"
+#include "cards/floppy.h"
 #include "core/file_io.h"
 #include "core/text.h"
 
@@ -83,8 +83,7 @@ std::string FdcLogLine(const FdcLogEntry& entry) {
 
 std::string FloppyLog::Line(size_t k) const { return k < size_ ? FdcLogLine(entries_[k]) : std::string(); }
 
-void Machine::FdcCommandWrite(int value) {
-    const auto v = static_cast<uint8_t>(value);
+void FloppyCard::CommandWrite(uint8_t v) {
     const int sel = SelectedDrive;
     const FdcEvent command = kCommands[v >> 4];
     switch (command) {
@@ -92,61 +91,61 @@ void Machine::FdcCommandWrite(int value) {
         case FdcEvent::Seek:
             DriveStepRate[sel] = v & 3;
             DriveHeadLoad[sel] = v & 8;
-            FdcHwStatus = 0x80;
+            HwStatus = 0x80;
             if (command == FdcEvent::Restore) {
-                FdcStatus = 0x80;
-                FdcTrack = 0;
+                Status = 0x80;
+                Track = 0;
             } else {
-                FdcStatus = 0;
+                Status = 0;
             }
-            DriveTrack[sel] = FdcTrack;  // Seek's target is the track register
+            DriveTrack[sel] = Track;  // Seek's target is the track register
             break;
         case FdcEvent::ReadSector:
-            FdcHwStatus = 0x80;
-            FdcStatus = 0x02;  // data request
+            HwStatus = 0x80;
+            Status = 0x02;  // data request
             break;
         case FdcEvent::ReadAddress:
-            FdcStatus = 0;
-            FdcHwStatus = 0x81;
+            Status = 0;
+            HwStatus = 0x81;
             break;
         default: break;  // the other commands are not carried out
     }
-    FdcCommand = v;
-    FdcLog.Add({command, FdcTrack, 0});
+    Command = v;
+    Log.Add({command, Track, 0});
 }
 
-uint8_t Machine::FdcDataRead() {
+uint8_t FloppyCard::DataRead() {
     const std::vector<uint8_t>& image = DiskImages[SelectedDrive];
-    const size_t offset = static_cast<size_t>(kTrackBytes) * DriveTrack[SelectedDrive] + FdcByteCount;
-    FdcData = offset < image.size() ? image[offset] : 0;
-    if (++FdcByteCount >= kSectorBytes) {
-        FdcStatus = 0;
-        FdcHwStatus = 0x01;
-        FdcByteCount = 0;
+    const size_t offset = static_cast<size_t>(kTrackBytes) * DriveTrack[SelectedDrive] + ByteCount;
+    Data = offset < image.size() ? image[offset] : 0;
+    if (++ByteCount >= kSectorBytes) {
+        Status = 0;
+        HwStatus = 0x01;
+        ByteCount = 0;
     }
-    FdcLog.Add({FdcEvent::DataRead, FdcData, FdcByteCount});
-    return FdcData;
+    Log.Add({FdcEvent::DataRead, Data, ByteCount});
+    return Data;
 }
 
-void Machine::FdcWrite(int reg, int value) {
+void FloppyCard::Write(int reg, int value) {
     const auto v = static_cast<uint8_t>(value);
     switch (reg) {
-        case 0: FdcCommandWrite(v); return;
+        case 0: CommandWrite(v); return;
         case 1:
-            FdcTrack = v;
-            FdcLog.Add({FdcEvent::TrackRegWrite, v, 0});
+            Track = v;
+            Log.Add({FdcEvent::TrackRegWrite, v, 0});
             return;
         case 2:
-            FdcSector = v;
-            FdcLog.Add({FdcEvent::SectorRegWrite, v, 0});
+            Sector = v;
+            Log.Add({FdcEvent::SectorRegWrite, v, 0});
             return;
         case 3:
-            FdcData = v;
-            FdcLog.Add({FdcEvent::DataWrite, v, 0});
+            Data = v;
+            Log.Add({FdcEvent::DataWrite, v, 0});
             return;
         case 4: {
-            FdcLog.Add({FdcEvent::ParameterWrite, v, 0});
-            FdcParameter = v;
+            Log.Add({FdcEvent::ParameterWrite, v, 0});
+            Parameter = v;
             SelectedDrive = kNoDrive;
             for (int drive = 0; drive < 4; ++drive)
                 if (v & (1 << drive)) SelectedDrive = drive;
@@ -161,44 +160,51 @@ void Machine::FdcWrite(int reg, int value) {
     }
 }
 
-uint8_t Machine::FdcRead(int reg) {
+uint8_t FloppyCard::Read(int reg) {
     struct Register {
-        uint8_t Machine::*field;
+        uint8_t FloppyCard::*field;
         FdcEvent event;
     };
     static constexpr Register kRegisters[] = {
-        {&Machine::FdcStatus, FdcEvent::StatusRead},     {&Machine::FdcTrack, FdcEvent::TrackRegRead},
-        {&Machine::FdcSector, FdcEvent::SectorRegRead},  {nullptr, FdcEvent::DataRead},
-        {&Machine::FdcHwStatus, FdcEvent::HwStatusRead},
+        {&FloppyCard::Status, FdcEvent::StatusRead},     {&FloppyCard::Track, FdcEvent::TrackRegRead},
+        {&FloppyCard::Sector, FdcEvent::SectorRegRead},  {nullptr, FdcEvent::DataRead},
+        {&FloppyCard::HwStatus, FdcEvent::HwStatusRead},
     };
     if (reg < 0 || reg >= static_cast<int>(std::size(kRegisters))) return 0xFF;
     const Register& r = kRegisters[reg];
-    if (!r.field) return FdcDataRead();
+    if (!r.field) return DataRead();
     const uint8_t value = this->*r.field;
-    FdcLog.Add({r.event, value, 0});
+    Log.Add({r.event, value, 0});
     return value;
 }
 
-bool Machine::FdcLoadImage(const std::filesystem::path& fileName) {
-    const std::filesystem::path path = WorkingDir / fileName;
+bool FloppyCard::LoadImage(const std::filesystem::path& fileName) {
+    const std::filesystem::path path = workingDir_ / fileName;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0 || ec)
         return false;
     const auto bytes = ReadFileBytes(path, kDiskImageSize);
     if (!bytes) {
-        host.ShowMessage("Disk image cannot be read: " + fileName.string(), kAppTitle, MsgIcon::None,
+        host_.ShowMessage("Disk image cannot be read: " + fileName.string(), kAppTitle, MsgIcon::None,
                          MsgButtons::Ok);
         return false;
     }
     std::vector<uint8_t>& image = DiskImages[0];
     image.assign(kDiskImageSize, 0);
     std::copy(bytes->begin(), bytes->end(), image.begin());
-    FdcStatus = 0x80;
+    Status = 0x80;
     ++DiskImageLoads;
     return true;
 }
 
-FdcBootInfo Machine::DiskBootInfo() const {
+StartFailure FloppyCard::Start(const StartOptions& options) {
+    if (!options.media) return StartFailure::None;
+    if (options.disk.empty()) LoadImage("default.dsk");
+    else if (!LoadImage(options.disk)) return StartFailure::Disk;
+    return StartFailure::None;
+}
+
+FdcBootInfo FloppyCard::BootInfo() const {
     const std::vector<uint8_t>& image = DiskImages[0];
     FdcBootInfo info;
     for (int k = 3; k <= 9; ++k)

@@ -1,18 +1,29 @@
-// The floppy card's command log and the boot-sector fields of a disk image.
+// The floppy-disk controller card (HBF, expansion slot 0, FD1793), its
+// command log and the boot-sector fields of a disk image.
+//
+//   FloppyCard fdc(host, workingDir);
+//   fdc.LoadImage("default.dsk");
+//   fdc.Out(0x10, 0x80);  // Read Sector
+//   uint8_t byte = fdc.In(0x13);
 //
 // Every access to the controller's registers adds one line to the log, the
 // "FDD command log" of the hardware monitor.  A line is kept as a small
 // record (what happened, the byte, the byte count) and turned into text only
 // when a view asks, so the IN and OUT instructions that log allocate nothing.
 //
-//   for (size_t k = 0; k < m.FdcLog.Size(); ++k) list << m.FdcLog.Line(k);
-//   if (m.FdcLog.Clears() != shownClears) ...   // emptied since the last look
+//   for (size_t k = 0; k < fdc.Log.Size(); ++k) list << fdc.Log.Line(k);
+//   if (fdc.Log.Clears() != shownClears) ...   // emptied since the last look
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "core/Card.h"
+#include "core/Host.h"
 
 namespace lumidrax {
 
@@ -93,6 +104,51 @@ struct FdcBootInfo {
     int media = 0;            // byte 21
     int secPerTrack = 0;      // bytes 24-25
     int heads = 0;            // bytes 26-27
+};
+
+// The card's controller, modelled at the level of its registers: a data
+// read takes the next byte of the selected drive's image at 2048 x head
+// track + ByteCount.  Nothing is written to an image.  The hardware monitor
+// shows these fields.
+class FloppyCard final : public Card {
+public:
+    // File names resolve in workingDir, which the card only refers to.
+    FloppyCard(Host& host, const std::filesystem::path& workingDir) : host_(host), workingDir_(workingDir) {}
+
+    // Ports 0x10-0x14 are registers 0-4; ports 0x0C-0x0E write register 0.
+    void Out(int port, uint8_t value) override { Write(port >= 0x10 ? port - 0x10 : 0, value); }
+    uint8_t In(int port) override { return Read(port - 0x10); }
+    uint8_t Identification() const override { return kFloppyCardId; }
+    // Drive A gets "default.dsk", or the named image, which must load.
+    StartFailure Start(const StartOptions& options) override;
+
+    void Write(int reg, int value);
+    uint8_t Read(int reg);
+    // Loads drive A's image from its first 368,640 bytes (a shorter file
+    // leaves the rest 0).  A missing, empty or non-regular file is ignored
+    // without a message; one that cannot be read says so.  true when loaded.
+    bool LoadImage(const std::filesystem::path& fileName);
+    FdcBootInfo BootInfo() const;  // drive A's boot sector
+
+    uint8_t Status = 0, HwStatus = 0, Track = 0, Sector = 0, Data = 0;
+    uint8_t Command = 0, Parameter = 0;  // the last bytes written
+    uint16_t ByteCount = 0;              // data bytes read in the current sector, 0..511
+    int SelectedDrive = 0;               // 0..3 drives A to D, kNoDrive when none
+    // Per drive, A to D and the no-drive state.
+    std::array<uint8_t, kFdcDriveStates> DriveTrack{}, DriveStepRate{}, DriveHeadLoad{}, DriveDoubleDensity{},
+        DriveMotor{}, DriveSide{};
+    // Only drive A's image is ever loaded: empty until then, and a drive whose
+    // image ends before the offset reads 0.
+    std::array<std::vector<uint8_t>, kFdcDriveStates> DiskImages;
+    uint32_t DiskImageLoads = 0;  // images loaded so far; the "Disk info" group follows it
+    FloppyLog Log;                // the "FDD command log"
+
+private:
+    void CommandWrite(uint8_t value);
+    uint8_t DataRead();
+
+    Host& host_;
+    const std::filesystem::path& workingDir_;
 };
 
 }  // namespace lumidrax

@@ -1,11 +1,12 @@
-// The SAA1099 sound card in the machine: its ports, its frame update with
-// the hand-over to tonkavu, its tone table and its recording.
+// The SAA1099 sound card in the machine: its frame update with the
+// hand-over to tonkavu, its tone table and its recording.
 //
 // Hand-over through "MMDemo2": tonkavu sets 1 when it wants the next 100 ms;
 // at the next frame end the card renders the slots still missing, writes
 // the 4,410 bytes into "MMDemo" and sets 2; tonkavu reads them and sets 0.
 // Each value has one writer, so the blocks need no lock.
-#include "core/Machine.h"
+#include "cards/saa1099.h"
+
 #include "core/file_io.h"
 
 namespace lumidrax {
@@ -14,77 +15,82 @@ namespace {
 constexpr size_t kToneFileMaxBytes = 1 << 20;
 }  // namespace
 
-void Machine::SaaWrite(int port, int value) { Saa.SaaWriteRegister(port, value); }
-
-void Machine::SaaFrameUpdate() {
-    Saa.SaaRenderFrame(SoundOutputLevels);
-    if (SaaBlockTaker) {
-        if (Saa.SaaSlotCount == kSaaSlots) SaaHandOver();
+void SaaCard::FrameEnd() {
+    Chip.RenderFrame(machineLevels_);
+    if (BlockTaker) {
+        if (Chip.SlotCount == kSaaSlots) HandOver();
         return;
     }
-    if (!SaaHandshakeBlock.IsOpen() || !SaaBlock.IsOpen()) return;
-    SaaHandshakeBlock.ReadMap(&Saa.SaaHandshake, 1);
-    if (Saa.SaaHandshake == kSaaAsked) SaaHandOver();
+    if (!HandshakeBlock.IsOpen() || !Block.IsOpen()) return;
+    HandshakeBlock.ReadMap(&Chip.Handshake, 1);
+    if (Chip.Handshake == kSaaAsked) HandOver();
 }
 
-void Machine::SaaHandOver() {
-    Saa.SaaShownSlotCount = Saa.SaaSlotCount;
+void SaaCard::HandOver() {
+    Chip.ShownSlotCount = Chip.SlotCount;
     // The slots not yet rendered come from the registers as they are now.
-    for (int k = 1; k < kSaaSlots; ++k) Saa.SaaRenderFrame(SoundOutputLevels);
-    if (SaaBlockTaker) SaaBlockTaker(Saa.SaaOutputBlock);
-    else SaaBlock.WriteMap(Saa.SaaOutputBlock.data(), kSaaBlockBytes);
-    Saa.SaaSlotCount = 0;
-    if (SaaRecording) {
-        SaaRecordFile.WriteAt(kWavHeaderSize + int64_t{SaaRecordBlocks} * kSaaBlockBytes,
-                              Saa.SaaOutputBlock.data(), kSaaBlockBytes);
-        ++SaaRecordBlocks;
+    for (int k = 1; k < kSaaSlots; ++k) Chip.RenderFrame(machineLevels_);
+    if (BlockTaker) BlockTaker(Chip.OutputBlock);
+    else Block.WriteMap(Chip.OutputBlock.data(), kSaaBlockBytes);
+    Chip.SlotCount = 0;
+    if (Recording) {
+        RecordFile.WriteAt(kWavHeaderSize + int64_t{RecordBlocks} * kSaaBlockBytes, Chip.OutputBlock.data(),
+                           kSaaBlockBytes);
+        ++RecordBlocks;
     }
-    if (!SaaBlockTaker) {
-        Saa.SaaHandshake = kSaaDelivered;
-        SaaHandshakeBlock.WriteMap(&Saa.SaaHandshake, 1);
+    if (!BlockTaker) {
+        Chip.Handshake = kSaaDelivered;
+        HandshakeBlock.WriteMap(&Chip.Handshake, 1);
     }
-    if (SaaWindowRefresh) SaaWindowRefresh();
+    if (WindowRefresh) WindowRefresh();
 }
 
-bool Machine::SaaCreateBlocks() {
+StartFailure SaaCard::Start(const StartOptions& options) {
+    if (options.links && (!CreateBlocks() || !Init())) return StartFailure::SoundCard;
+    return StartFailure::None;
+}
+
+bool SaaCard::CreateBlocks() {
     try {
-        SaaBlock.CreateMap("MMDemo", kSaaBlockBytes);
-        SaaHandshakeBlock.CreateMap("MMDemo2", 1);
+        Block.CreateMap("MMDemo", kSaaBlockBytes);
+        HandshakeBlock.CreateMap("MMDemo2", 1);
     } catch (const MapperError& e) {
-        EndWithMessage(MapperErrorText(e), kAppTitle, MsgIcon::Critical);
+        host_.ShowMessage(MapperErrorText(e), kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
+        endRequested_ = true;
         return false;
     }
     return true;
 }
 
-bool Machine::SaaInit() {
-    SaaStartCompanion();
-    return SaaLoadToneTable();
+bool SaaCard::Init() {
+    StartCompanion();
+    return LoadToneTable();
 }
 
-bool Machine::SaaLoadToneTable() {
+bool SaaCard::LoadToneTable() {
     const auto text = ReadFileBytes(Resolve("saatones.dat"), kToneFileMaxBytes);
     const auto table =
         text ? ParseSaaToneTable(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()))
              : std::nullopt;
     if (!table) {
-        EndWithMessage("SAATONES.DAT file read error!", "Error", MsgIcon::Critical);
+        host_.ShowMessage("SAATONES.DAT file read error!", "Error", MsgIcon::Critical, MsgButtons::Ok);
+        endRequested_ = true;
         return false;
     }
-    Saa.SaaToneTable = *table;
+    Chip.ToneTable = *table;
     return true;
 }
 
-void Machine::SaaStartCompanion() {
-    if (!host.StartProgram("tonkavu"))
-        host.ShowMessage("tonkavu open error!", kAppTitle, MsgIcon::None, MsgButtons::Ok);
+void SaaCard::StartCompanion() {
+    if (!host_.StartProgram("tonkavu"))
+        host_.ShowMessage("tonkavu open error!", kAppTitle, MsgIcon::None, MsgButtons::Ok);
 }
 
-void Machine::SaaToggleRecording() {
-    if (SaaRecording) {
-        SaaRecording = false;
-        SaaRecordFile.Close();
-        SaaDatFile.Close();
+void SaaCard::ToggleRecording() {
+    if (Recording) {
+        Recording = false;
+        RecordFile.Close();
+        DatFile.Close();
         return;
     }
     // The recording is "record.wav": the template's 44-byte header, then the
@@ -93,10 +99,10 @@ void Machine::SaaToggleRecording() {
     std::filesystem::remove(Resolve("record.wav"), ignored);
     std::filesystem::remove(Resolve("saa.dat"), ignored);
     std::filesystem::copy_file(Resolve("techno.wav"), Resolve("record.wav"), ignored);
-    SaaRecording = true;
-    if (!SaaRecordFile.Open(Resolve("record.wav"), "r+b")) SaaRecordFile.Open(Resolve("record.wav"), "w+b");
-    SaaDatFile.Open(Resolve("saa.dat"), "wb");
-    SaaRecordBlocks = 0;
+    Recording = true;
+    if (!RecordFile.Open(Resolve("record.wav"), "r+b")) RecordFile.Open(Resolve("record.wav"), "w+b");
+    DatFile.Open(Resolve("saa.dat"), "wb");
+    RecordBlocks = 0;
 }
 
 }  // namespace lumidrax

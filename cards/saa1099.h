@@ -3,23 +3,30 @@
 // 0xFF (register address) and 0xFE (register data).
 //
 // How to use:
-//   SaaCard card;
-//   card.SaaToneTable = *ParseSaaToneTable(text);    // "saatones.dat"
-//   card.SaaWriteRegister(0xFF, 0x1C); card.SaaWriteRegister(0xFE, 1);
-//   card.SaaRenderFrame(machineLevels);  // one 20 ms slot of SaaOutputBlock
+//   Saa1099 chip;
+//   chip.ToneTable = *ParseSaaToneTable(text);    // "saatones.dat"
+//   chip.WriteRegister(0xFF, 0x1C); chip.WriteRegister(0xFE, 1);
+//   chip.RenderFrame(machineLevels);  // one 20 ms slot of OutputBlock
 //
 // The card renders 441 stereo sample pairs per 20 ms frame (22,050 a second,
 // unsigned 8-bit, 128 = silence) into one of the five slots of the 100 ms
 // block that the sound companion tonkavu plays.  The machine's own sound
-// generator is mixed into both channels.  Machine (cards/saa1099.cpp) hands
-// the block over through the shared blocks "MMDemo" and "MMDemo2".
+// generator is mixed into both channels.  The card (SaaCard) hands the block
+// over through the shared blocks "MMDemo" and "MMDemo2".
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/Card.h"
+#include "core/Host.h"
+#include "core/wav_file.h"
+#include "ipc/MMapper.h"
 
 namespace lumidrax {
 
@@ -46,12 +53,12 @@ struct SaaRegisters {
     // enable bit shape the sound; the other three bits are shown, not heard.
     std::array<uint8_t, 2> EnvInverseRight{}, EnvMode{}, EnvThreeBit{}, EnvExternalClock{}, EnvEnable{};
     uint8_t SoundEnable = 0;
-    uint8_t SaaResetBit = 0;  // taken at the next render
+    uint8_t ResetBit = 0;  // taken at the next render
 };
 
-struct SaaCard {
+struct Saa1099 {
     SaaRegisters Registers;
-    SaaToneTableArray SaaToneTable{};  // Hz per octave x 256 + frequency
+    SaaToneTableArray ToneTable{};  // Hz per octave x 256 + frequency
 
     // Generator state carried from frame to frame.
     std::array<double, kSaaChannels> TonePhase{};
@@ -65,19 +72,19 @@ struct SaaCard {
     std::array<Samples, kSaaChannels> ToneOut{}, LeftMix{}, RightMix{};
     std::array<Samples, 2> NoiseOut{}, EnvOut{};
 
-    std::array<uint8_t, kSaaBlockBytes> SaaOutputBlock{};
-    int SaaSlotCount = 0;       // slots rendered since the last hand-over, 0..5
-    int SaaShownSlotCount = 0;  // SaaSlotCount when the companion last asked
-    uint8_t SaaHandshake = kSaaIdle;
+    std::array<uint8_t, kSaaBlockBytes> OutputBlock{};
+    int SlotCount = 0;       // slots rendered since the last hand-over, 0..5
+    int ShownSlotCount = 0;  // SlotCount when the companion last asked
+    uint8_t Handshake = kSaaIdle;
 
     // Port 0xFF latches the register number, port 0xFE writes the latched register.
-    void SaaWriteRegister(int port, int value);
+    void WriteRegister(int port, int value);
     // The reset bit: channel and envelope settings and the latch cleared;
     // noise clocks, the sound enable and the generators keep theirs.
-    void SaaReset();
-    // Renders the next slot of SaaOutputBlock with the machine's own levels
+    void Reset();
+    // Renders the next slot of OutputBlock with the machine's own levels
     // (0..30) mixed in; a full block (five slots) renders nothing.
-    void SaaRenderFrame(const std::array<uint8_t, kSaaFrameSamples>& machineLevels);
+    void RenderFrame(const std::array<uint8_t, kSaaFrameSamples>& machineLevels);
     // The tone table's entry for the generator's octave and frequency.
     int32_t ToneHz(int generator) const;
 
@@ -87,6 +94,67 @@ struct SaaCard {
     void RenderTones();
     void RenderEnvelopes();
     void MixChannels();
+};
+
+// The card in the machine: the chip behind ports 0xFF (register address)
+// and 0xFE (register data), its frame update with the hand-over to tonkavu,
+// its tone table and its recording.  The blocks "MMDemo" (Block) and
+// "MMDemo2" (HandshakeBlock, one byte) carry the sound to tonkavu; a card
+// whose blocks are not open (tests, the headless runner) renders but hands
+// nothing over.
+class SaaCard final : public Card {
+public:
+    // The machine's own sound levels of each frame are mixed in; file names
+    // resolve in workingDir; endRequested is set where the card ends the
+    // program.  The card only refers to all three.
+    SaaCard(Host& host, const std::filesystem::path& workingDir,
+            const std::array<uint8_t, kSaaFrameSamples>& machineLevels, bool& endRequested)
+        : host_(host), workingDir_(workingDir), machineLevels_(machineLevels), endRequested_(endRequested) {}
+
+    void Out(int port, uint8_t value) override { Chip.WriteRegister(port, value); }
+    uint8_t In(int) override { return 0xFF; }
+    uint8_t Identification() const override { return kNoCardId; }
+    // Renders the frame's slot; hands the block over when tonkavu asked.
+    void FrameEnd() override;
+    // With the links: the blocks, "saatones.dat" and tonkavu.
+    StartFailure Start(const StartOptions& options) override;
+
+    // Creates "MMDemo" and "MMDemo2"; false when the mapper failed (its
+    // error is shown and the program ends).
+    bool CreateBlocks();
+    // Reads "saatones.dat" and starts tonkavu; false when the tone table is
+    // missing or short (the program ends after the message).
+    bool Init();
+    // Reads "saatones.dat"; false when it is missing or short (the program
+    // ends after the message).
+    bool LoadToneTable();
+    // Starts tonkavu; "tonkavu open error!" when it cannot be started.
+    void StartCompanion();
+    // "Record" clicked: starts the recording, or stops the one running.
+    void ToggleRecording();
+
+    Saa1099 Chip;
+    MMapper Block, HandshakeBlock;
+    // The card window's "Record": while on, every hand-over goes into
+    // "record.wav" after its 44-byte header.
+    bool Recording = false;
+    int32_t RecordBlocks = 0;
+    RawFile RecordFile, DatFile;
+    // The card window's view of a hand-over; none without a window.
+    std::function<void()> WindowRefresh;
+    // Stands in for tonkavu and its blocks (the headless runner's WAV): it
+    // takes each block as soon as its five slots are rendered, as a tonkavu
+    // paced to the emulated time would ask for it.
+    std::function<void(const std::array<uint8_t, kSaaBlockBytes>&)> BlockTaker;
+
+private:
+    void HandOver();  // completes the block, hands it over and records it
+    std::filesystem::path Resolve(const char* name) const { return workingDir_ / name; }
+
+    Host& host_;
+    const std::filesystem::path& workingDir_;
+    const std::array<uint8_t, kSaaFrameSamples>& machineLevels_;
+    bool& endRequested_;
 };
 
 // "saatones.dat": 2048 items separated by commas or line ends, each the
@@ -127,10 +195,10 @@ SaaControls SaaStartControls();
 SaaControls SaaControlsFromRegisters(const SaaRegisters& r);
 // The tick's write-back, each register an address write then a data write;
 // the address latch is left at 0x1C.
-void SaaWriteControls(SaaCard& card, const SaaControls& controls);
+void SaaWriteControls(Saa1099& chip, const SaaControls& controls);
 
 // The oscilloscope's height of sample j (0..220) of the last render:
 // 62 - (sum of the six channels' mixes / 12) / 2.
-double SaaScopeY(const SaaCard& card, bool right, int j);
+double SaaScopeY(const Saa1099& chip, bool right, int j);
 
 }  // namespace lumidrax

@@ -21,14 +21,14 @@ SaaControls SaaControlsFromRegisters(const SaaRegisters& r) {
                           r.EnvInverseRight[n] != 0, r.EnvMode[n]};
     }
     c.AllOutEnable = r.SoundEnable != 0;
-    c.Reset = r.SaaResetBit != 0;
+    c.Reset = r.ResetBit != 0;
     return c;
 }
 
-void SaaWriteControls(SaaCard& card, const SaaControls& c) {
-    auto write = [&card](int reg, int value) {
-        card.SaaWriteRegister(0xFF, reg);
-        card.SaaWriteRegister(0xFE, value);
+void SaaWriteControls(Saa1099& chip, const SaaControls& c) {
+    auto write = [&chip](int reg, int value) {
+        chip.WriteRegister(0xFF, reg);
+        chip.WriteRegister(0xFE, value);
     };
     const auto& g = c.Generators;
     for (int k = 0; k < kSaaChannels; ++k) write(0x08 + k, g[k].Freq);
@@ -50,8 +50,8 @@ void SaaWriteControls(SaaCard& card, const SaaControls& c) {
     write(0x1C, (c.AllOutEnable ? 1 : 0) + (c.Reset ? 2 : 0));
 }
 
-double SaaScopeY(const SaaCard& card, bool right, int j) {
-    const auto& mixes = right ? card.RightMix : card.LeftMix;
+double SaaScopeY(const Saa1099& chip, bool right, int j) {
+    const auto& mixes = right ? chip.RightMix : chip.LeftMix;
     double sum = 0;
     for (const auto& mix : mixes) sum += mix[j] / 12.0;
     return 62 - sum / 2;

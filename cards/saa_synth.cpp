@@ -24,7 +24,7 @@ constexpr int kEnvelopeChannel[2] = {2, 5};
 
 }  // namespace
 
-void SaaCard::SaaWriteRegister(int port, int value) {
+void Saa1099::WriteRegister(int port, int value) {
     auto& r = Registers;
     const int v = value & 0xFF;
     if (port & 1) {
@@ -56,11 +56,11 @@ void SaaCard::SaaWriteRegister(int port, int value) {
         r.EnvEnable[e] = (v >> 7) & 1;
     } else if (reg == 0x1C) {
         r.SoundEnable = v & 1;
-        r.SaaResetBit = (v >> 1) & 1;
+        r.ResetBit = (v >> 1) & 1;
     }
 }
 
-void SaaCard::SaaReset() {
+void Saa1099::Reset() {
     auto& r = Registers;
     for (auto* field :
          {&r.AmplitudeLeft, &r.AmplitudeRight, &r.Frequency, &r.Octave, &r.ToneEnable, &r.NoiseEnable})
@@ -70,11 +70,11 @@ void SaaCard::SaaReset() {
     r.AddressLatch = 0;
 }
 
-int32_t SaaCard::ToneHz(int generator) const {
-    return SaaToneTable[Registers.Octave[generator] * 256 + Registers.Frequency[generator]];
+int32_t Saa1099::ToneHz(int generator) const {
+    return ToneTable[Registers.Octave[generator] * 256 + Registers.Frequency[generator]];
 }
 
-double SaaCard::NoiseRandom() {
+double Saa1099::NoiseRandom() {
     // xorshift32: uniform enough for noise, and the same in every run.
     uint32_t x = NoiseRandomState;
     x ^= x << 13;
@@ -84,7 +84,7 @@ double SaaCard::NoiseRandom() {
     return (x >> 8) / 16777216.0;
 }
 
-void SaaCard::RenderNoise() {
+void Saa1099::RenderNoise() {
     for (int n = 0; n < 2; ++n) {
         const int clock = Registers.NoiseClock[n];
         const double hz = clock < 3 ? kNoiseClockHz[clock] : 2.0 * ToneHz(kNoiseToneGenerator[n]);
@@ -106,7 +106,7 @@ void SaaCard::RenderNoise() {
     }
 }
 
-void SaaCard::RenderTones() {
+void Saa1099::RenderTones() {
     for (int c = 0; c < kSaaChannels; ++c) {
         const double step = ToneHz(c) / 11000.0;
         double phase = TonePhase[c];
@@ -124,7 +124,7 @@ void SaaCard::RenderTones() {
     }
 }
 
-void SaaCard::RenderEnvelopes() {
+void Saa1099::RenderEnvelopes() {
     for (int e = 0; e < 2; ++e) {
         const int mode = Registers.EnvMode[e];
         if (mode == 1) {
@@ -148,7 +148,7 @@ void SaaCard::RenderEnvelopes() {
     }
 }
 
-void SaaCard::MixChannels() {
+void Saa1099::MixChannels() {
     const auto& r = Registers;
     for (int c = 0; c < kSaaChannels; ++c) {
         const double divisor = c < 3 ? 31 : 30;
@@ -171,12 +171,12 @@ void SaaCard::MixChannels() {
     }
 }
 
-void SaaCard::SaaRenderFrame(const std::array<uint8_t, kSaaFrameSamples>& machineLevels) {
-    if (Registers.SaaResetBit) {
-        SaaReset();
-        Registers.SaaResetBit = 0;
+void Saa1099::RenderFrame(const std::array<uint8_t, kSaaFrameSamples>& machineLevels) {
+    if (Registers.ResetBit) {
+        Reset();
+        Registers.ResetBit = 0;
     }
-    if (SaaSlotCount >= kSaaSlots) return;
+    if (SlotCount >= kSaaSlots) return;
     for (auto* group : {&ToneOut, &LeftMix, &RightMix})
         for (auto& samples : *group) samples.fill(0);
     for (auto* group : {&NoiseOut, &EnvOut})
@@ -187,7 +187,7 @@ void SaaCard::SaaRenderFrame(const std::array<uint8_t, kSaaFrameSamples>& machin
         RenderEnvelopes();
         MixChannels();
     }
-    uint8_t* slot = SaaOutputBlock.data() + SaaSlotCount * kSaaSlotBytes;
+    uint8_t* slot = OutputBlock.data() + SlotCount * kSaaSlotBytes;
     for (int k = 0; k < kSaaFrameSamples; ++k) {
         double left = 0, right = 0;
         for (int c = 0; c < kSaaChannels; ++c) {
@@ -197,7 +197,7 @@ void SaaCard::SaaRenderFrame(const std::array<uint8_t, kSaaFrameSamples>& machin
         slot[2 * k] = ToByte(left + 128 + machineLevels[k]);
         slot[2 * k + 1] = ToByte(right + 128 + machineLevels[k]);
     }
-    ++SaaSlotCount;
+    ++SlotCount;
 }
 
 }  // namespace lumidrax

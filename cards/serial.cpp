@@ -1,7 +1,5 @@
-// The serial card: the Z80 writes bytes to port 20h, reads received bytes
-// from it and polls port 21h.  No UART timing, no interrupt.  The bytes wait
-// in two queues; every 20 ms the serial window's pump moves them to and from
-// the shared block "MMRS232", whose other end is ORVELserial.
+// The serial card's ports, its queues and their pump to the shared block,
+// and the block's lock.
 #include "cards/serial.h"
 
 #include <fcntl.h>
@@ -11,11 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 
-#include "core/Machine.h"
 #include "ipc/instance_lock.h"
-#include "ipc/MMapper.h"
 
 namespace lumidrax {
 
@@ -43,85 +38,93 @@ SerialBlockLock::~SerialBlockLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::string MapperErrorText(const MapperError& error) {
-    char number[16];
-    if (error.number < 0x10000)
-        std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(error.number));
-    else
-        std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(error.number));
-    return std::string(error.source) + " error " + number + ": " + error.what();
-}
-
 // With no companion taking them, the bytes would pile up without end; a
 // megabyte is far more than any program waits to send, so the rest is dropped.
-void Machine::SerialDataWrite(int value) {
-    if (SerialTxQueue.size() < kMaxSerialTxQueue) SerialTxQueue.push_back(static_cast<uint8_t>(value));
+void SerialCard::Out(int port, uint8_t value) {
+    if (port == 0x20) DataWrite(value);
 }
 
-uint8_t Machine::SerialDataRead() {
-    if (SerialRxQueue.empty()) return 0;
-    const uint8_t byte = SerialRxQueue.front();
-    SerialRxQueue.pop_front();
+uint8_t SerialCard::In(int port) { return port == 0x20 ? DataRead() : StatusRead(); }
+
+StartFailure SerialCard::Start(const StartOptions& options) {
+    if (!options.links) return StartFailure::None;
+    try {
+        LinkOpen(kSerialBlockName);
+    } catch (const MapperError& error) {
+        host_.ShowMessage(MapperErrorText(error), kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
+        return StartFailure::SerialLink;
+    }
+    StartCompanion();
+    return StartFailure::None;
+}
+
+void SerialCard::DataWrite(int value) {
+    if (TxQueue.size() < kMaxSerialTxQueue) TxQueue.push_back(static_cast<uint8_t>(value));
+}
+
+uint8_t SerialCard::DataRead() {
+    if (RxQueue.empty()) return 0;
+    const uint8_t byte = RxQueue.front();
+    RxQueue.pop_front();
     return byte;
 }
 
-uint8_t Machine::SerialStatusRead() { return SerialRxQueue.empty() ? kSerialStatusIdle : kSerialStatusReady; }
+uint8_t SerialCard::StatusRead() const { return RxQueue.empty() ? kSerialStatusIdle : kSerialStatusReady; }
 
-void Machine::SerialLinkOpen(const std::string& name) {
-    SerialLinkName = name;
-    SerialMapper.CreateMap(name, kSerialBlockSize);
+void SerialCard::LinkOpen(const std::string& name) {
+    LinkName = name;
+    Mapper.CreateMap(name, kSerialBlockSize);
 }
 
-void Machine::SerialLinkClose() {
-    if (SerialMapper.IsOpen()) SerialMapper.CloseMap();
+void SerialCard::LinkClose() {
+    if (Mapper.IsOpen()) Mapper.CloseMap();
 }
 
-Machine::SerialExchangeResult Machine::SerialExchange(SerialBlock& block) {
-    SerialExchangeResult pass;
-    if (!SerialTxQueue.empty() && block[kTxCountOffset] == 0) {
+SerialCard::ExchangeResult SerialCard::Exchange(SerialBlock& block) {
+    ExchangeResult pass;
+    if (!TxQueue.empty() && block[kTxCountOffset] == 0) {
         // A longer queue goes out in chunks of 255, in order, one per exchange.
-        pass.overlong = SerialTxQueue.size() > kMaxSerialChunk;
-        const auto count = static_cast<std::ptrdiff_t>(std::min<size_t>(SerialTxQueue.size(), kMaxSerialChunk));
-        std::copy_n(SerialTxQueue.begin(), count, block.begin() + kTxDataOffset);
+        pass.overlong = TxQueue.size() > kMaxSerialChunk;
+        const auto count = static_cast<std::ptrdiff_t>(std::min<size_t>(TxQueue.size(), kMaxSerialChunk));
+        std::copy_n(TxQueue.begin(), count, block.begin() + kTxDataOffset);
         block[kTxCountOffset] = static_cast<uint8_t>(count);
-        SerialTxQueue.erase(SerialTxQueue.begin(), SerialTxQueue.begin() + count);
+        TxQueue.erase(TxQueue.begin(), TxQueue.begin() + count);
         pass.blockChanged = true;
     }
     if (const int count = block[kRxCountOffset]; count != 0) {
-        SerialRxQueue.insert(SerialRxQueue.end(), block.begin() + kRxDataOffset,
-                             block.begin() + kRxDataOffset + count);
+        RxQueue.insert(RxQueue.end(), block.begin() + kRxDataOffset, block.begin() + kRxDataOffset + count);
         block[kRxCountOffset] = 0;
         pass.blockChanged = pass.received = true;
     }
     return pass;
 }
 
-void Machine::SerialOverlongMessage() {
+void SerialCard::OverlongMessage() {
     // Only once while it is up: the pump runs on inside the box's event loop.
-    if (SerialMessageUp) return;
-    SerialMessageUp = true;
-    host.ShowMessage("Buffer underrun TX!", kAppTitle, MsgIcon::None, MsgButtons::Ok);
-    SerialMessageUp = false;
+    if (MessageUp) return;
+    MessageUp = true;
+    host_.ShowMessage("Buffer underrun TX!", kAppTitle, MsgIcon::None, MsgButtons::Ok);
+    MessageUp = false;
 }
 
-bool Machine::SerialPump() {
-    if (!SerialMapper.IsOpen()) return false;
-    SerialExchangeResult pass;
+bool SerialCard::Pump() {
+    if (!Mapper.IsOpen()) return false;
+    ExchangeResult pass;
     {
-        SerialBlockLock lock(SerialLinkName);
-        SerialMapper.ReadMap(SerialLinkBlock.data(), kSerialBlockSize);
-        pass = SerialExchange(SerialLinkBlock);
-        if (pass.blockChanged) SerialMapper.WriteMap(SerialLinkBlock.data(), kSerialBlockSize);
+        SerialBlockLock lock(LinkName);
+        Mapper.ReadMap(LinkBlock.data(), kSerialBlockSize);
+        pass = Exchange(LinkBlock);
+        if (pass.blockChanged) Mapper.WriteMap(LinkBlock.data(), kSerialBlockSize);
     }
     // Shown outside the lock, so ORVELserial goes on while the box is up.
-    if (pass.overlong) SerialOverlongMessage();
+    if (pass.overlong) OverlongMessage();
     return pass.received;
 }
 
-void Machine::StartSerialCompanion() {
-    if (host.WindowExists("ORVELUART")) return;
-    if (!host.StartProgram("ORVELserial"))
-        host.ShowMessage("Not Found : RVELserial.exe", kAppTitle, MsgIcon::None, MsgButtons::Ok);
+void SerialCard::StartCompanion() {
+    if (host_.WindowExists("ORVELUART")) return;
+    if (!host_.StartProgram("ORVELserial"))
+        host_.ShowMessage("Not Found : RVELserial.exe", kAppTitle, MsgIcon::None, MsgButtons::Ok);
 }
 
 }  // namespace lumidrax

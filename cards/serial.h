@@ -12,7 +12,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+
+#include "core/Card.h"
+#include "core/Host.h"
+#include "ipc/MMapper.h"
 
 namespace lumidrax {
 
@@ -49,9 +54,57 @@ class SerialBlockLock {
 
 namespace lumidrax {
 
-struct MapperError;
+// The serial card: the Z80 writes bytes to port 20h, reads received bytes
+// from it and polls port 21h.  No UART timing, no interrupt.  The bytes wait
+// in two queues; every 20 ms the serial window's pump moves them to and from
+// the shared block "MMRS232", whose other end is ORVELserial.
+//
+//   SerialCard serial(host);
+//   serial.LinkOpen(kSerialBlockName);  // throws MapperError
+//   serial.Out(0x20, 'A');
+//   serial.Pump();                      // every 20 ms
+class SerialCard final : public Card {
+public:
+    explicit SerialCard(Host& host) : host_(host) {}
 
-// What the user is shown when the mapper fails: its number and description.
-std::string MapperErrorText(const MapperError& error);
+    // Port 20h: data out and in; 21h: status in (its control byte the machine latches).
+    void Out(int port, uint8_t value) override;
+    uint8_t In(int port) override;
+    uint8_t Identification() const override { return kSerialCardId; }
+    // With the links: "MMRS232" and ORVELserial.
+    StartFailure Start(const StartOptions& options) override;
+
+    void DataWrite(int value);
+    uint8_t DataRead();
+    uint8_t StatusRead() const;
+    // Creates or opens the block (MapperError when that fails).
+    void LinkOpen(const std::string& name);
+    void LinkClose();
+    // The serial window's 20 ms pass: the transmit queue to the block, then
+    // the block's received bytes to the receive queue.  true when bytes came.
+    // Nothing while the block is not open.
+    bool Pump();
+    // The pass on a block copy, without lock or message (the headless
+    // runner holds the block itself).
+    struct ExchangeResult {
+        bool blockChanged = false, received = false;
+        bool overlong = false;  // more than 255 bytes were waiting
+    };
+    ExchangeResult Exchange(SerialBlock& block);
+    // "Buffer underrun TX!", once while it is up.
+    void OverlongMessage();
+    // ORVELserial, unless its window "ORVELUART" is up already.
+    void StartCompanion();
+
+    std::deque<uint8_t> TxQueue;  // written to port 20h, not yet in the block
+    std::deque<uint8_t> RxQueue;  // taken from the block, not yet read from port 20h
+    SerialBlock LinkBlock{};      // this program's copy of "MMRS232"
+    MMapper Mapper;
+    std::string LinkName;
+    bool MessageUp = false;  // "Buffer underrun TX!" is being shown
+
+private:
+    Host& host_;
+};
 
 }  // namespace lumidrax

@@ -13,6 +13,8 @@
 
 namespace lumidrax {
 
+constexpr const char* kAppTitle = "LUMIDRAX";
+
 enum class MsgIcon { None, Critical, Exclamation, Information, Question };
 enum class MsgButtons { Ok, YesNoCancel };
 enum class MsgAnswer { Ok, Yes, No, Cancel };

@@ -17,22 +17,30 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
-#include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "cards/floppy.h"
-#include "cards/serial.h"
-#include "cards/saa1099.h"
+#include "core/Card.h"
 #include "core/Host.h"
 #include "core/address_history.h"
-#include "machine/wav.h"
-#include "ipc/MMapper.h"
-#include "tools/error_sim.h"
+#include "core/start_options.h"
+#include "core/wav_file.h"
 
 namespace lumidrax {
+
+class FloppyCard;
+class SerialCard;
+class SaaCard;
+
+// Faults forced on memory, as faulty chips would (the error simulator).
+class MemoryFaults {
+public:
+    virtual ~MemoryFaults() = default;
+    virtual void BeforeRender(std::span<uint8_t> memory) = 0;
+};
 
 // The Z80 registers, each its own integer field; pairs are composed on demand.
 struct Z80State {
@@ -59,33 +67,12 @@ constexpr size_t kShownVideoBytes = 256 * 64;  // the displayed rows of 64 video
 
 enum class RunResult { Stopped, EndProgram };
 
-constexpr const char* kAppTitle = "LUMIDRAX";
 constexpr int kFrameTStates = 62500;     // 20 ms of a 3.125 MHz Z80
 constexpr int kMemoryImageSize = 0x3C001;
 constexpr int kMex4PageSize = 16384;
 constexpr int kMex4Pages = 256;
 constexpr int kPcHistoryLength = 10;
 
-// What a machine starts with.  The defaults are the plain machine of a
-// first start, without the companions' shared blocks.
-struct StartOptions {
-    std::filesystem::path workingDir;  // every file name resolves here ("" = current folder)
-    std::filesystem::path programDir;  // the printer's sound lies beside the program
-    bool roms = true;                  // false: no ROM files, the storage stays zero (CP/M, tests)
-    bool basic22 = false;              // "Basic 2.2"
-    std::array<bool, 4> ioCards{};     // the marks "I/O card 0: Floppy" to "I/O card 3: "
-    // The start-up tape "load.wav" (created when missing, read from its first
-    // byte) and drive A's "default.dsk" (left empty when missing).
-    bool media = true;
-    std::filesystem::path tape;  // with media: this tape instead, read from its first sample
-    std::filesystem::path disk;  // with media: this image in drive A instead
-    bool links = false;          // the shared blocks and the companions tonkavu and ORVELserial
-};
-
-// What stopped a start-up; its message has been shown (the ROMs and the
-// sound card's tone table end the program: EndRequested).  A named tape or
-// disk that cannot be read shows nothing: the caller names the file.
-enum class StartFailure { None, Roms, Tape, Disk, SoundCard, SerialLink };
 
 class Machine {
 public:
@@ -259,9 +246,8 @@ public:
     std::string MissingOpMessage();
     std::string Disassemble(int address);
 
-    // ---- frame-end entry points of the sound generator, sound card, light pen ----
+    // ---- frame-end entry points of the sound generator and light pen ----
     void SoundFrameUpdate();
-    void SaaFrameUpdate();
     void LPENRefresh();
 
     // ---- entry points of the port owners ----
@@ -270,10 +256,6 @@ public:
     int TapeInputLevel();
     void TapeOutputEdge();
     void RestartSoundTimer();
-    void SerialDataWrite(int value);
-    uint8_t SerialDataRead();
-    uint8_t SerialStatusRead();
-    void SaaWrite(int port, int value);
 
     // ==== Units of later work: each keeps its state and procedures in its own
     // section below, declared here and defined in the named file. ====
@@ -367,91 +349,19 @@ public:
     // ---- printer (cards/printer.cpp) ----
     std::string PrinterText;  // the printed bytes in the PC's OEM code page 852, until "Clear"
 
-    // ---- floppy card (cards/floppy.cpp) ----
-    // The HBF card's FD1793 controller at ports 0x10-0x14, modelled at the
-    // level of its registers: a data read takes the next byte of the
-    // selected drive's image at 2048 x head track + FdcByteCount.  Nothing
-    // is written to an image.  The hardware monitor shows these fields.
-    uint8_t FdcStatus = 0, FdcHwStatus = 0, FdcTrack = 0, FdcSector = 0, FdcData = 0;
-    uint8_t FdcCommand = 0, FdcParameter = 0;  // the last bytes written
-    uint16_t FdcByteCount = 0;                 // data bytes read in the current sector, 0..511
-    int SelectedDrive = 0;                     // 0..3 drives A to D, kNoDrive when none
-    // Per drive, A to D and the no-drive state.
-    std::array<uint8_t, kFdcDriveStates> DriveTrack{}, DriveStepRate{}, DriveHeadLoad{},
-        DriveDoubleDensity{}, DriveMotor{}, DriveSide{};
-    // Only drive A's image is ever loaded: empty until then, and a drive whose
-    // image ends before the offset reads 0.
-    std::array<std::vector<uint8_t>, kFdcDriveStates> DiskImages;
-    uint32_t DiskImageLoads = 0;  // images loaded so far; the "Disk info" group follows it
-    FloppyLog FdcLog;             // the "FDD command log"
-    // Ports 0x10-0x14 as registers 0-4 (ports 0x0C-0x0E write register 0).
-    void FdcWrite(int reg, int value);
-    uint8_t FdcRead(int reg);
-    void FdcCommandWrite(int value);
-    uint8_t FdcDataRead();
-    // Loads drive A's image from its first 368,640 bytes (a shorter file
-    // leaves the rest 0).  A missing, empty or non-regular file is ignored
-    // without a message; one that cannot be read says so.  true when loaded.
-    bool FdcLoadImage(const std::filesystem::path& fileName);
-    FdcBootInfo DiskBootInfo() const;  // drive A's boot sector
-
-    // ---- serial card (cards/serial.cpp) ----
-    std::deque<uint8_t> SerialTxQueue;  // written to port 20h, not yet in the block
-    std::deque<uint8_t> SerialRxQueue;  // taken from the block, not yet read from port 20h
-    SerialBlock SerialLinkBlock{};      // this program's copy of "MMRS232"
-    MMapper SerialMapper;
-    std::string SerialLinkName;
-    bool SerialMessageUp = false;       // "Buffer underrun TX!" is being shown
-    // Start-up: creates or opens the block (MapperError when that fails).
-    void SerialLinkOpen(const std::string& name);
-    void SerialLinkClose();
-    // The serial window's 20 ms pass: the transmit queue to the block, then
-    // the block's received bytes to the receive queue.  true when bytes came.
-    // Nothing while the block is not open.
-    bool SerialPump();
-    // The pass on a block copy, without lock or message (the headless
-    // runner holds the block itself).
-    struct SerialExchangeResult {
-        bool blockChanged = false, received = false;
-        bool overlong = false;  // more than 255 bytes were waiting
-    };
-    SerialExchangeResult SerialExchange(SerialBlock& block);
-    // "Buffer underrun TX!", once while it is up.
-    void SerialOverlongMessage();
-    // Start-up: ORVELserial, unless its window "ORVELUART" is up already.
-    void StartSerialCompanion();
-
-    // ---- SAA1099 card (cards/saa1099.cpp) ----
-    // The card's chip and its 100 ms block; the blocks "MMDemo" (SaaBlock)
-    // and "MMDemo2" (SaaHandshakeBlock, one byte) carry it to tonkavu.  A
-    // machine whose blocks are not open (tests, the headless runner) renders
-    // but hands nothing over.
-    SaaCard Saa;
-    MMapper SaaBlock, SaaHandshakeBlock;
-    // The card window's "Record": while on, every hand-over goes into
-    // "record.wav" after its 44-byte header.
-    bool SaaRecording = false;
-    int32_t SaaRecordBlocks = 0;
-    RawFile SaaRecordFile, SaaDatFile;
-    // The card window's view of a hand-over (SaaWindowRefresh); none without a window.
-    std::function<void()> SaaWindowRefresh;
-    // Stands in for tonkavu and its blocks (the headless runner's WAV): it
-    // takes each block as soon as its five slots are rendered, as a tonkavu
-    // paced to the emulated time would ask for it.
-    std::function<void(const std::array<uint8_t, kSaaBlockBytes>&)> SaaBlockTaker;
-    // Start-up: creates "MMDemo" and "MMDemo2"; false when the mapper failed
-    // (its error is shown and the program ends).
-    bool SaaCreateBlocks();
-    // Start-up: reads "saatones.dat" and starts tonkavu; false when the tone
-    // table is missing or short (the program ends after the message).
-    bool SaaInit();
-    // Reads "saatones.dat"; false when it is missing or short (the program
-    // ends after the message).
-    bool SaaLoadToneTable();
-    // Starts tonkavu; "tonkavu open error!" when it cannot be started.
-    void SaaStartCompanion();
-    // "Record" clicked: starts the recording, or stops the one running.
-    void SaaToggleRecording();
+    // ---- expansion cards (cards/slots.cpp) ----
+    // The port map hands each card its ports; the windows, the hardware
+    // monitor and the tests reach a card's state through its accessor.
+    // Slot 0 holds the floppy card, slot 1 the serial card, slot 2 the
+    // SAA1099 card, slot 3 is empty.
+    std::array<std::unique_ptr<Card>, 4> Slots;
+    FloppyCard& Floppy() { return *floppy_; }
+    const FloppyCard& Floppy() const { return *floppy_; }
+    SerialCard& Serial() { return *serial_; }
+    SaaCard& Saa() { return *saa_; }
+    const SaaCard& Saa() const { return *saa_; }
+    // Port 0x5A: two bits per slot, slot 0 lowest.
+    uint8_t CardIdentification() const;
 
     // ---- light pen and full screen (machine/light_pen.cpp) ----
     // The pen address from the last mouse move over the picture, high and
@@ -530,10 +440,12 @@ public:
     // The instruction at address and the ten after it, as listing lines.
     std::array<std::string, 11> ShowDisassembly(int address);
 
-    // ---- error simulation (tools/error_sim.cpp) ----
-    ErrorSimulator ErrorSimulation;  // the "Error simulation" window's settings
-    // The faults on memory, before a render; nothing while all are off.
-    void ErrorSimApply();
+    // ---- memory faults (the error simulator, tools/error_sim.h) ----
+    // Attached by its owner; the faults act on memory before a render.
+    MemoryFaults* Faults = nullptr;
+    void ErrorSimApply() {
+        if (Faults) Faults->BeforeRender(MemoryImage);
+    }
 
     // A fault of the emulated program that stops the machine after this pass.
     void StopWithMessage(const std::string& text);
@@ -555,10 +467,10 @@ private:
     void DispatchPrefixed();
     void SoundTimerExpired();
     void FrameEnd();
-    void SaaHandOver();  // completes the block, hands it over and records it
     void CheckBreakpoints();
     void WritePort06(uint8_t value);
     void LogUnmappedPort(char direction, int port);
+    void PlugCards();
 
     bool mex4Inserted_ = false;
     bool inRunLoop_ = false;
@@ -569,6 +481,9 @@ private:
     int32_t lastHistoryPc_ = 0;
     double lastFrameMs_ = 0;
     bool pacedBefore_ = false;
+    FloppyCard* floppy_ = nullptr;
+    SerialCard* serial_ = nullptr;
+    SaaCard* saa_ = nullptr;
 };
 
 // ---- memory map: the hot path, inline ----

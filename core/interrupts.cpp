@@ -7,7 +7,7 @@
 
 namespace lumidrax {
 
-Machine::Machine(Host& h) : host(h) {}
+Machine::Machine(Host& h) : host(h) { PlugCards(); }
 
 const char* PrefixText(Prefix p) {
     switch (p) {

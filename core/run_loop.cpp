@@ -102,7 +102,8 @@ void Machine::SoundTimerExpired() {
 void Machine::FrameEnd() {
     ClockCycles += kFrameTStates;
     SoundFrameUpdate();
-    SaaFrameUpdate();
+    for (const auto& card : Slots)
+        if (card) card->FrameEnd();
     host.DoEvents();
     if (EndRequested) return;
     LPENRefresh();

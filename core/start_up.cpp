@@ -26,19 +26,12 @@ StartFailure Machine::StartUp(const StartOptions& options) {
             if (!TapeInput.IsOpen()) return StartFailure::Tape;
             RewindTape();
         }
-        if (options.disk.empty()) FdcLoadImage("default.dsk");
-        else if (!FdcLoadImage(options.disk)) return StartFailure::Disk;
     }
     InitSound();
-    if (options.links) {
-        if (!SaaCreateBlocks() || !SaaInit()) return StartFailure::SoundCard;
-        try {
-            SerialLinkOpen(kSerialBlockName);
-        } catch (const MapperError& error) {
-            host.ShowMessage(MapperErrorText(error), kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
-            return StartFailure::SerialLink;
-        }
-        StartSerialCompanion();
+    // From the top slot down: the sound card's companion starts before the serial one.
+    for (auto card = Slots.rbegin(); card != Slots.rend(); ++card) {
+        const StartFailure failure = *card ? (*card)->Start(options) : StartFailure::None;
+        if (failure != StartFailure::None) return failure;
     }
     return StartFailure::None;
 }

@@ -1,5 +1,6 @@
 // What the main window's menu commands do to the machine.  The window only
 // forwards the click and then shows the check marks these leave behind.
+#include "cards/saa1099.h"
 #include "core/Machine.h"
 
 namespace lumidrax {
@@ -44,7 +45,7 @@ bool Machine::MenuIoCard(int card) {
     bool* const marks[] = {&IoCard0Floppy, &IoCard1, &IoCard2, &IoCard3};
     if (card < 0 || card > 3) return true;
     *marks[card] = !*marks[card];
-    if (card == 2) SaaStartCompanion();  // "I/O card 2: SAA1190" starts tonkavu on every click
+    if (card == 2) Saa().StartCompanion();  // "I/O card 2: SAA1190" starts tonkavu on every click
     CpuReset();
     return PowerCycle();
 }

@@ -19,14 +19,13 @@
 #include "core/text.h"
 #include "gui/MachineController.h"
 #include "gui/ScreenFit.h"
+#include "gui/qt_text.h"
 
 namespace lumidrax {
 
 namespace {
 
 constexpr int kSpeedTimerMs = 100;
-
-QString Text(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QFont FixedFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
 

@@ -16,7 +16,8 @@ ErrorSim::ErrorSim(Machine& machine, QWidget* parent)
       m_(machine) {
     setObjectName("ErrorSim");
     setWindowTitle("Error simulation");
-    ErrorSimulator& sim = m_.ErrorSimulation;
+    ErrorSimulator& sim = sim_;
+    m_.Faults = &sim_;
     auto* layout = new QHBoxLayout(this);
 
     auto* video = new QGroupBox("Video RAM", this);
@@ -37,14 +38,14 @@ ErrorSim::ErrorSim(Machine& machine, QWidget* parent)
         option->setObjectName(QString("Option%1").arg(k + 1));
         option->setChecked(sim.Kind == kind);
         connect(option, &QRadioButton::toggled, this, [this, kind = kind](bool on) {
-            if (on) m_.ErrorSimulation.Kind = kind;
+            if (on) sim_.Kind = kind;
         });
         videoGrid->addWidget(option, k, 1);
     }
     auto* enabled = new QCheckBox("Enabled", video);
     enabled->setObjectName("Enabled");
     enabled->setChecked(sim.Enabled);
-    connect(enabled, &QCheckBox::toggled, this, [this](bool on) { m_.ErrorSimulation.Enabled = on; });
+    connect(enabled, &QCheckBox::toggled, this, [this](bool on) { sim_.Enabled = on; });
     videoGrid->addWidget(enabled, 4, 1);
     layout->addWidget(video);
 
@@ -55,7 +56,7 @@ ErrorSim::ErrorSim(Machine& machine, QWidget* parent)
         box->setObjectName(QString("U%1").arg(bank));
         box->setChecked(sim.BankWipe[static_cast<size_t>(bank)]);
         connect(box, &QCheckBox::toggled, this,
-                [this, bank](bool on) { m_.ErrorSimulation.BankWipe[static_cast<size_t>(bank)] = on; });
+                [this, bank](bool on) { sim_.BankWipe[static_cast<size_t>(bank)] = on; });
         systemColumn->addWidget(box);
     }
     systemColumn->addStretch();
@@ -63,11 +64,15 @@ ErrorSim::ErrorSim(Machine& machine, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+ErrorSim::~ErrorSim() {
+    if (m_.Faults == &sim_) m_.Faults = nullptr;
+}
+
 void ErrorSim::BitsChanged() {
     int mask = 0;
     for (int b = 0; b < 8; ++b)
         if (bits_[static_cast<size_t>(b)]->isChecked()) mask |= 1 << b;
-    m_.ErrorSimulation.FaultMask = static_cast<uint8_t>(mask);
+    sim_.FaultMask = static_cast<uint8_t>(mask);
 }
 
 }  // namespace lumidrax

@@ -1,5 +1,6 @@
-// ErrorSim: the error simulator window "Error simulation".  Its controls set
-// the machine's ErrorSimulation (tools/error_sim.h): the eight bit boxes and
+// ErrorSim: the error simulator window "Error simulation".  It holds the
+// simulator (tools/error_sim.h), hooked into the machine while the window
+// lives, and its controls set it: the eight bit boxes and
 // the fault kind of the frame "Video RAM" with its "Enabled" box, and the
 // bank wipes "U0" to "U3" of the frame "Sytem RAM".  The main window's
 // redraw applies the faults.
@@ -8,21 +9,24 @@
 #include <QWidget>
 #include <array>
 
+#include "tools/error_sim.h"
+
 class QCheckBox;
 class QRadioButton;
 
 namespace lumidrax {
 
-class Machine;
-
 class ErrorSim : public QWidget {
    public:
     explicit ErrorSim(Machine& machine, QWidget* parent = nullptr);
+    ~ErrorSim() override;
+    const ErrorSimulator& Simulation() const { return sim_; }
 
    private:
     void BitsChanged();  // the fault mask from all eight boxes
 
     Machine& m_;
+    ErrorSimulator sim_;
     std::array<QCheckBox*, 8> bits_{};
 };
 

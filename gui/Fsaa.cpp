@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "cards/saa1099.h"
 #include "core/Machine.h"
 
 namespace lumidrax {
@@ -117,7 +118,7 @@ Fsaa::Fsaa(Machine& machine, QWidget* parent)
     scopeLeftView_->Show(scopeLeft_);
     scopeRightView_->Show(scopeRight_);
 
-    m_.SaaWindowRefresh = [this] { SaaWindowRefresh(); };
+    m_.Saa().WindowRefresh = [this] { SaaWindowRefresh(); };
     tick_ = new QTimer(this);
     tick_->setObjectName("Timer1");
     connect(tick_, &QTimer::timeout, this, [this] { SaaWindowTick(); });
@@ -128,7 +129,7 @@ Fsaa::Fsaa(Machine& machine, QWidget* parent)
     second_->start(kSecondMs);
 }
 
-Fsaa::~Fsaa() { m_.SaaWindowRefresh = nullptr; }
+Fsaa::~Fsaa() { m_.Saa().WindowRefresh = nullptr; }
 
 void Fsaa::BuildFrame() {
     auto* grid = new QGridLayout(frame_);
@@ -269,9 +270,9 @@ void Fsaa::ShowControls(const SaaControls& c) {
 }
 
 void Fsaa::SaaWindowRefresh() {
-    if (!manualSetup_->isChecked()) ShowControls(SaaControlsFromRegisters(m_.Saa.Registers));
-    for (int g = 0; g < kSaaChannels; ++g) generators_[g].Hz->setText(QString("%1 Hz").arg(m_.Saa.ToneHz(g)));
-    slotCount_->setText(QString::number(m_.Saa.SaaShownSlotCount));
+    if (!manualSetup_->isChecked()) ShowControls(SaaControlsFromRegisters(m_.Saa().Chip.Registers));
+    for (int g = 0; g < kSaaChannels; ++g) generators_[g].Hz->setText(QString("%1 Hz").arg(m_.Saa().Chip.ToneHz(g)));
+    slotCount_->setText(QString::number(m_.Saa().Chip.ShownSlotCount));
     DrawScope(false);
     DrawScope(true);
 }
@@ -282,14 +283,14 @@ void Fsaa::DrawScope(bool right) {
     const QRgb green = qRgb(0, 255, 0);
     for (int j = 0; j < kScopeSamples; ++j) {
         const int x = static_cast<int>(std::nearbyint(j / 2.0));
-        const int y = static_cast<int>(std::nearbyint(SaaScopeY(m_.Saa, right, j)));
+        const int y = static_cast<int>(std::nearbyint(SaaScopeY(m_.Saa().Chip, right, j)));
         if (image.valid(x, y)) image.setPixel(x, y, green);
     }
     (right ? scopeRightView_ : scopeLeftView_)->Show(image);
 }
 
 void Fsaa::SaaWindowTick() {
-    SaaWriteControls(m_.Saa, Controls());
+    SaaWriteControls(m_.Saa().Chip, Controls());
     ShowInterruptCount();
 }
 
@@ -316,13 +317,13 @@ void Fsaa::ManualSetupChanged() {
 }
 
 void Fsaa::ToggleRecord() {
-    m_.SaaToggleRecording();
+    m_.Saa().ToggleRecording();
     ShowRecordColour();
 }
 
 void Fsaa::ShowRecordColour() {
     QPalette p = record_->palette();
-    p.setColor(QPalette::Button, m_.SaaRecording ? Qt::red : Qt::white);
+    p.setColor(QPalette::Button, m_.Saa().Recording ? Qt::red : Qt::white);
     record_->setPalette(p);
 }
 

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "cards/serial.h"
 #include "gui/AppSettings.h"
 #include "gui/TScreen.h"
 
@@ -124,7 +125,7 @@ int LumidraxApp::RunToEnd() {
     SaveMachineSettings(machine_);
     SaveWindowPositions(windows_);
     machine_.FinishRecordings();
-    machine_.SerialLinkClose();
+    machine_.Serial().LinkClose();
     exitStatus_ = screen_->ExitStatus();
     return exitStatus_;
 }

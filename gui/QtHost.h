@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/Host.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 namespace lumidrax {
 
@@ -19,7 +19,7 @@ class QtHost : public Host {
     void DoEvents() override;
     double NowMs() override;
     void SleepMs(double ms) override;
-    // Beeps and the simple sound player go to SDL2 (platform/audio.h).
+    // Beeps and the simple sound player go to SDL2 (platform/audio/audio.h).
     void Tone(int hz, int ms) override { audio.Tone(hz, ms); }
     void PlayWav(std::string_view filePath, bool loop) override {
         audio.PlayFile(std::string(filePath), loop);

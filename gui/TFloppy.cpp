@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "cards/floppy.h"
 #include "core/Machine.h"
 
 namespace lumidrax {
@@ -87,7 +88,7 @@ void TFloppy::Load(QListWidgetItem* item) { LoadFile(QFile::encodeName(item->tex
 
 void TFloppy::LoadFile(const std::filesystem::path& file) {
     // The label names the disk in the drive, so it changes only when one was loaded.
-    if (m_.FdcLoadImage(file)) names_[0]->setText(QFile::decodeName(file.filename().c_str()));
+    if (m_.Floppy().LoadImage(file)) names_[0]->setText(QFile::decodeName(file.filename().c_str()));
 }
 
 }  // namespace lumidrax

@@ -35,6 +35,7 @@
 #include "gui/AppWindows.h"
 #include "gui/MachineController.h"
 #include "gui/qt_keys.h"
+#include "gui/qt_text.h"
 #include "machine/status_line.h"
 #include "platform/posix_time.h"
 
@@ -50,8 +51,6 @@ constexpr int kRedrawMs = 18;
 constexpr int kStatusMs = 500;
 constexpr int kBorderStrips = 288;  // each two window rows high
 constexpr int kPictureLines = 512;  // of ScreenBits
-
-QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 // The window's client area: the border strips, and dark grey beside them
 // when the window is not of the picture's shape.

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "cards/serial.h"
 #include "gui/TPrint.h"
 #include "cards/printer.h"
 #include "core/Machine.h"
@@ -51,7 +52,7 @@ TSerial::TSerial(Machine& machine, QWidget* parent)
 void TSerial::Pump() {
     bool received = false;
     try {
-        received = m_.SerialPump();
+        received = m_.Serial().Pump();
     } catch (const MapperError& error) {
         // The block failed under the running machine: the program ends.
         timer1_->stop();
@@ -60,7 +61,7 @@ void TSerial::Pump() {
         return;
     }
     if (!received) return;
-    const std::string queued(m_.SerialRxQueue.begin(), m_.SerialRxQueue.end());
+    const std::string queued(m_.Serial().RxQueue.begin(), m_.Serial().RxQueue.end());
     const std::string shown = OemToUtf8(queued);
     text2_->setPlainText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
     text2_->moveCursor(QTextCursor::End);

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "cards/floppy.h"
 #include "core/Machine.h"
 #include "gui/ScreenFit.h"
 #include "tools/bank_tools.h"
@@ -338,7 +339,7 @@ QGroupBox* TVCmon::BuildDiskInfo() {
     clear->setFixedWidth(24);
     grid->addWidget(clear, 6, 2, Qt::AlignTop);
     connect(clear, &QPushButton::clicked, this, [this] {
-        m_.FdcLog.Clear();
+        m_.Floppy().Log.Clear();
         ShowFloppyLog();
     });
     ShowFloppyLog();
@@ -348,7 +349,7 @@ QGroupBox* TVCmon::BuildDiskInfo() {
 
 // New lines at the end; a log emptied since the last look is shown afresh.
 void TVCmon::ShowFloppyLog() {
-    const FloppyLog& log = m_.FdcLog;
+    const FloppyLog& log = m_.Floppy().Log;
     if (log.Clears() != shownLogClears_ || log.Size() < shownLogLines_) {
         log_->clear();
         shownLogLines_ = 0;
@@ -359,9 +360,9 @@ void TVCmon::ShowFloppyLog() {
 }
 
 void TVCmon::ShowDiskInfo() {
-    shownImageLoads_ = m_.DiskImageLoads;
+    shownImageLoads_ = m_.Floppy().DiskImageLoads;
     if (shownImageLoads_ == 0) return;  // no image yet: the boxes stay empty
-    const FdcBootInfo info = m_.DiskBootInfo();
+    const FdcBootInfo info = m_.Floppy().BootInfo();
     ShowText(diskInfo_[0], Latin1(info.creator));
     const int64_t numbers[5] = {info.sectorSize, info.totalSector, info.media, info.secPerTrack, info.heads};
     for (int k = 0; k < 5; ++k) ShowNumber(diskInfo_[static_cast<size_t>(k + 1)], numbers[k]);
@@ -392,7 +393,7 @@ void TVCmon::Refresh() {
         ShowNumber(lamps.sector, 0);
     }
     ShowFloppyLog();
-    if (m_.DiskImageLoads != shownImageLoads_) ShowDiskInfo();
+    if (m_.Floppy().DiskImageLoads != shownImageLoads_) ShowDiskInfo();
 
     for (size_t r = 0; r < crtc_.size(); ++r) ShowText(crtc_[r], QString::fromStdString(view_.crtc[r]));
     ShowGreenBox(crtc_[10], view_.crtc10);

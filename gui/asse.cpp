@@ -15,12 +15,12 @@
 #include "core/Machine.h"
 #include "core/file_io.h"
 #include "files/file_panel.h"
+#include "gui/qt_text.h"
 
 namespace lumidrax {
 
 namespace {
 
-QString Text(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
 
 }  // namespace

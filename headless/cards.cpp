@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cards/saa1099.h"
 #include "core/Machine.h"
 
 namespace lumidrax {
@@ -30,14 +31,14 @@ int RunnerCards::PlugIn(Machine& m, const Options& o) {
 // working folder.  tonkavu is not started; the WAV takes its blocks.
 int RunnerCards::PlugInSaa(Machine& m, const std::string& wavFile) {
     m.IoCard2 = true;
-    if (!m.SaaLoadToneTable()) return kExitEnded;  // "SAATONES.DAT file read error!" is shown
+    if (!m.Saa().LoadToneTable()) return kExitEnded;  // "SAATONES.DAT file read error!" is shown
     if (wavFile.empty()) return kExitDone;
     saaWavFile_ = wavFile;
     if (!saaWav_.Start(wavFile, kSaaRate, kSaaChannelsOut)) {
         std::fprintf(stderr, "lumidrax-headless: cannot write %s\n", wavFile.c_str());
         return kExitFileError;
     }
-    m.SaaBlockTaker = [this](const std::array<uint8_t, kSaaBlockBytes>& block) {
+    m.Saa().BlockTaker = [this](const std::array<uint8_t, kSaaBlockBytes>& block) {
         saaWav_.Append(block.data(), block.size());
     };
     return kExitDone;

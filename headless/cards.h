@@ -13,7 +13,7 @@
 
 #include "headless/options.h"
 #include "headless/serial_line.h"
-#include "machine/wav.h"
+#include "core/wav_file.h"
 
 namespace lumidrax {
 

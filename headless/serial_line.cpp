@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cards/serial.h"
 #include "core/Machine.h"
 
 namespace lumidrax {
@@ -18,15 +19,15 @@ std::string SerialLine::Open(const std::string& device, const std::string& logFi
 }
 
 void SerialLine::Pass(Machine& m) {
-    const auto pump = m.SerialExchange(block_);
-    if (pump.overlong) m.SerialOverlongMessage();
+    const auto pump = m.Serial().Exchange(block_);
+    if (pump.overlong) m.Serial().OverlongMessage();
     const orvel::BridgeResult bridge = orvel::BridgeExchange(port_, block_);
     Log(bridge.sent);
     orvel::BridgeSend(port_, bridge);
 }
 
 bool SerialLine::Finish(Machine& m) {
-    Log({m.SerialTxQueue.begin(), m.SerialTxQueue.end()});
+    Log({m.Serial().TxQueue.begin(), m.Serial().TxQueue.end()});
     port_.Close();
     return log_.Close();  // false when any write of the log failed
 }

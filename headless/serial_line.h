@@ -14,7 +14,7 @@
 #include <string>
 
 #include "cards/serial.h"
-#include "machine/wav.h"
+#include "core/wav_file.h"
 #include "platform/com_port.h"
 
 namespace lumidrax {

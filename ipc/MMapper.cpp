@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace lumidrax {
@@ -112,6 +113,15 @@ void MMapper::CloseMap() {
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) ::shm_unlink(objectName_.c_str());
     ::close(fd_);
     fd_ = -1;
+}
+
+std::string MapperErrorText(const MapperError& error) {
+    char number[16];
+    if (error.number < 0x10000)
+        std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(error.number));
+    else
+        std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(error.number));
+    return std::string(error.source) + " error " + number + ": " + error.what();
 }
 
 }  // namespace lumidrax

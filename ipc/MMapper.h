@@ -48,4 +48,7 @@ private:
     std::string objectName_;
 };
 
+// What the user is shown when the mapper fails: its number and description.
+std::string MapperErrorText(const MapperError& error);
+
 }  // namespace lumidrax

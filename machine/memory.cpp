@@ -76,6 +76,8 @@ void Machine::ResetIoState() {
     IoPorts[0x59] = 0xFF;
     IoPorts[0x02] = 0;
     CrtcRegs.fill(0);
+    for (const auto& card : Slots)
+        if (card) card->Reset();
 }
 
 void Machine::WriteExtensionArea(int a, int value) {

@@ -7,8 +7,8 @@
 // (both in the run loop), set again when the program writes port 0x07.
 // Bits 5-7 are inputs, refreshed at every IN from 0x59.
 //
-// The map is a table of what an OUT and an IN do at each port; ports of the
-// cards (floppy, serial, SAA1099, tape) call the card's entry point.  An
+// The map is a table of what an OUT and an IN do at each port; the ports
+// of the cards (floppy, serial, SAA1099) go to the card in their slot.  An
 // access to a port the machine does not decode is latched (OUT) and logged.
 #include <array>
 
@@ -24,22 +24,17 @@ enum class PortWrite : uint8_t {
     Border,       // BorderSet, then latch
     Port06,       // printer strobe, sound level, video mode
     Acknowledge,  // set bit 4 of the interrupt status; not latched
-    FdcCommand,   // the floppy controller's command register; not latched
-    Fdc,          // floppy controller registers 0x10-0x14
-    SerialData,
+    Card,         // the card in the port's slot; not latched
     TapeEdge,       // value ignored, not latched
     SlotInterrupt,  // set bit (port AND 3) of the interrupt status
     CrtcSelect,     // latch, select a CRTC register
     CrtcData,
-    Saa,
 };
 
 enum class PortRead : uint8_t {
     Unmapped,  // 0xFF, then log
     Open,      // 0xFF
-    Fdc,
-    SerialData,
-    SerialStatus,
+    Card,      // the card in the port's slot; 0xFF from an empty slot
     Keyboard,
     InterruptStatus,
     CardId,
@@ -51,6 +46,7 @@ struct PortRange {
     int first, last;
     PortWrite write;
     PortRead read;
+    int slot = 0;  // of a card's port
 };
 
 // Every port the machine decodes; mirrors are listed with their base port.
@@ -59,12 +55,12 @@ constexpr PortRange kPortMap[] = {
     {0x01, 0x05, PortWrite::Latch, PortRead::Open},  // printer data, paging, row, pitch, sound control
     {0x06, 0x06, PortWrite::Port06, PortRead::Open},
     {0x07, 0x07, PortWrite::Acknowledge, PortRead::Open},
-    {0x0C, 0x0E, PortWrite::FdcCommand, PortRead::Open},
+    {0x0C, 0x0E, PortWrite::Card, PortRead::Open, kFloppySlot},  // the floppy's command register
     {0x0F, 0x0F, PortWrite::Latch, PortRead::Open},  // video pages
-    {0x10, 0x14, PortWrite::Fdc, PortRead::Fdc},
+    {0x10, 0x14, PortWrite::Card, PortRead::Card, kFloppySlot},
     {0x18, 0x18, PortWrite::Latch, PortRead::Open},  // floppy card ROM page
-    {0x20, 0x20, PortWrite::SerialData, PortRead::SerialData},
-    {0x21, 0x21, PortWrite::Latch, PortRead::SerialStatus},
+    {0x20, 0x20, PortWrite::Card, PortRead::Card, kSerialSlot},
+    {0x21, 0x21, PortWrite::Latch, PortRead::Card, kSerialSlot},  // serial control latched, status read
     {0x50, 0x57, PortWrite::TapeEdge, PortRead::Open},
     {0x58, 0x58, PortWrite::SlotInterrupt, PortRead::Keyboard},
     {0x59, 0x59, PortWrite::SlotInterrupt, PortRead::InterruptStatus},
@@ -84,12 +80,13 @@ constexpr PortRange kPortMap[] = {
     {0x76, 0x76, PortWrite::CrtcSelect, PortRead::Open},
     {0x77, 0x77, PortWrite::CrtcData, PortRead::CrtcData},
     {0xA0, 0xA0, PortWrite::Latch, PortRead::Open},  // MEX4MB page
-    {0xFE, 0xFF, PortWrite::Saa, PortRead::Open},
+    {0xFE, 0xFF, PortWrite::Card, PortRead::Open, kSaaSlot},
 };
 
 struct PortTables {
     std::array<PortWrite, 256> write{};
     std::array<PortRead, 256> read{};
+    std::array<uint8_t, 256> slot{};
 };
 
 constexpr PortTables MakePortTables() {
@@ -98,6 +95,7 @@ constexpr PortTables MakePortTables() {
         for (int port = r.first; port <= r.last; ++port) {
             t.write[port] = r.write;
             t.read[port] = r.read;
+            t.slot[port] = static_cast<uint8_t>(r.slot);
         }
     }
     return t;
@@ -138,9 +136,9 @@ void Machine::WritePort(int port, const int& value) {
             return;
         case PortWrite::Port06: WritePort06(v); return;
         case PortWrite::Acknowledge: IoPorts[0x59] |= 0x10; return;
-        case PortWrite::FdcCommand: FdcWrite(0, v); return;
-        case PortWrite::Fdc: FdcWrite(port - 0x10, v); return;
-        case PortWrite::SerialData: SerialDataWrite(v); return;
+        case PortWrite::Card:
+            if (Card* card = Slots[kPorts.slot[port]].get()) card->Out(port, v);
+            return;
         case PortWrite::TapeEdge: TapeOutputEdge(); return;
         case PortWrite::SlotInterrupt: IoPorts[0x59] |= static_cast<uint8_t>(1 << (port & 3)); return;
         case PortWrite::CrtcSelect:
@@ -155,7 +153,6 @@ void Machine::WritePort(int port, const int& value) {
             CrtcRegs[r] = r == 14 ? (v & 0x0F) : v;
             return;
         }
-        case PortWrite::Saa: SaaWrite(port, v); return;
     }
 }
 
@@ -177,14 +174,27 @@ void Machine::WritePort06(uint8_t v) {
     DropSoundLevel(16 + ((v >> 1) & 0x1E));  // level 2 x volume
 }
 
+// The floppy card shows itself only while "I/O card 0: Floppy" is marked,
+// the mark that also fits its ROM; an empty slot shows kNoCardId.
+uint8_t Machine::CardIdentification() const {
+    int id = 0;
+    for (int slot = 3; slot >= 0; --slot) {
+        const Card* card = Slots[slot].get();
+        const bool shown = card && (slot != kFloppySlot || IoCard0Floppy);
+        id = id << 2 | (shown ? card->Identification() : static_cast<uint8_t>(kNoCardId));
+    }
+    return static_cast<uint8_t>(id);
+}
+
 uint8_t Machine::ReadPort(int port) {
     port &= 0xFF;
     switch (kPorts.read[port]) {
         case PortRead::Unmapped: LogUnmappedPort('R', port); return 0xFF;
         case PortRead::Open: return 0xFF;
-        case PortRead::Fdc: return FdcRead(port - 0x10);
-        case PortRead::SerialData: return SerialDataRead();
-        case PortRead::SerialStatus: return SerialStatusRead();
+        case PortRead::Card: {
+            Card* card = Slots[kPorts.slot[port]].get();
+            return card ? card->In(port) : 0xFF;
+        }
         case PortRead::Keyboard: return static_cast<uint8_t>(255 - KeyMatrix[IoPorts[0x03] & 0x0F]);
         case PortRead::InterruptStatus: {
             int s = IoPorts[0x59];
@@ -194,7 +204,7 @@ uint8_t Machine::ReadPort(int port) {
             IoPorts[0x59] = static_cast<uint8_t>(s);
             return IoPorts[0x59];
         }
-        case PortRead::CardId: return IoCard0Floppy ? 0xF2 : 0xF3;
+        case PortRead::CardId: return CardIdentification();
         case PortRead::SoundTimer: RestartSoundTimer(); return 0xFF;
         case PortRead::CrtcData: {
             // Only the address registers 12-17 read back; the rest read as an open bus.

@@ -14,7 +14,8 @@ class ErrorSimTest : public ::testing::Test {
    protected:
     TestHost host;
     Machine m{host};
-    ErrorSimulator& sim = m.ErrorSimulation;
+    ErrorSimulator sim;
+    void SetUp() override { m.Faults = &sim; }
 
     void FillVideo(uint8_t byte) {
         std::fill(m.MemoryImage.begin() + kVidErrFirst, m.MemoryImage.begin() + kVidErrLast + 1, byte);

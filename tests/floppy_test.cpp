@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/floppy.h"
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
@@ -42,9 +43,9 @@ class Floppy : public ::testing::Test {
 
     void LoadPattern() {
         dir.Write("disk.dsk", PatternImage(kDiskImageSize));
-        ASSERT_TRUE(m.FdcLoadImage("disk.dsk"));
+        ASSERT_TRUE(m.Floppy().LoadImage("disk.dsk"));
     }
-    std::string LastLine() const { return m.FdcLog.Line(m.FdcLog.Size() - 1); }
+    std::string LastLine() const { return m.Floppy().Log.Line(m.Floppy().Log.Size() - 1); }
     void SeekTo(int track) {
         m.WritePort(0x11, track);
         m.WritePort(0x10, 0x10);
@@ -74,18 +75,18 @@ TEST_F(Floppy, ProgramReadsASectorOfTrack5ThroughThePorts) {
 
     const std::vector<uint8_t> image = PatternImage(kDiskImageSize);
     for (int k = 0; k < 512; ++k) ASSERT_EQ(m.MemoryImage[0x8000 + k], image[10240 + k]) << k;
-    EXPECT_EQ(m.DriveTrack[0], 5);
-    EXPECT_EQ(m.DriveMotor[0], 1);
-    EXPECT_EQ(m.FdcStatus, 0);
-    EXPECT_EQ(m.FdcHwStatus, 0x01);
-    EXPECT_EQ(m.FdcByteCount, 0);
+    EXPECT_EQ(m.Floppy().DriveTrack[0], 5);
+    EXPECT_EQ(m.Floppy().DriveMotor[0], 1);
+    EXPECT_EQ(m.Floppy().Status, 0);
+    EXPECT_EQ(m.Floppy().HwStatus, 0x01);
+    EXPECT_EQ(m.Floppy().ByteCount, 0);
     // The heading, four register accesses and 512 data reads.
-    ASSERT_EQ(m.FdcLog.Size(), 1u + 4 + 512);
+    ASSERT_EQ(m.Floppy().Log.Size(), 1u + 4 + 512);
     const std::vector<std::string> first = {kFdcLogTitle, "Write Parameter REG: 41", "Write Track REG 5",
                                             "CMD Seek: 5", "CMD Read Sector"};
-    for (size_t k = 0; k < first.size(); ++k) EXPECT_EQ(m.FdcLog.Line(k), first[k]);
+    for (size_t k = 0; k < first.size(); ++k) EXPECT_EQ(m.Floppy().Log.Line(k), first[k]);
     const int b0 = image[10240], b511 = image[10240 + 511];
-    EXPECT_EQ(m.FdcLog.Line(5), "Read Data: 1-" + Hex(b0) + " : " + Shown(b0));
+    EXPECT_EQ(m.Floppy().Log.Line(5), "Read Data: 1-" + Hex(b0) + " : " + Shown(b0));
     EXPECT_EQ(LastLine(), "Read Data: 0-" + Hex(b511) + " : " + Shown(b511));
 }
 
@@ -105,38 +106,38 @@ TEST_F(Floppy, CommandsByTheirHighBits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        m.FdcTrack = 0x1F;
-        m.DriveTrack[0] = 7;
-        m.FdcStatus = m.FdcHwStatus = 0x55;
-        m.FdcByteCount = 100;
+        m.Floppy().Track = 0x1F;
+        m.Floppy().DriveTrack[0] = 7;
+        m.Floppy().Status = m.Floppy().HwStatus = 0x55;
+        m.Floppy().ByteCount = 100;
         m.WritePort(0x10, c.value);
-        EXPECT_EQ(m.FdcStatus, c.status);
-        EXPECT_EQ(m.FdcHwStatus, c.hwStatus);
-        EXPECT_EQ(m.FdcCommand, c.value);
-        EXPECT_EQ(m.FdcByteCount, 100);  // no command starts a sector afresh
+        EXPECT_EQ(m.Floppy().Status, c.status);
+        EXPECT_EQ(m.Floppy().HwStatus, c.hwStatus);
+        EXPECT_EQ(m.Floppy().Command, c.value);
+        EXPECT_EQ(m.Floppy().ByteCount, 100);  // no command starts a sector afresh
         EXPECT_EQ(LastLine(), c.line);
     }
     // Restore and Seek: the head, the step rate and the head-load bit.
-    m.FdcTrack = 9;
+    m.Floppy().Track = 9;
     m.WritePort(0x10, 0x1A);
-    EXPECT_EQ(m.DriveTrack[0], 9);
-    EXPECT_EQ(m.DriveStepRate[0], 2);
-    EXPECT_EQ(m.DriveHeadLoad[0], 8);
+    EXPECT_EQ(m.Floppy().DriveTrack[0], 9);
+    EXPECT_EQ(m.Floppy().DriveStepRate[0], 2);
+    EXPECT_EQ(m.Floppy().DriveHeadLoad[0], 8);
     m.WritePort(0x10, 0x01);
-    EXPECT_EQ(m.DriveTrack[0], 0);
-    EXPECT_EQ(m.FdcTrack, 0);
-    EXPECT_EQ(m.DriveStepRate[0], 1);
-    EXPECT_EQ(m.DriveHeadLoad[0], 0);
+    EXPECT_EQ(m.Floppy().DriveTrack[0], 0);
+    EXPECT_EQ(m.Floppy().Track, 0);
+    EXPECT_EQ(m.Floppy().DriveStepRate[0], 1);
+    EXPECT_EQ(m.Floppy().DriveHeadLoad[0], 0);
 }
 
 TEST_F(Floppy, CommandMirrorsAreWriteOnly) {
     for (int port : {0x0C, 0x0D, 0x0E}) {
         m.WritePort(port, 0xC0);
-        EXPECT_EQ(m.FdcHwStatus, 0x81) << port;
-        m.FdcHwStatus = 0;
-        const size_t lines = m.FdcLog.Size();
+        EXPECT_EQ(m.Floppy().HwStatus, 0x81) << port;
+        m.Floppy().HwStatus = 0;
+        const size_t lines = m.Floppy().Log.Size();
         EXPECT_EQ(m.ReadPort(port), 0xFF) << port;
-        EXPECT_EQ(m.FdcLog.Size(), lines) << port;
+        EXPECT_EQ(m.Floppy().Log.Size(), lines) << port;
     }
 }
 
@@ -145,7 +146,7 @@ TEST_F(Floppy, RegistersReadBackAndEveryAccessLogsOneLine) {
     m.WritePort(0x11, 0x1F);
     m.WritePort(0x12, 0x09);
     m.WritePort(0x13, 0xFF);
-    EXPECT_EQ(m.FdcData, 0xFF);
+    EXPECT_EQ(m.Floppy().Data, 0xFF);
     const std::pair<int, const char*> reads[] = {
         {0x10, "Read Status REG: 80"},
         {0x11, "Read Track:1F"},
@@ -153,9 +154,9 @@ TEST_F(Floppy, RegistersReadBackAndEveryAccessLogsOneLine) {
         {0x14, "Read HW status REG:80"},
     };
     for (const auto& [port, line] : reads) {
-        const size_t lines = m.FdcLog.Size();
+        const size_t lines = m.Floppy().Log.Size();
         m.ReadPort(port);
-        EXPECT_EQ(m.FdcLog.Size(), lines + 1);
+        EXPECT_EQ(m.Floppy().Log.Size(), lines + 1);
         EXPECT_EQ(LastLine(), line);
     }
     EXPECT_EQ(m.ReadPort(0x10), 0x80);
@@ -163,7 +164,7 @@ TEST_F(Floppy, RegistersReadBackAndEveryAccessLogsOneLine) {
     EXPECT_EQ(m.ReadPort(0x12), 0x09);
     const std::vector<std::string> writes = {"CMD Restore: 0", "Write Track REG 1F", "Write Sector REG: 9",
                                              "Write Data: FF"};
-    for (size_t k = 0; k < writes.size(); ++k) EXPECT_EQ(m.FdcLog.Line(1 + k), writes[k]);
+    for (size_t k = 0; k < writes.size(); ++k) EXPECT_EQ(m.Floppy().Log.Line(1 + k), writes[k]);
 }
 
 TEST_F(Floppy, ParameterSelectsTheHighestDriveAndSetsItsLamps) {
@@ -177,12 +178,12 @@ TEST_F(Floppy, ParameterSelectsTheHighestDriveAndSetsItsLamps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         m.WritePort(0x14, c.value);
-        EXPECT_EQ(m.FdcParameter, c.value);
-        EXPECT_EQ(m.SelectedDrive, c.drive);
-        EXPECT_EQ(m.DriveHeadLoad[c.drive], c.head);
-        EXPECT_EQ(m.DriveDoubleDensity[c.drive], c.dd);
-        EXPECT_EQ(m.DriveMotor[c.drive], c.motor);
-        EXPECT_EQ(m.DriveSide[c.drive], c.side);
+        EXPECT_EQ(m.Floppy().Parameter, c.value);
+        EXPECT_EQ(m.Floppy().SelectedDrive, c.drive);
+        EXPECT_EQ(m.Floppy().DriveHeadLoad[c.drive], c.head);
+        EXPECT_EQ(m.Floppy().DriveDoubleDensity[c.drive], c.dd);
+        EXPECT_EQ(m.Floppy().DriveMotor[c.drive], c.motor);
+        EXPECT_EQ(m.Floppy().DriveSide[c.drive], c.side);
     }
 }
 
@@ -212,57 +213,57 @@ TEST_F(Floppy, DataReadsOffTheImageReadZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.track);
         SeekTo(c.track);
-        m.FdcByteCount = static_cast<uint16_t>(c.count);
+        m.Floppy().ByteCount = static_cast<uint16_t>(c.count);
         EXPECT_EQ(m.ReadPort(0x13), c.expected);
-        EXPECT_EQ(m.FdcData, c.expected);
+        EXPECT_EQ(m.Floppy().Data, c.expected);
     }
 }
 
 TEST_F(Floppy, ImageFilesOfAnyLength) {
     const std::vector<uint8_t> twice = PatternImage(2 * kDiskImageSize);
     dir.Write("double.dsk", twice);
-    ASSERT_TRUE(m.FdcLoadImage("double.dsk"));
-    ASSERT_EQ(m.DiskImages[0].size(), static_cast<size_t>(kDiskImageSize));
-    EXPECT_TRUE(std::equal(m.DiskImages[0].begin(), m.DiskImages[0].end(), twice.begin()));
-    EXPECT_EQ(m.FdcStatus, 0x80);
+    ASSERT_TRUE(m.Floppy().LoadImage("double.dsk"));
+    ASSERT_EQ(m.Floppy().DiskImages[0].size(), static_cast<size_t>(kDiskImageSize));
+    EXPECT_TRUE(std::equal(m.Floppy().DiskImages[0].begin(), m.Floppy().DiskImages[0].end(), twice.begin()));
+    EXPECT_EQ(m.Floppy().Status, 0x80);
 
     // A short file leaves the rest of the image zero, whatever was there.
     dir.Write("short.dsk", std::vector<uint8_t>(100, 0xE5));
-    ASSERT_TRUE(m.FdcLoadImage("short.dsk"));
-    EXPECT_EQ(m.DiskImages[0][99], 0xE5);
-    EXPECT_EQ(m.DiskImages[0][100], 0);
-    EXPECT_EQ(m.DiskImages[0][kDiskImageSize - 1], 0);
-    EXPECT_EQ(m.DiskImageLoads, 2u);
+    ASSERT_TRUE(m.Floppy().LoadImage("short.dsk"));
+    EXPECT_EQ(m.Floppy().DiskImages[0][99], 0xE5);
+    EXPECT_EQ(m.Floppy().DiskImages[0][100], 0);
+    EXPECT_EQ(m.Floppy().DiskImages[0][kDiskImageSize - 1], 0);
+    EXPECT_EQ(m.Floppy().DiskImageLoads, 2u);
 
     // Missing, empty and non-regular files change nothing and say nothing.
     dir.Write("empty.dsk", {});
     std::filesystem::create_directory(dir / "folder.dsk");
-    m.FdcStatus = 0;
+    m.Floppy().Status = 0;
     for (const char* name : {"missing.dsk", "empty.dsk", "folder.dsk"}) {
-        EXPECT_FALSE(m.FdcLoadImage(name)) << name;
-        EXPECT_EQ(m.DiskImages[0][99], 0xE5) << name;
+        EXPECT_FALSE(m.Floppy().LoadImage(name)) << name;
+        EXPECT_EQ(m.Floppy().DiskImages[0][99], 0xE5) << name;
     }
-    EXPECT_EQ(m.FdcStatus, 0);
-    EXPECT_EQ(m.DiskImageLoads, 2u);
+    EXPECT_EQ(m.Floppy().Status, 0);
+    EXPECT_EQ(m.Floppy().DiskImageLoads, 2u);
     EXPECT_TRUE(r.host.messages.empty());
 }
 
 TEST_F(Floppy, LogIsEmptiedOnceItHoldsMoreThanTenThousandLines) {
     for (size_t k = 0; k < kFdcLogLimit; ++k) m.ReadPort(0x13);
-    EXPECT_EQ(m.FdcLog.Size(), kFdcLogLimit + 1);
-    EXPECT_EQ(m.FdcLog.Line(0), kFdcLogTitle);
-    EXPECT_EQ(m.FdcLog.Clears(), 0u);
+    EXPECT_EQ(m.Floppy().Log.Size(), kFdcLogLimit + 1);
+    EXPECT_EQ(m.Floppy().Log.Line(0), kFdcLogTitle);
+    EXPECT_EQ(m.Floppy().Log.Clears(), 0u);
     m.ReadPort(0x10);
-    EXPECT_EQ(m.FdcLog.Size(), 1u);
-    EXPECT_EQ(m.FdcLog.Line(0), "Read Status REG: 0");
-    EXPECT_EQ(m.FdcLog.Clears(), 1u);
-    m.FdcLog.Clear();  // the "X" button
-    EXPECT_EQ(m.FdcLog.Size(), 0u);
-    EXPECT_EQ(m.FdcLog.Line(0), "");
+    EXPECT_EQ(m.Floppy().Log.Size(), 1u);
+    EXPECT_EQ(m.Floppy().Log.Line(0), "Read Status REG: 0");
+    EXPECT_EQ(m.Floppy().Log.Clears(), 1u);
+    m.Floppy().Log.Clear();  // the "X" button
+    EXPECT_EQ(m.Floppy().Log.Size(), 0u);
+    EXPECT_EQ(m.Floppy().Log.Line(0), "");
 }
 
 TEST_F(Floppy, BootSectorFields) {
-    FdcBootInfo none = m.DiskBootInfo();
+    FdcBootInfo none = m.Floppy().BootInfo();
     EXPECT_EQ(none.creator, ".......");
     EXPECT_EQ(none.sectorSize, 0);
     EXPECT_EQ(none.totalSector, 0);
@@ -277,8 +278,8 @@ TEST_F(Floppy, BootSectorFields) {
     boot[32] = 0xFF, boot[33] = 0xFF, boot[34] = 0x01;  // 1 x 65536 + (-1)
     boot[5] = 0x01;                                     // a control byte in the name
     dir.Write("boot.dsk", boot);
-    ASSERT_TRUE(m.FdcLoadImage("boot.dsk"));
-    const FdcBootInfo info = m.DiskBootInfo();
+    ASSERT_TRUE(m.Floppy().LoadImage("boot.dsk"));
+    const FdcBootInfo info = m.Floppy().BootInfo();
     EXPECT_EQ(info.creator, "MS.OS5.");
     EXPECT_EQ(info.sectorSize, 512);
     EXPECT_EQ(info.totalSector, 65535);

@@ -1,4 +1,5 @@
 // The hardware monitor's views, read from a machine set up by hand.
+#include "cards/floppy.h"
 #include "tools/hw_monitor.h"
 
 #include <gtest/gtest.h>
@@ -203,9 +204,9 @@ TEST_F(HwMonitorTest, CassetteMotorsAndInterruptLines) {
 }
 
 TEST_F(HwMonitorTest, FddFrameShowsTheControllerAndDrivesAAndB) {
-    m.FdcWrite(4, 0x72);  // drive B: motor, double density, head
-    m.FdcWrite(1, 5);
-    m.FdcWrite(0, 0x10);  // Seek to track 5
+    m.Floppy().Write(4, 0x72);  // drive B: motor, double density, head
+    m.Floppy().Write(1, 5);
+    m.Floppy().Write(0, 0x10);  // Seek to track 5
     Read();
     EXPECT_FALSE(view.drives[0].selected);
     EXPECT_TRUE(view.drives[1].selected);
@@ -215,7 +216,7 @@ TEST_F(HwMonitorTest, FddFrameShowsTheControllerAndDrivesAAndB) {
     EXPECT_EQ(view.drives[1].track, 5);
     EXPECT_EQ(view.drives[0].track, 0);
     EXPECT_EQ(view.fd1793, (std::array<int, 7>{0, 0x80, 0x10, 0x72, 5, 0, 0}));
-    m.FdcWrite(4, 0x00);  // no drive: neither letter lit
+    m.Floppy().Write(4, 0x00);  // no drive: neither letter lit
     Read();
     EXPECT_FALSE(view.drives[0].selected || view.drives[1].selected);
 }

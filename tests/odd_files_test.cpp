@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/saa1099.h"
 #include "core/file_io.h"
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
@@ -106,7 +107,7 @@ TEST(OddFiles, AToneTableFifoIsAReadError) {
     TestHost host;
     Machine m(host);
     m.WorkingDir = dir.path();
-    EXPECT_FALSE(m.SaaInit());
+    EXPECT_FALSE(m.Saa().Init());
     ASSERT_FALSE(host.messages.empty());
     EXPECT_EQ(host.messages.back().text, "SAATONES.DAT file read error!");
     ::alarm(0);

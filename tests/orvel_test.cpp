@@ -195,7 +195,7 @@ TEST(SerialLinkEndToEnd, BytesCrossBetweenTheZ80AndTheLine) {
     SKIP_WITHOUT_PSEUDO_TERMINAL(line);
     const std::string name = BlockName("link");
     RamMachine r;
-    r.m.SerialLinkOpen(name);
+    r.m.Serial().LinkOpen(name);
     ComPort port;
     ASSERT_EQ(port.Open(line.Slave()), "");
     MMapper block;
@@ -204,7 +204,7 @@ TEST(SerialLinkEndToEnd, BytesCrossBetweenTheZ80AndTheLine) {
 
     const Bytes out = {'T', 'V', 'C', 0x00, 0xFF, 0x0D};
     for (uint8_t b : out) r.m.WritePort(0x20, b);
-    r.m.SerialPump();
+    r.m.Serial().Pump();
     bridge.Pass();
     EXPECT_EQ(line.Receive(out.size()), out);
 
@@ -213,7 +213,7 @@ TEST(SerialLinkEndToEnd, BytesCrossBetweenTheZ80AndTheLine) {
     Bytes read;
     for (int pass = 0; pass < 50 && read.size() < in.size(); ++pass) {
         bridge.Pass();
-        r.m.SerialPump();
+        r.m.Serial().Pump();
         while (r.m.ReadPort(0x21) == 0x87) read.push_back(r.m.ReadPort(0x20));
         ::usleep(2000);
     }
@@ -224,17 +224,17 @@ TEST(SerialLinkEndToEnd, BytesCrossBetweenTheZ80AndTheLine) {
 TEST(SerialLinkEndToEnd, WithoutAPortChunksAreTakenAndDropped) {
     const std::string name = BlockName("noport");
     RamMachine r;
-    r.m.SerialLinkOpen(name);
+    r.m.Serial().LinkOpen(name);
     ComPort port;  // never opened
     MMapper block;
     block.CreateMap(name, kSerialBlockSize);
     SerialBridge bridge(port, block, name);
     for (int round = 0; round < 2; ++round) {
         r.m.WritePort(0x20, 'a' + round);
-        r.m.SerialPump();
+        r.m.Serial().Pump();
         EXPECT_TRUE(bridge.Pass().txGreen) << round;  // TxCount freed again every time
     }
-    EXPECT_TRUE(r.m.SerialTxQueue.empty());
+    EXPECT_TRUE(r.m.Serial().TxQueue.empty());
 }
 
 }  // namespace

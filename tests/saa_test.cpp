@@ -29,9 +29,9 @@ struct CompanionHost : TestHost {
     bool fails = false;
 };
 
-void Write(SaaCard& card, int reg, int value) {
-    card.SaaWriteRegister(0xFF, reg);
-    card.SaaWriteRegister(0xFE, value);
+void Write(Saa1099& card, int reg, int value) {
+    card.WriteRegister(0xFF, reg);
+    card.WriteRegister(0xFE, value);
 }
 
 // A table in which every octave and frequency gives `hz`.
@@ -53,13 +53,13 @@ std::string FileText(const std::vector<double>& items) {
 }
 
 TEST(SaaRegisters, DataWritesGoToTheLatchedRegisterInItsFields) {
-    SaaCard card;
+    Saa1099 card;
     const auto& r = card.Registers;
-    card.SaaWriteRegister(0xFF, 0x3C);  // only five address bits
+    card.WriteRegister(0xFF, 0x3C);  // only five address bits
     EXPECT_EQ(r.AddressLatch, 0x1C);
-    card.SaaWriteRegister(0xFE, 0x03);
+    card.WriteRegister(0xFE, 0x03);
     EXPECT_EQ(r.SoundEnable, 1);
-    EXPECT_EQ(r.SaaResetBit, 1);
+    EXPECT_EQ(r.ResetBit, 1);
     EXPECT_EQ(r.AddressLatch, 0x1C);  // the latch keeps its value
 
     Write(card, 0x10, 0x73);
@@ -98,14 +98,14 @@ TEST(SaaRegisters, DataWritesGoToTheLatchedRegisterInItsFields) {
 }
 
 TEST(SaaRegisters, TheResetBitClearsChannelsAndEnvelopesAtTheNextRender) {
-    SaaCard card;
+    Saa1099 card;
     for (int reg = 0; reg <= 0x19; ++reg) Write(card, reg, 0xFF);
     Write(card, 0x1C, 0x03);
     card.Registers.AddressLatch = 0x12;
     card.TonePhase[0] = 0.25;
-    card.SaaRenderFrame(kSilentMachine);
+    card.RenderFrame(kSilentMachine);
     const auto& r = card.Registers;
-    EXPECT_EQ(r.SaaResetBit, 0);
+    EXPECT_EQ(r.ResetBit, 0);
     EXPECT_EQ(r.AddressLatch, 0);
     for (int c = 0; c < kSaaChannels; ++c) {
         EXPECT_EQ(r.AmplitudeLeft[c] + r.AmplitudeRight[c] + r.Frequency[c] + r.Octave[c], 0);
@@ -121,52 +121,52 @@ TEST(SaaRegisters, TheResetBitClearsChannelsAndEnvelopesAtTheNextRender) {
 }
 
 TEST(SaaSynth, WithoutSoundOnlyTheMachinesOwnLevelsAreHeard) {
-    SaaCard card;
-    card.SaaToneTable = FlatTable(440);
+    Saa1099 card;
+    card.ToneTable = FlatTable(440);
     for (int reg = 0; reg <= 0x19; ++reg) Write(card, reg, 0xFF);
     Write(card, 0x1C, 0);
-    card.SaaRenderFrame(kSilentMachine);
-    for (int k = 0; k < kSaaSlotBytes; ++k) ASSERT_EQ(card.SaaOutputBlock[k], 128) << k;
+    card.RenderFrame(kSilentMachine);
+    for (int k = 0; k < kSaaSlotBytes; ++k) ASSERT_EQ(card.OutputBlock[k], 128) << k;
 
     std::array<uint8_t, kSaaFrameSamples> levels{};
     for (int k = 0; k < kSaaFrameSamples; ++k) levels[k] = static_cast<uint8_t>(k % 31);
-    card.SaaRenderFrame(levels);
+    card.RenderFrame(levels);
     for (int k = 0; k < kSaaFrameSamples; ++k) {
-        ASSERT_EQ(card.SaaOutputBlock[kSaaSlotBytes + 2 * k], 128 + k % 31) << k;
-        ASSERT_EQ(card.SaaOutputBlock[kSaaSlotBytes + 2 * k + 1], 128 + k % 31) << k;
+        ASSERT_EQ(card.OutputBlock[kSaaSlotBytes + 2 * k], 128 + k % 31) << k;
+        ASSERT_EQ(card.OutputBlock[kSaaSlotBytes + 2 * k + 1], 128 + k % 31) << k;
     }
-    EXPECT_EQ(card.SaaSlotCount, 2);
+    EXPECT_EQ(card.SlotCount, 2);
 }
 
 TEST(SaaSynth, AFullToneAtVolume15GivesTheChannelsOwnAmounts) {
     // Table 0: the generators stand still; level 255 is the wave's top.
-    SaaCard card;
+    Saa1099 card;
     card.ToneLevel.fill(255);
     Write(card, 0x1C, 1);
     Write(card, 0x14, 0x3F);
     for (int c = 0; c < kSaaChannels; ++c) Write(card, c, 0x0F);  // left only
-    card.SaaRenderFrame(kSilentMachine);
+    card.RenderFrame(kSilentMachine);
     for (int c = 0; c < kSaaChannels; ++c) {
         EXPECT_EQ(card.LeftMix[c][100], c < 3 ? 123 : 128)
             << c;  // 255 / 31 x 15 = 123.39, 255 / 30 x 15 = 127.5
         EXPECT_EQ(card.RightMix[c][100], 0) << c;
     }
     // (3 x 123 + 3 x 128) / 12 + 128 = 190.75
-    EXPECT_EQ(card.SaaOutputBlock[200], 191);
-    EXPECT_EQ(card.SaaOutputBlock[201], 128);
+    EXPECT_EQ(card.OutputBlock[200], 191);
+    EXPECT_EQ(card.OutputBlock[201], 128);
 }
 
 TEST(SaaSynth, ToneGeneratorsToggleByTheTableAndCarryTheirPhase) {
-    SaaCard card;
-    card.SaaToneTable = FlatTable(440);  // step 0.04: a toggle every 25 samples
+    Saa1099 card;
+    card.ToneTable = FlatTable(440);  // step 0.04: a toggle every 25 samples
     Write(card, 0x1C, 1);
-    card.SaaRenderFrame(kSilentMachine);
+    card.RenderFrame(kSilentMachine);
     const auto& wave = card.ToneOut[4];
     for (int k : {0, 20, 55, 70}) EXPECT_EQ(wave[k], 0) << k;
     for (int k : {30, 45, 80, 95}) EXPECT_EQ(wave[k], 255) << k;
     EXPECT_NEAR(card.TonePhase[4], 441 * 0.04 - 17, 1e-9);  // 17 toggles in the frame
     EXPECT_EQ(card.ToneLevel[4], 255);
-    card.SaaRenderFrame(kSilentMachine);
+    card.RenderFrame(kSilentMachine);
     EXPECT_EQ(card.ToneOut[4][0], 255);  // the wave goes on where it stopped
     EXPECT_EQ(card.ToneOut[4][15], 0);
 }
@@ -180,14 +180,14 @@ TEST(SaaSynth, EnvelopesShapeChannelsTwoAndFive) {
     const Case cases[] = {{1, 1, 121}, {0, 1, 0}, {6, 1, 0}, {1, 0, 123}, {0, 0, 123}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " enable " << c.enable);
-        SaaCard card;
+        Saa1099 card;
         card.ToneLevel.fill(255);
         Write(card, 0x1C, 1);
         Write(card, 0x14, 0x24);
         Write(card, 0x02, 0xFF);
         Write(card, 0x05, 0xFF);
         Write(card, 0x18, c.mode * 2 + c.enable * 128);
-        card.SaaRenderFrame(kSilentMachine);
+        card.RenderFrame(kSilentMachine);
         EXPECT_EQ(card.LeftMix[2][7], c.expected);
         EXPECT_EQ(card.RightMix[2][7], c.expected);
         EXPECT_EQ(card.LeftMix[5][7], 128);  // envelope 1 is off
@@ -195,13 +195,13 @@ TEST(SaaSynth, EnvelopesShapeChannelsTwoAndFive) {
 }
 
 TEST(SaaSynth, TheSawtoothRisesWithGeneratorOnesFrequency) {
-    SaaCard card;
-    card.SaaToneTable[3 * 256 + 100] = 1103;  // step 1103 / 11025 = 0.1000...
+    Saa1099 card;
+    card.ToneTable[3 * 256 + 100] = 1103;  // step 1103 / 11025 = 0.1000...
     Write(card, 0x1C, 1);
     Write(card, 0x10, 0x30);
     Write(card, 0x09, 100);
     Write(card, 0x18, 3 * 2);
-    card.SaaRenderFrame(kSilentMachine);
+    card.RenderFrame(kSilentMachine);
     const auto& saw = card.EnvOut[0];
     EXPECT_EQ(saw[0], 0);
     EXPECT_EQ(saw[1], 25);
@@ -213,26 +213,26 @@ TEST(SaaSynth, TheSawtoothRisesWithGeneratorOnesFrequency) {
 }
 
 TEST(SaaSynth, NoiseHoldsItsValueBetweenToggles) {
-    SaaCard card;
+    Saa1099 card;
     Write(card, 0x1C, 1);
     Write(card, 0x16, 0x03);  // noise 0 follows generator 0, whose entry is 0: no toggle
     Write(card, 0x15, 0x01);
     Write(card, 0x00, 0x0F);
-    card.SaaRenderFrame(kSilentMachine);
+    card.RenderFrame(kSilentMachine);
     const uint8_t first = card.NoiseOut[0][0];
     for (int k = 0; k < kSaaFrameSamples; ++k) ASSERT_EQ(card.NoiseOut[0][k], first);
     EXPECT_EQ(card.LeftMix[0][0], std::nearbyint(first / 31.0 * 15));
 
     // Clock 0 (30 kHz) toggles at nearly every sample, with a new value each time.
     Write(card, 0x16, 0x00);
-    card.SaaRenderFrame(kSilentMachine);
+    card.RenderFrame(kSilentMachine);
     int changes = 0;
     for (int k = 1; k < kSaaFrameSamples; ++k) changes += card.NoiseOut[0][k] != card.NoiseOut[0][k - 1];
     EXPECT_GT(changes, 300);
 }
 
 TEST(SaaSynth, TheLoudestMixStopsAt255) {
-    SaaCard card;
+    Saa1099 card;
     card.ToneLevel.fill(255);
     Write(card, 0x1C, 1);
     Write(card, 0x14, 0x3F);
@@ -240,21 +240,21 @@ TEST(SaaSynth, TheLoudestMixStopsAt255) {
     for (int c = 0; c < kSaaChannels; ++c) Write(card, c, 0xFF);
     std::array<uint8_t, kSaaFrameSamples> loud;
     loud.fill(30);
-    for (int frame = 0; frame < 3; ++frame) card.SaaRenderFrame(loud);
-    for (int k = 0; k < 3 * kSaaSlotBytes; ++k) ASSERT_GE(card.SaaOutputBlock[k], 128 + 30) << k;
-    EXPECT_EQ(*std::max_element(card.SaaOutputBlock.begin(), card.SaaOutputBlock.end()), 255);
+    for (int frame = 0; frame < 3; ++frame) card.RenderFrame(loud);
+    for (int k = 0; k < 3 * kSaaSlotBytes; ++k) ASSERT_GE(card.OutputBlock[k], 128 + 30) << k;
+    EXPECT_EQ(*std::max_element(card.OutputBlock.begin(), card.OutputBlock.end()), 255);
 }
 
 TEST(SaaSynth, AFullBlockRendersNothingMore) {
-    SaaCard card;
+    Saa1099 card;
     std::array<uint8_t, kSaaFrameSamples> levels;
     for (int frame = 0; frame < 7; ++frame) {
         levels.fill(static_cast<uint8_t>(frame));
-        card.SaaRenderFrame(levels);
+        card.RenderFrame(levels);
     }
-    EXPECT_EQ(card.SaaSlotCount, 5);
+    EXPECT_EQ(card.SlotCount, 5);
     for (int slot = 0; slot < kSaaSlots; ++slot)
-        EXPECT_EQ(card.SaaOutputBlock[slot * kSaaSlotBytes + 9], 128 + slot);
+        EXPECT_EQ(card.OutputBlock[slot * kSaaSlotBytes + 9], 128 + slot);
 }
 
 TEST(SaaToneTable, ItemsAreSplitByCommasAndLineEndsAndScaledTo1Hz) {
@@ -307,8 +307,8 @@ struct LinkedMachine {
     LinkedMachine() {
         const std::string name = "saa-test-" + std::to_string(::getpid());
         m.WorkingDir = dir.path();
-        m.SaaBlock.CreateMap(name, kSaaBlockBytes);
-        m.SaaHandshakeBlock.CreateMap(name + "-2", 1);
+        m.Saa().Block.CreateMap(name, kSaaBlockBytes);
+        m.Saa().HandshakeBlock.CreateMap(name + "-2", 1);
         block.CreateMap(name, kSaaBlockBytes);
         handshake.CreateMap(name + "-2", 1);
     }
@@ -326,16 +326,16 @@ struct LinkedMachine {
     }
     void Frame(uint8_t level) {
         m.SoundOutputLevels.fill(level);
-        m.SaaFrameUpdate();
+        m.Saa().FrameEnd();
     }
 };
 
 TEST(SaaLink, ABlockIsHandedOverOnlyWhenTonkavuAsks) {
     LinkedMachine l;
     int refreshes = 0;
-    l.m.SaaWindowRefresh = [&] { ++refreshes; };
+    l.m.Saa().WindowRefresh = [&] { ++refreshes; };
     for (uint8_t frame = 0; frame < 7; ++frame) l.Frame(frame);
-    EXPECT_EQ(l.m.Saa.SaaSlotCount, 5);
+    EXPECT_EQ(l.m.Saa().Chip.SlotCount, 5);
     EXPECT_EQ(l.Handshake(), kSaaIdle);
     EXPECT_EQ(l.Block(), std::vector<uint8_t>(kSaaBlockBytes, 0));
     EXPECT_EQ(refreshes, 0);
@@ -343,8 +343,8 @@ TEST(SaaLink, ABlockIsHandedOverOnlyWhenTonkavuAsks) {
     l.Ask();
     l.Frame(20);
     EXPECT_EQ(l.Handshake(), kSaaDelivered);
-    EXPECT_EQ(l.m.Saa.SaaSlotCount, 0);
-    EXPECT_EQ(l.m.Saa.SaaShownSlotCount, 5);
+    EXPECT_EQ(l.m.Saa().Chip.SlotCount, 0);
+    EXPECT_EQ(l.m.Saa().Chip.ShownSlotCount, 5);
     EXPECT_EQ(refreshes, 1);
     const auto first = l.Block();
     for (int slot = 0; slot < kSaaSlots; ++slot) EXPECT_EQ(first[slot * kSaaSlotBytes + 1], 128 + slot);
@@ -352,12 +352,12 @@ TEST(SaaLink, ABlockIsHandedOverOnlyWhenTonkavuAsks) {
     // The value 2 is tonkavu's to clear: nothing happens until it does.
     l.Frame(21);
     EXPECT_EQ(l.Handshake(), kSaaDelivered);
-    EXPECT_EQ(l.m.Saa.SaaSlotCount, 1);
+    EXPECT_EQ(l.m.Saa().Chip.SlotCount, 1);
     l.SetHandshake(kSaaIdle);
     l.Frame(22);
     l.Ask();
     l.Frame(23);  // slots 21, 22, 23 and two more from the same registers
-    EXPECT_EQ(l.m.Saa.SaaShownSlotCount, 3);
+    EXPECT_EQ(l.m.Saa().Chip.ShownSlotCount, 3);
     const auto second = l.Block();
     for (int slot = 0; slot < kSaaSlots; ++slot)
         EXPECT_EQ(second[slot * kSaaSlotBytes], 128 + 21 + std::min(slot, 2));
@@ -370,7 +370,7 @@ TEST(SaaLink, AskingRightAfterAHandOverGivesFiveFreshSlots) {
     l.Frame(1);
     l.Ask();
     l.Frame(9);
-    EXPECT_EQ(l.m.Saa.SaaShownSlotCount, 1);
+    EXPECT_EQ(l.m.Saa().Chip.ShownSlotCount, 1);
     EXPECT_EQ(l.Block(), std::vector<uint8_t>(kSaaBlockBytes, 128 + 9));
 }
 
@@ -379,15 +379,15 @@ TEST(SaaLink, TheRecordingKeepsTheTemplatesHeaderAndAppendsEachBlock) {
     const auto header = SaaRecordingHeader();
     l.dir.Write("techno.wav", std::vector<uint8_t>(header.begin(), header.end()));
     l.dir.Write("record.wav", std::vector<uint8_t>(100000, 7));
-    l.m.SaaToggleRecording();
-    EXPECT_TRUE(l.m.SaaRecording);
+    l.m.Saa().ToggleRecording();
+    EXPECT_TRUE(l.m.Saa().Recording);
     l.Frame(3);  // not asked: nothing recorded
     l.Ask();
     l.Frame(4);
     l.Ask();
     l.Frame(5);
-    l.m.SaaToggleRecording();
-    EXPECT_FALSE(l.m.SaaRecording);
+    l.m.Saa().ToggleRecording();
+    EXPECT_FALSE(l.m.Saa().Recording);
     l.Ask();
     l.Frame(6);
 
@@ -397,16 +397,16 @@ TEST(SaaLink, TheRecordingKeepsTheTemplatesHeaderAndAppendsEachBlock) {
     EXPECT_EQ(file[44], 128 + 3);
     EXPECT_EQ(file[44 + kSaaBlockBytes - 1], 128 + 4);
     EXPECT_EQ(file[44 + kSaaBlockBytes], 128 + 5);
-    EXPECT_EQ(l.m.SaaRecordBlocks, 2);
+    EXPECT_EQ(l.m.Saa().RecordBlocks, 2);
     EXPECT_TRUE(std::filesystem::exists(l.dir / "saa.dat"));
     EXPECT_EQ(std::filesystem::file_size(l.dir / "saa.dat"), 0u);
 
     // Without the template the blocks still land after 44 bytes.
     std::filesystem::remove(l.dir / "techno.wav");
-    l.m.SaaToggleRecording();
+    l.m.Saa().ToggleRecording();
     l.Ask();
     l.Frame(8);
-    l.m.SaaToggleRecording();
+    l.m.Saa().ToggleRecording();
     const auto bare = l.dir.Read("record.wav");
     ASSERT_EQ(bare.size(), 44u + kSaaBlockBytes);
     EXPECT_EQ(bare[44], 128 + 8);
@@ -415,9 +415,9 @@ TEST(SaaLink, TheRecordingKeepsTheTemplatesHeaderAndAppendsEachBlock) {
 TEST(SaaLink, AnUnlinkedMachineRendersWithoutHandingOver) {
     TestHost host;
     Machine m(host);
-    for (int frame = 0; frame < 6; ++frame) m.SaaFrameUpdate();
-    EXPECT_EQ(m.Saa.SaaSlotCount, 5);
-    EXPECT_EQ(m.Saa.SaaHandshake, kSaaIdle);
+    for (int frame = 0; frame < 6; ++frame) m.Saa().FrameEnd();
+    EXPECT_EQ(m.Saa().Chip.SlotCount, 5);
+    EXPECT_EQ(m.Saa().Chip.Handshake, kSaaIdle);
 }
 
 TEST(SaaInit, ReadsTheToneTableAndStartsTonkavu) {
@@ -427,14 +427,14 @@ TEST(SaaInit, ReadsTheToneTableAndStartsTonkavu) {
     m.WorkingDir = dir.path();
     const std::string text = SaaToneFileText();
     dir.Write("saatones.dat", std::vector<uint8_t>(text.begin(), text.end()));
-    EXPECT_TRUE(m.SaaInit());
-    EXPECT_EQ(m.Saa.SaaToneTable[3 * 256 + 227], 880);
+    EXPECT_TRUE(m.Saa().Init());
+    EXPECT_EQ(m.Saa().Chip.ToneTable[3 * 256 + 227], 880);
     EXPECT_EQ(host.started, std::vector<std::string>{"tonkavu"});
     EXPECT_TRUE(host.messages.empty());
     EXPECT_FALSE(m.EndRequested);
 
     host.fails = true;
-    EXPECT_TRUE(m.SaaInit());
+    EXPECT_TRUE(m.Saa().Init());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "tonkavu open error!");
     EXPECT_FALSE(m.EndRequested);
@@ -448,7 +448,7 @@ TEST(SaaInit, AMissingOrShortToneTableEndsTheProgram) {
         Machine m(host);
         m.WorkingDir = dir.path();
         if (present) dir.Write("saatones.dat", {'1', ',', '2', '\n'});
-        EXPECT_FALSE(m.SaaInit());
+        EXPECT_FALSE(m.Saa().Init());
         EXPECT_TRUE(m.EndRequested);
         EXPECT_EQ(host.started.size(), 1u);  // tonkavu is started all the same
         ASSERT_EQ(host.messages.size(), 1u);
@@ -480,7 +480,7 @@ TEST(SaaInit, EveryClickOnTheCardsMenuItemStartsTonkavu) {
 }
 
 TEST(SaaControls, TheTickWritesTheStartValuesAndWhatTheWindowShows) {
-    SaaCard card;
+    Saa1099 card;
     SaaWriteControls(card, SaaStartControls());
     EXPECT_EQ(card.Registers.SoundEnable, 1);
     EXPECT_EQ(card.Registers.EnvMode[1], 7);
@@ -515,7 +515,7 @@ TEST(SaaControls, TheTickWritesTheStartValuesAndWhatTheWindowShows) {
 }
 
 TEST(SaaControls, TheScopeShowsTheSumOfTheMixesAroundLine62) {
-    SaaCard card;
+    Saa1099 card;
     EXPECT_DOUBLE_EQ(SaaScopeY(card, false, 0), 62);
     card.LeftMix[0][10] = 120;
     card.LeftMix[5][10] = 48;

@@ -25,7 +25,7 @@ class SerialCardTest : public ::testing::Test {
 
     void SetUp() override {
         const std::string name = "serial-test-" + std::to_string(::getpid());
-        m.SerialLinkOpen(name);
+        m.Serial().LinkOpen(name);
         ASSERT_TRUE(companion.CreateMap(name, kSerialBlockSize));
     }
     SerialBlock& Block() {
@@ -58,29 +58,29 @@ TEST_F(SerialCardTest, NothingReceivedReadsZeroAndIdleStatus) {
     EXPECT_EQ(m.ReadPort(0x21), 0x85);
     EXPECT_EQ(m.ReadPort(0x20), 0);
     EXPECT_EQ(m.ReadPort(0x21), 0x85);
-    EXPECT_FALSE(m.SerialPump());
+    EXPECT_FALSE(m.Serial().Pump());
 }
 
 TEST_F(SerialCardTest, AReceivedChunkIsReadByteByByteWithReadyStatus) {
     Receive({0x00, 0x41, 0xFF});
     EXPECT_EQ(m.ReadPort(0x21), 0x85);  // not before the pump has taken it
-    EXPECT_TRUE(m.SerialPump());
+    EXPECT_TRUE(m.Serial().Pump());
     EXPECT_EQ(Block()[kRxCountOffset], 0);  // free for the next chunk
     for (int expected : {0x00, 0x41, 0xFF}) {
         EXPECT_EQ(m.ReadPort(0x21), 0x87);
         EXPECT_EQ(m.ReadPort(0x20), expected);
     }
     EXPECT_EQ(m.ReadPort(0x21), 0x85);
-    EXPECT_FALSE(m.SerialPump());
+    EXPECT_FALSE(m.Serial().Pump());
 }
 
 TEST_F(SerialCardTest, ChunksAppendToWhatIsStillUnread) {
     Receive({1, 2});
-    m.SerialPump();
+    m.Serial().Pump();
     EXPECT_EQ(m.ReadPort(0x20), 1);
     Receive({3});
-    m.SerialPump();
-    EXPECT_EQ(std::vector<uint8_t>(m.SerialRxQueue.begin(), m.SerialRxQueue.end()),
+    m.Serial().Pump();
+    EXPECT_EQ(std::vector<uint8_t>(m.Serial().RxQueue.begin(), m.Serial().RxQueue.end()),
               (std::vector<uint8_t>{2, 3}));
 }
 
@@ -91,8 +91,8 @@ TEST_F(SerialCardTest, WrittenBytesReachTxDataWithTheirCountAndReservedBytesStay
     Put();
     Write({0x00, 0x41, 0xFF});
     m.WritePort(0x21, 0x12);  // latched only
-    EXPECT_EQ(m.SerialTxQueue.size(), 3u);
-    EXPECT_FALSE(m.SerialPump());
+    EXPECT_EQ(m.Serial().TxQueue.size(), 3u);
+    EXPECT_FALSE(m.Serial().Pump());
     Block();
     EXPECT_EQ(block[kTxCountOffset], 3);
     EXPECT_EQ(block[kTxDataOffset], 0x00);
@@ -101,20 +101,20 @@ TEST_F(SerialCardTest, WrittenBytesReachTxDataWithTheirCountAndReservedBytesStay
     EXPECT_EQ(block[kRxCountOffset], 0);
     EXPECT_EQ(block[kRxDataOffset], 0x55);
     for (int i = 514; i < kSerialBlockSize; ++i) EXPECT_EQ(block[i], static_cast<uint8_t>(i)) << i;
-    EXPECT_TRUE(m.SerialTxQueue.empty());
+    EXPECT_TRUE(m.Serial().TxQueue.empty());
 }
 
 TEST_F(SerialCardTest, BytesWrittenWhileTxDataIsFullWaitAndFollowInOrder) {
     Write({'a'});
-    m.SerialPump();
+    m.Serial().Pump();
     Write({'b'});
-    m.SerialPump();  // TxCount still 1: 'b' stays queued
+    m.Serial().Pump();  // TxCount still 1: 'b' stays queued
     EXPECT_EQ(Block()[kTxCountOffset], 1);
     Write({'c'});
     EXPECT_EQ(Send(), (std::vector<uint8_t>{'a'}));
-    m.SerialPump();
+    m.Serial().Pump();
     EXPECT_EQ(Send(), (std::vector<uint8_t>{'b', 'c'}));
-    m.SerialPump();
+    m.Serial().Pump();
     EXPECT_EQ(Block()[kTxCountOffset], 0);  // nothing more to send
 }
 
@@ -122,14 +122,14 @@ TEST_F(SerialCardTest, AnOverlongQueueIsWarnedOnceAndGoesOutWhole) {
     std::vector<uint8_t> written(300);
     std::iota(written.begin(), written.end(), 0);
     for (uint8_t b : written) m.WritePort(0x20, b);
-    m.SerialPump();
+    m.Serial().Pump();
     ASSERT_EQ(r.host.messages.size(), 1u);
     EXPECT_EQ(r.host.messages[0].text, "Buffer underrun TX!");
     EXPECT_EQ(r.host.messages[0].caption, "LUMIDRAX");
     EXPECT_EQ(r.host.messages[0].buttons, MsgButtons::Ok);
     std::vector<uint8_t> sent = Send();
     EXPECT_EQ(sent.size(), 255u);
-    m.SerialPump();
+    m.Serial().Pump();
     const std::vector<uint8_t> rest = Send();
     sent.insert(sent.end(), rest.begin(), rest.end());
     EXPECT_EQ(sent, written);
@@ -138,17 +138,17 @@ TEST_F(SerialCardTest, AnOverlongQueueIsWarnedOnceAndGoesOutWhole) {
 
 TEST_F(SerialCardTest, ThePumpRestsWhileTheBlockIsClosed) {
     Write({'x'});
-    m.SerialLinkClose();
-    EXPECT_FALSE(m.SerialPump());
-    EXPECT_EQ(m.SerialTxQueue.size(), 1u);
+    m.Serial().LinkClose();
+    EXPECT_FALSE(m.Serial().Pump());
+    EXPECT_EQ(m.Serial().TxQueue.size(), 1u);
     EXPECT_EQ(Block()[kTxCountOffset], 0);
 }
 
 TEST_F(SerialCardTest, BytesNobodyTakesStopPilingUpAtTheQueueLimit) {
-    m.SerialLinkClose();
+    m.Serial().LinkClose();
     for (size_t k = 0; k < kMaxSerialTxQueue + 10; ++k) m.WritePort(0x20, static_cast<int>(k & 0xFF));
-    EXPECT_EQ(m.SerialTxQueue.size(), kMaxSerialTxQueue);
-    EXPECT_EQ(m.SerialTxQueue.back(), (kMaxSerialTxQueue - 1) & 0xFF);
+    EXPECT_EQ(m.Serial().TxQueue.size(), kMaxSerialTxQueue);
+    EXPECT_EQ(m.Serial().TxQueue.back(), (kMaxSerialTxQueue - 1) & 0xFF);
 }
 
 TEST_F(SerialCardTest, ThePumpWaitsWhileTheOtherSideHoldsTheBlock) {
@@ -156,9 +156,9 @@ TEST_F(SerialCardTest, ThePumpWaitsWhileTheOtherSideHoldsTheBlock) {
     std::atomic<bool> pumped = false;
     std::thread pump;
     {
-        SerialBlockLock companionPass(m.SerialLinkName);
+        SerialBlockLock companionPass(m.Serial().LinkName);
         pump = std::thread([&] {
-            m.SerialPump();
+            m.Serial().Pump();
             pumped = true;
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -179,7 +179,7 @@ TEST(SerialCompanion, StartsOnlyWithoutItsWindowAndSaysWhenItCannot) {
         RamMachine r;
         if (c.windowUp) r.host.otherWindows = {"ORVELUART"};
         r.host.startFails = c.startFails;
-        r.m.StartSerialCompanion();
+        r.m.Serial().StartCompanion();
         ASSERT_EQ(r.host.startedPrograms.size(), c.started);
         if (c.started) {
             EXPECT_EQ(r.host.startedPrograms[0], "ORVELserial");

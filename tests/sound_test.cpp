@@ -6,7 +6,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"

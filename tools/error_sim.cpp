@@ -46,8 +46,4 @@ void ErrorSimulator::Apply(std::span<uint8_t> memory) {
             std::fill_n(memory.begin() + static_cast<std::ptrdiff_t>(bank * kRamBankSize), kRamBankSize, 0);
 }
 
-void Machine::ErrorSimApply() {
-    if (!ErrorSimulation.Idle()) ErrorSimulation.Apply(MemoryImage);
-}
-
 }  // namespace lumidrax

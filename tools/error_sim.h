@@ -4,15 +4,19 @@
 // monitor's "Screen" box is ticked, so a running program keeps meeting them.
 //
 // How to use:
-//   m.ErrorSimulation.FaultMask = 0x81;
-//   m.ErrorSimulation.Kind = VidFault::StuckAt0;
-//   m.ErrorSimulation.Enabled = true;
+//   ErrorSimulator sim;
+//   m.Faults = &sim;              // the machine's hook, for as long as sim lives
+//   sim.FaultMask = 0x81;
+//   sim.Kind = VidFault::StuckAt0;
+//   sim.Enabled = true;
 //   m.ErrorSimApply();            // once per screen refresh
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
+
+#include "core/Machine.h"
 
 namespace lumidrax {
 
@@ -22,7 +26,7 @@ enum class VidFault : uint8_t { StuckAt0, StuckAt1, Random };  // "bit=0", "bit=
 constexpr int kVidErrFirst = 0x10000, kVidErrLast = 0x13FAC;
 constexpr int kRamBankSize = 0x4000;  // U0..U3 at 0x0000, 0x4000, 0x8000, 0xC000
 
-class ErrorSimulator {
+class ErrorSimulator final : public MemoryFaults {
    public:
     uint8_t FaultMask = 0;  // bit b: "b bit" ticked
     VidFault Kind = VidFault::StuckAt0;
@@ -38,6 +42,9 @@ class ErrorSimulator {
     void Apply(std::span<uint8_t> memory);
     // Nothing would change memory.
     bool Idle() const;
+    void BeforeRender(std::span<uint8_t> memory) override {
+        if (!Idle()) Apply(memory);
+    }
     void Seed(uint32_t seed) { random_ = seed ? seed : 1; }
 
    private:

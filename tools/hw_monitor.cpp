@@ -1,8 +1,9 @@
 #include "tools/hw_monitor.h"
 
+#include "cards/floppy.h"
 #include "core/text.h"
 #include "machine/palette.h"
-#include "machine/wav.h"
+#include "core/wav_file.h"
 #include "tools/bank_tools.h"
 
 namespace lumidrax {
@@ -94,15 +95,15 @@ void ReadSerial(const Machine& m, HwMonitorView& v) {
 }
 
 void ReadFloppy(const Machine& m, HwMonitorView& v) {
-    v.fd1793 = {m.FdcStatus, m.FdcHwStatus, m.FdcCommand, m.FdcParameter, m.FdcTrack, m.FdcSector, m.FdcData};
+    v.fd1793 = {m.Floppy().Status, m.Floppy().HwStatus, m.Floppy().Command, m.Floppy().Parameter, m.Floppy().Track, m.Floppy().Sector, m.Floppy().Data};
     for (size_t d = 0; d < v.drives.size(); ++d) {
         HwMonitorView::Drive& drive = v.drives[d];
-        drive.selected = m.SelectedDrive == static_cast<int>(d);
-        drive.motor = m.DriveMotor[d];
-        drive.head = m.DriveHeadLoad[d];
-        drive.doubleDensity = m.DriveDoubleDensity[d];
-        drive.side = m.DriveSide[d];
-        drive.track = m.DriveTrack[d];
+        drive.selected = m.Floppy().SelectedDrive == static_cast<int>(d);
+        drive.motor = m.Floppy().DriveMotor[d];
+        drive.head = m.Floppy().DriveHeadLoad[d];
+        drive.doubleDensity = m.Floppy().DriveDoubleDensity[d];
+        drive.side = m.Floppy().DriveSide[d];
+        drive.track = m.Floppy().DriveTrack[d];
     }
 }
 

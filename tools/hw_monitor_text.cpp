@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "cards/floppy.h"
 #include "tools/bank_tools.h"
 #include "tools/hw_monitor.h"
 
@@ -141,8 +142,8 @@ void Floppy(const Machine& m, const HwMonitorView& v, Text& t) {
     t.Line("FD1793");
     for (size_t k = 0; k < v.fd1793.size(); ++k) t.Line(Field(kFd1793Captions[k], v.fd1793[k]));
     t.Heading("Disk info");
-    if (m.DiskImageLoads != 0) {  // before the first image the boxes stay empty
-        const FdcBootInfo info = m.DiskBootInfo();
+    if (m.Floppy().DiskImageLoads != 0) {  // before the first image the boxes stay empty
+        const FdcBootInfo info = m.Floppy().BootInfo();
         t.Line(Field("Creator", info.creator));
         NumberLines(t, {{"Sector Size", info.sectorSize},
                         {"TotalSector", info.totalSector},
@@ -150,7 +151,7 @@ void Floppy(const Machine& m, const HwMonitorView& v, Text& t) {
                         {"SecPerTrack", info.secPerTrack},
                         {"Heads", info.heads}});
     }
-    for (size_t k = 0; k < m.FdcLog.Size(); ++k) t.Line(m.FdcLog.Line(k));
+    for (size_t k = 0; k < m.Floppy().Log.Size(); ++k) t.Line(m.Floppy().Log.Line(k));
 }
 
 }  // namespace

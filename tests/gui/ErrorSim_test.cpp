@@ -52,9 +52,9 @@ TEST_F(ErrorSimWindowTest, StuckBitsActAtTheNextRedraw) {
     EXPECT_EQ(m.MemoryImage[kVidErrFirst + 1], 0x81);
 
     Get("Check7")->click();  // the mask follows all eight boxes
-    EXPECT_EQ(m.ErrorSimulation.FaultMask, 0x01);
+    EXPECT_EQ(static_cast<ErrorSim*>(sim)->Simulation().FaultMask, 0x01);
     Get<QRadioButton>("Option3")->click();
-    EXPECT_EQ(m.ErrorSimulation.Kind, VidFault::Random);
+    EXPECT_EQ(static_cast<ErrorSim*>(sim)->Simulation().Kind, VidFault::Random);
 }
 
 TEST_F(ErrorSimWindowTest, BankWipeNeedsTheMonitorsScreenBox) {

@@ -1,3 +1,4 @@
+#include "cards/saa1099.h"
 #include "gui/Fsaa.h"
 
 #include <QCheckBox>
@@ -21,7 +22,7 @@ class FsaaTest : public GuiTest {
     void SetUp() override {
         GuiTest::SetUp();
         saa = new Fsaa(m, screen.get());
-        m.Saa.SaaToneTable = *ParseSaaToneTable(SaaToneFileText());
+        m.Saa().Chip.ToneTable = *ParseSaaToneTable(SaaToneFileText());
     }
     template <class W>
     W* Control(const char* name) const {
@@ -31,10 +32,10 @@ class FsaaTest : public GuiTest {
     }
     // A hand-over as the frame end makes it when tonkavu asks.
     void HandOver() {
-        for (int k = 0; k < kSaaSlots; ++k) m.Saa.SaaRenderFrame(m.SoundOutputLevels);
-        m.Saa.SaaShownSlotCount = 5;
-        m.Saa.SaaSlotCount = 0;
-        m.SaaWindowRefresh();
+        for (int k = 0; k < kSaaSlots; ++k) m.Saa().Chip.RenderFrame(m.SoundOutputLevels);
+        m.Saa().Chip.ShownSlotCount = 5;
+        m.Saa().Chip.SlotCount = 0;
+        m.Saa().WindowRefresh();
     }
 };
 
@@ -48,9 +49,9 @@ TEST_F(FsaaTest, TheFirstTickWritesTheStartValues) {
     EXPECT_EQ(tick->interval(), 100);
     EXPECT_EQ(Control<QTimer>("Timer2")->interval(), 1000);
     QTest::qWait(150);  // the timer's own tick
-    EXPECT_EQ(m.Saa.Registers.SoundEnable, 1);
-    EXPECT_EQ(m.Saa.Registers.EnvMode[1], 7);
-    EXPECT_EQ(m.Saa.Registers.AddressLatch, 0x1C);
+    EXPECT_EQ(m.Saa().Chip.Registers.SoundEnable, 1);
+    EXPECT_EQ(m.Saa().Chip.Registers.EnvMode[1], 7);
+    EXPECT_EQ(m.Saa().Chip.Registers.AddressLatch, 0x1C);
 }
 
 TEST_F(FsaaTest, ANoteKeySetsGeneratorZeroAndItsHzFollowsTheNextHandOver) {
@@ -61,8 +62,8 @@ TEST_F(FsaaTest, ANoteKeySetsGeneratorZeroAndItsHzFollowsTheNextHandOver) {
     EXPECT_EQ(Control<QSlider>("Octave0")->value(), 3);
     EXPECT_EQ(Control<QSlider>("Freq0")->value(), 227);
     saa->SaaWindowTick();
-    EXPECT_EQ(m.Saa.Registers.Octave[0], 3);
-    EXPECT_EQ(m.Saa.Registers.Frequency[0], 227);
+    EXPECT_EQ(m.Saa().Chip.Registers.Octave[0], 3);
+    EXPECT_EQ(m.Saa().Chip.Registers.Frequency[0], 227);
     HandOver();
     EXPECT_EQ(Control<QLabel>("Hz0")->text(), "880 Hz");
     EXPECT_EQ(Control<QLabel>("SlotCount")->text(), "5");
@@ -70,36 +71,36 @@ TEST_F(FsaaTest, ANoteKeySetsGeneratorZeroAndItsHzFollowsTheNextHandOver) {
 }
 
 TEST_F(FsaaTest, WithoutManualSetupTheControlsFollowTheRegistersAndTheTickRestoresThem) {
-    SaaWriteControls(m.Saa, SaaStartControls());
-    m.Saa.SaaWriteRegister(0xFF, 0x03);
-    m.Saa.SaaWriteRegister(0xFE, 0x5A);
+    SaaWriteControls(m.Saa().Chip, SaaStartControls());
+    m.Saa().Chip.WriteRegister(0xFF, 0x03);
+    m.Saa().Chip.WriteRegister(0xFE, 0x5A);
     HandOver();
     EXPECT_EQ(Control<QSlider>("L3")->value(), 0x0A);
     EXPECT_EQ(Control<QSlider>("R3")->value(), 0x05);
     // The program changes the register again; the tick puts back what was shown.
-    m.Saa.SaaWriteRegister(0xFF, 0x03);
-    m.Saa.SaaWriteRegister(0xFE, 0x00);
+    m.Saa().Chip.WriteRegister(0xFF, 0x03);
+    m.Saa().Chip.WriteRegister(0xFE, 0x00);
     saa->SaaWindowTick();
-    EXPECT_EQ(m.Saa.Registers.AmplitudeLeft[3], 0x0A);
+    EXPECT_EQ(m.Saa().Chip.Registers.AmplitudeLeft[3], 0x0A);
 
     Control<QCheckBox>("ManualSetup")->setChecked(true);
     EXPECT_TRUE(Control<QFrame>("Frame1")->isEnabled());
     EXPECT_EQ(Control<QFrame>("Frame1")->palette().color(QPalette::Window), QColor(192, 192, 192));
     Control<QSlider>("L3")->setValue(2);
-    m.Saa.SaaWriteRegister(0xFE, 0xFF);
+    m.Saa().Chip.WriteRegister(0xFE, 0xFF);
     HandOver();
     EXPECT_EQ(Control<QSlider>("L3")->value(), 2);  // the user's setting stays
     saa->SaaWindowTick();
-    EXPECT_EQ(m.Saa.Registers.AmplitudeLeft[3], 2);
+    EXPECT_EQ(m.Saa().Chip.Registers.AmplitudeLeft[3], 2);
 }
 
 TEST_F(FsaaTest, TheScopeDrawsTheMixesOfTheLastRender) {
-    m.Saa.ToneLevel.fill(255);  // all-zero steps: the waves stand at their top
+    m.Saa().Chip.ToneLevel.fill(255);  // all-zero steps: the waves stand at their top
     for (auto [reg, value] : {std::pair{0x1C, 1}, {0x14, 0x01}, {0x00, 0x0F}}) {
-        m.Saa.SaaWriteRegister(0xFF, reg);
-        m.Saa.SaaWriteRegister(0xFE, value);
+        m.Saa().Chip.WriteRegister(0xFF, reg);
+        m.Saa().Chip.WriteRegister(0xFE, value);
     }
-    m.Saa.SaaToneTable.fill(0);
+    m.Saa().Chip.ToneTable.fill(0);
     HandOver();
     const QRgb green = qRgb(0, 255, 0);
     // Channel 0 at 123 on the left: 62 - 10.25 / 2 = 56.875, drawn on line 57.
@@ -111,12 +112,12 @@ TEST_F(FsaaTest, TheScopeDrawsTheMixesOfTheLastRender) {
 // The pictures sit in the frame that only "Manual setup" enables, yet they
 // are drawn as they are, black with green points, in both states.
 TEST_F(FsaaTest, TheScopePicturesAreNeverGreyed) {
-    m.Saa.ToneLevel.fill(255);
+    m.Saa().Chip.ToneLevel.fill(255);
     for (auto [reg, value] : {std::pair{0x1C, 1}, {0x14, 0x01}, {0x00, 0xFF}}) {
-        m.Saa.SaaWriteRegister(0xFF, reg);
-        m.Saa.SaaWriteRegister(0xFE, value);
+        m.Saa().Chip.WriteRegister(0xFF, reg);
+        m.Saa().Chip.WriteRegister(0xFE, value);
     }
-    m.Saa.SaaToneTable.fill(0);
+    m.Saa().Chip.ToneTable.fill(0);
     saa->show();
     for (bool manual : {false, true}) {
         Control<QCheckBox>("ManualSetup")->setChecked(manual);
@@ -142,11 +143,11 @@ TEST_F(FsaaTest, RecordTurnsRedWhileRecording) {
     EXPECT_EQ(record->palette().color(QPalette::Button), QColor(Qt::white));
     Control<QCheckBox>("ManualSetup")->setChecked(true);
     record->click();
-    EXPECT_TRUE(m.SaaRecording);
+    EXPECT_TRUE(m.Saa().Recording);
     EXPECT_EQ(record->palette().color(QPalette::Button), QColor(Qt::red));
     EXPECT_TRUE(std::filesystem::exists(dir / "record.wav"));
     record->click();
-    EXPECT_FALSE(m.SaaRecording);
+    EXPECT_FALSE(m.Saa().Recording);
     EXPECT_EQ(record->palette().color(QPalette::Button), QColor(Qt::white));
 }
 
@@ -181,9 +182,9 @@ TEST_F(SaaStartUpTest, StartUpShowsTheCardWindowOverItsBlocks) {
     ASSERT_TRUE(app.StartUp());
     ASSERT_NE(app.windows().saa, nullptr);
     EXPECT_TRUE(app.windows().saa->isVisible());
-    EXPECT_TRUE(app.machine().SaaBlock.IsOpen());
-    EXPECT_TRUE(app.machine().SaaHandshakeBlock.IsOpen());
-    EXPECT_EQ(app.machine().Saa.SaaToneTable[3 * 256 + 227], 880);
+    EXPECT_TRUE(app.machine().Saa().Block.IsOpen());
+    EXPECT_TRUE(app.machine().Saa().HandshakeBlock.IsOpen());
+    EXPECT_EQ(app.machine().Saa().Chip.ToneTable[3 * 256 + 227], 880);
 }
 
 TEST_F(SaaStartUpTest, AMissingToneTableEndsTheProgram) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "cards/saa1099.h"
 #include "core/Machine.h"
 #include "gui/TScreen.h"
 #include "gui/AppWindows.h"

@@ -1,5 +1,6 @@
 // The floppy window: its drives, its list of disk images and loading one
 // into drive A; start-up's "default.dsk".
+#include "cards/floppy.h"
 #include "gui/TFloppy.h"
 
 #include <QLabel>
@@ -70,12 +71,12 @@ TEST_F(FloppyWindowTest, DoubleClickPutsTheDiskIntoDriveA) {
     EXPECT_EQ(m.ReadPort(0x13), 0x47);
     DoubleClick("basic.dsk");  // one byte: the rest of the image is empty
     EXPECT_EQ(floppy->DiskName(0)->text(), "basic.dsk");
-    EXPECT_EQ(m.DiskImages[0][0], 0x42);
-    EXPECT_EQ(m.DiskImages[0][1], 0);
+    EXPECT_EQ(m.Floppy().DiskImages[0][0], 0x42);
+    EXPECT_EQ(m.Floppy().DiskImages[0][1], 0);
     // An empty file is no disk: drive A keeps its disk and its name.
     DoubleClick("empty.dsk");
     EXPECT_EQ(floppy->DiskName(0)->text(), "basic.dsk");
-    EXPECT_EQ(m.DiskImages[0][0], 0x42);
+    EXPECT_EQ(m.Floppy().DiskImages[0][0], 0x42);
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -101,10 +102,10 @@ TEST(FloppyStartUp, OpensDefaultDskAsDriveA) {
             LumidraxApp app(host, dir.path());
             ASSERT_TRUE(app.StartUp());
             const Machine& m = app.machine();
-            EXPECT_EQ(m.DiskImageLoads, present ? 1u : 0u);
-            EXPECT_EQ(m.DiskImages[0].empty(), !present);
+            EXPECT_EQ(m.Floppy().DiskImageLoads, present ? 1u : 0u);
+            EXPECT_EQ(m.Floppy().DiskImages[0].empty(), !present);
             if (present) {
-                EXPECT_EQ(m.DiskImages[0][1], 0xAA);
+                EXPECT_EQ(m.Floppy().DiskImages[0][1], 0xAA);
             }
             EXPECT_TRUE(host.messages.empty());
         }

@@ -1,6 +1,7 @@
 // The serial window "Serial Port": its timer pumps the serial card whether
 // shown or not; start-up opens the block, loads it hidden and starts
 // ORVELserial unless its window is up.
+#include "cards/serial.h"
 #include "gui/TSerial.h"
 
 #include <QPlainTextEdit>
@@ -23,7 +24,7 @@ class SerialWindowTest : public ::testing::Test {
     std::unique_ptr<TSerial> window;
 
     void SetUp() override {
-        m.SerialLinkOpen(name);
+        m.Serial().LinkOpen(name);
         companion.CreateMap(name, kSerialBlockSize);
         window = std::make_unique<TSerial>(m);
     }
@@ -81,8 +82,8 @@ class SerialStartUpTest : public StartUpTest {};
 TEST_F(SerialStartUpTest, OpensTheBlockLoadsTheWindowHiddenAndStartsTheCompanion) {
     LumidraxApp app(host, dir.path());
     ASSERT_TRUE(app.StartUp());
-    EXPECT_TRUE(app.machine().SerialMapper.IsOpen());
-    EXPECT_EQ(app.machine().SerialLinkName, "MMRS232");
+    EXPECT_TRUE(app.machine().Serial().Mapper.IsOpen());
+    EXPECT_EQ(app.machine().Serial().LinkName, "MMRS232");
     ASSERT_NE(app.windows().serial, nullptr);
     EXPECT_FALSE(app.windows().serial->isVisible());
     EXPECT_EQ(std::count(host.startedPrograms.begin(), host.startedPrograms.end(), "ORVELserial"), 1);

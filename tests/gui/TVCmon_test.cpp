@@ -1,5 +1,6 @@
 // The hardware monitor window: its views over a machine set by hand, its
 // three switches, shown from the View menu.
+#include "cards/floppy.h"
 #include "gui/TVCmon.h"
 
 #include <QCheckBox>
@@ -7,7 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "machine/wav.h"
+#include "core/wav_file.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {
@@ -135,9 +136,9 @@ TEST_F(HwMonitorWindowTest, FloppyFrameLogAndDiskInfo) {
     ASSERT_EQ(log->count(), 1);
     EXPECT_EQ(log->item(0)->text(), "*** FDD command log ***");
 
-    ASSERT_TRUE(m.FdcLoadImage(dir / "disk.dsk"));
-    m.FdcWrite(4, 0x41);  // drive A, motor on
-    m.FdcRead(0);
+    ASSERT_TRUE(m.Floppy().LoadImage(dir / "disk.dsk"));
+    m.Floppy().Write(4, 0x41);  // drive A, motor on
+    m.Floppy().Read(0);
     mon->Refresh();
     EXPECT_EQ(log->count(), 3);
     EXPECT_EQ(log->item(2)->text(), "Read Status REG: 80");
@@ -153,7 +154,7 @@ TEST_F(HwMonitorWindowTest, FloppyFrameLogAndDiskInfo) {
 
     QTest::mouseClick(Get<QPushButton>("clearLog"), Qt::LeftButton);
     EXPECT_EQ(log->count(), 0);
-    m.FdcRead(1);
+    m.Floppy().Read(1);
     mon->Refresh();
     EXPECT_EQ(log->count(), 1);
 }

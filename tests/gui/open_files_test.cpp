@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "cards/floppy.h"
 #include "gui/CommandLine.h"
 #include "gui/TFloppy.h"
 #include "gui/TTape.h"
@@ -56,9 +57,9 @@ TEST_F(OpenFilesTest, EachExtensionGoesWhereTheWindowsWouldLoadIt) {
     EXPECT_EQ(m.MemoryImage[0x14000], 0x5C);
     screen->OpenFile(At("Song.WAV"));
     EXPECT_EQ(windows.tape->Deck()->Label(), "song.wav");
-    const uint32_t loads = m.DiskImageLoads;
+    const uint32_t loads = m.Floppy().DiskImageLoads;
     Drop(At("work.dsk"));
-    EXPECT_EQ(m.DiskImageLoads, loads + 1);
+    EXPECT_EQ(m.Floppy().DiskImageLoads, loads + 1);
     EXPECT_EQ(windows.floppy->DiskName(0)->text(), "work.dsk");
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(QApplication::focusWidget(), Picture());

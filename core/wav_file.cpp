@@ -1,4 +1,4 @@
-#include "machine/wav.h"
+#include "core/wav_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
