@@ -36,8 +36,8 @@
 #include "gui/MachineController.h"
 #include "gui/qt_keys.h"
 #include "gui/qt_text.h"
-#include "machine/status_line.h"
 #include "platform/posix_time.h"
+#include "tools/status_line.h"
 
 namespace lumidrax {
 

@@ -1,8 +1,9 @@
 // The status bar's words: speed, pause, tape motor and disk activity.
-#include "machine/status_line.h"
+#include "tools/status_line.h"
 
 #include <gtest/gtest.h>
 
+#include "cards/floppy.h"
 #include "core/Machine.h"
 #include "tests/TestHost.h"
 
@@ -36,11 +37,11 @@ TEST_F(StatusLineTest, TapeMotorAndDiskActivity) {
     m.IoPorts[0x05] = 0x40;  // the tape motor bit
     EXPECT_TRUE(MakeStatusLine(m, 0, 1).tapeMotor);
 
-    m.DriveMotor[2] = 1;  // a drive motor with no floppy card in the slot
+    m.Floppy().DriveMotor[2] = 1;  // a drive motor with no floppy card in the slot
     EXPECT_FALSE(MakeStatusLine(m, 0, 1).diskActive);
     m.IoCard0Floppy = true;
     EXPECT_TRUE(MakeStatusLine(m, 0, 1).diskActive);
-    m.DriveMotor[2] = 0;
+    m.Floppy().DriveMotor[2] = 0;
     EXPECT_FALSE(MakeStatusLine(m, 0, 1).diskActive);
 }
 

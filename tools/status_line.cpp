@@ -1,8 +1,9 @@
-#include "machine/status_line.h"
+#include "tools/status_line.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "cards/floppy.h"
 #include "core/Machine.h"
 
 namespace lumidrax {
@@ -17,7 +18,7 @@ StatusLine MakeStatusLine(const Machine& m, int64_t tStates, double ms) {
     else if (ms > 0)
         line.speed = std::to_string(std::lround(100 * static_cast<double>(tStates) / (kTStatesPerMs * ms))) + " %";
     line.tapeMotor = (m.IoPorts[0x05] & 0x40) != 0;
-    line.diskActive = m.IoCard0Floppy && std::any_of(m.DriveMotor.begin(), m.DriveMotor.end(),
+    line.diskActive = m.IoCard0Floppy && std::any_of(m.Floppy().DriveMotor.begin(), m.Floppy().DriveMotor.end(),
                                                      [](uint8_t motor) { return motor != 0; });
     return line;
 }
