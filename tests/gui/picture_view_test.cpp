@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <initializer_list>
 
+#include "cards/floppy.h"
 #include "gui/FScreen.h"
 #include "gui/TFloppy.h"
 #include "gui/TTape.h"
@@ -130,7 +131,7 @@ TEST_F(GuiTest, StatusBarShowsSpeedPauseTapeAndDiskAndHides) {
 
     m.IoPorts[0x05] |= 0x40;  // tape motor on
     m.IoCard0Floppy = true;
-    m.DriveMotor[0] = 1;
+    m.Floppy().DriveMotor[0] = 1;
     Trigger("xS1");  // "Pause"
     screen->RefreshStatusBar();
     EXPECT_EQ(speed->text(), "Paused");
