@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -389,7 +390,7 @@ public:
     bool SaveSnapshot(const std::string& name);
     bool LoadSnapShot(const std::string& fileName);
     // files/cartridge.cpp.  "Load CRT" and "Unload": CartridgeName, CpuReset,
-    // power cycle.  false when the power cycle ended the program (EndRequested).
+    // power cycle.  false when a file is missing: the old cartridge stays.
     bool LoadCRT(const std::string& name);
     bool UnloadCRT();
     std::string UnloadCaption() const;  // the "Unload" item's caption: "Unload" or "Unload: NAME"
@@ -408,7 +409,8 @@ public:
     };
     SpeedMarks SpeedItems;
     // LoadRoms, then ResetIoState: RAM and CPU from scratch.  false when a
-    // missing ROM ended the program (EndRequested).
+    // missing ROM ended the program (EndRequested).  The menu commands below
+    // instead leave everything as it was when a file is missing (false).
     bool PowerCycle();
     void MenuReset();   // "Reset": the system ROM paged in, the CPU reset before the next pass
     void MenuReset2();  // "Reset2": a cold-start mark in RAM, CPU and port latches reset now
@@ -453,6 +455,9 @@ public:
     void EndWithMessage(const std::string& text, const std::string& caption, MsgIcon icon);
 
     std::filesystem::path Resolve(const std::string& name) const { return WorkingDir / name; }
+    // A message about a file that could not be read, naming the folder searched:
+    // "Rom File error: hbf.rom (looked in /home/user/tvc)".
+    std::string MissingFileText(const std::string& message) const;
 
 private:
     // What LoadRoms does before it reads the files: storage, ports and keys
@@ -461,7 +466,19 @@ private:
     uint8_t ReadCartridge(int index) const;
     void WriteCartridge(int index, int value);
     void WriteExtensionArea(int a, int value);
-    bool ReadRomFile(const std::string& name, int offset, int size, const std::string& error);
+    // The files of one power cycle, read whole before anything of the machine
+    // changes: a menu command that cannot have them all is undone, not half done.
+    struct RomImages {
+        std::vector<uint8_t> lower, upper, extension, floppyCard, cartridge;
+        bool mex4 = false;
+    };
+    // nullopt, and failure set to the message, when a file cannot be read.
+    std::optional<RomImages> ReadRomImages(std::string& failure) const;
+    // The files of a menu command's power cycle; nullopt after the message.
+    std::optional<RomImages> ReadRomImagesForMenu();
+    // LoadRoms's work with the files read; PowerCycleWith adds ResetIoState.
+    void InstallRomImages(const RomImages& images);
+    void PowerCycleWith(const RomImages& images);
     void ServeRequests();
     void OnePass();
     void DispatchPrefixed();

@@ -6,9 +6,16 @@
 namespace lumidrax {
 
 bool Machine::LoadCRT(const std::string& name) {
+    const std::string previous = CartridgeName;
     CartridgeName = name;
+    const auto images = ReadRomImagesForMenu();
+    if (!images) {
+        CartridgeName = previous;  // the cartridge that was in stays in
+        return false;
+    }
     CpuReset();
-    return PowerCycle();
+    PowerCycleWith(*images);
+    return true;
 }
 
 bool Machine::UnloadCRT() { return LoadCRT(""); }

@@ -41,18 +41,45 @@ bool Machine::MenuSpeed(Speed item) {
     return resume;
 }
 
+std::optional<Machine::RomImages> Machine::ReadRomImagesForMenu() {
+    std::string failure;
+    auto images = ReadRomImages(failure);
+    if (!images) host.ShowMessage(failure, "Error", MsgIcon::Critical, MsgButtons::Ok);
+    return images;
+}
+
+void Machine::PowerCycleWith(const RomImages& images) {
+    InstallRomImages(images);
+    ResetIoState();
+}
+
+// A missing file undoes the command: the mark goes back and the machine runs
+// on as it was, rather than the whole session ending for one file.
 bool Machine::MenuIoCard(int card) {
     bool* const marks[] = {&IoCard0Floppy, &IoCard1, &IoCard2, &IoCard3};
     if (card < 0 || card > 3) return true;
-    *marks[card] = !*marks[card];
+    bool& mark = *marks[card];
+    mark = !mark;
+    const auto images = ReadRomImagesForMenu();
+    if (!images) {
+        mark = !mark;
+        return false;
+    }
     if (card == 2) Saa().StartCompanion();  // "I/O card 2: SAA1190" starts tonkavu on every click
     CpuReset();
-    return PowerCycle();
+    PowerCycleWith(*images);
+    return true;
 }
 
 bool Machine::MenuBasic22() {
     Basic22 = !Basic22;
-    return PowerCycle();
+    const auto images = ReadRomImagesForMenu();
+    if (!images) {
+        Basic22 = !Basic22;
+        return false;
+    }
+    PowerCycleWith(*images);
+    return true;
 }
 
 }  // namespace lumidrax

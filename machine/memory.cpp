@@ -9,17 +9,40 @@ namespace lumidrax {
 
 namespace {
 constexpr int kRomSize = 8192;
+constexpr int kFloppyRomSize = 16384;
+constexpr int kCartridgeSize = 16384;
 constexpr int kLowerRomPatch = 0x28C;  // OUT (0x00),A replaces two bytes of the lower ROM
 }  // namespace
 
-bool Machine::ReadRomFile(const std::string& name, int offset, int size, const std::string& error) {
-    const auto bytes = ReadFileBytes(Resolve(name), static_cast<size_t>(size), FileKinds::RegularOrDevice);
-    if (!bytes) {
-        EndWithMessage(error + name, "Error", MsgIcon::Critical);
-        return false;
-    }
-    std::copy(bytes->begin(), bytes->end(), MemoryImage.begin() + offset);
-    return true;
+std::string Machine::MissingFileText(const std::string& message) const {
+    std::error_code ec;
+    const auto folder = std::filesystem::absolute(WorkingDir.empty() ? "." : WorkingDir, ec).lexically_normal();
+    return message + " (looked in " + folder.string() + ")";
+}
+
+std::optional<Machine::RomImages> Machine::ReadRomImages(std::string& failure) const {
+    RomImages images;
+    auto read = [&](const std::string& name, size_t size, const char* error, std::vector<uint8_t>& into) {
+        auto bytes = ReadFileBytes(Resolve(name), size, FileKinds::RegularOrDevice);
+        if (!bytes) {
+            failure = MissingFileText(error + name);
+            return false;
+        }
+        into = std::move(*bytes);
+        return true;
+    };
+    const char* romError = "Rom File error: ";
+    if (!read(Basic22 ? "TVC22_D6.rom" : "TVC12_D4.rom", kRomSize, romError, images.lower) ||
+        !read(Basic22 ? "TVC22_D4.rom" : "TVC12_D3.rom", kRomSize, romError, images.upper) ||
+        !read(Basic22 ? "TVC22_D7.rom" : "TVC12_D7.rom", kRomSize, romError, images.extension) ||
+        (IoCard0Floppy && !read("hbf.rom", kFloppyRomSize, romError, images.floppyCard)))
+        return std::nullopt;
+    // The MEX4MB cartridge is known by its file's name, in whatever folder it lies.
+    images.mex4 = std::filesystem::path(CartridgeName).filename() == "mex4mb.crt";
+    const size_t cartridgeSize = images.mex4 ? size_t{kMex4Pages} * kMex4PageSize : kCartridgeSize;
+    if (!CartridgeName.empty() && !read(CartridgeName, cartridgeSize, "CRT Rom File error: ", images.cartridge))
+        return std::nullopt;
+    return images;
 }
 
 void Machine::ClearStorage() {
@@ -41,32 +64,36 @@ void Machine::ClearStorage() {
     ResetRequest = false;
 }
 
-bool Machine::LoadRoms() {
+void Machine::InstallRomImages(const RomImages& images) {
     ClearStorage();
-    const std::string romError = "Rom File error: ";
-    if (!ReadRomFile(Basic22 ? "TVC22_D6.rom" : "TVC12_D4.rom", 0x18000, kRomSize, romError)) return false;
+    // A file shorter than its range leaves the rest zero.
+    auto place = [this](const std::vector<uint8_t>& bytes, int offset) {
+        std::copy(bytes.begin(), bytes.end(), MemoryImage.begin() + offset);
+    };
+    place(images.lower, 0x18000);
     MemoryImage[0x18000 + kLowerRomPatch] = 0xD3;
     MemoryImage[0x18000 + kLowerRomPatch + 1] = 0x00;
-    if (!ReadRomFile(Basic22 ? "TVC22_D4.rom" : "TVC12_D3.rom", 0x1A000, kRomSize, romError)) return false;
-    if (!ReadRomFile(Basic22 ? "TVC22_D7.rom" : "TVC12_D7.rom", 0x1E000, kRomSize, romError)) return false;
-    if (IoCard0Floppy && !ReadRomFile("hbf.rom", 0x38000, 16384, romError)) return false;
+    place(images.upper, 0x1A000);
+    place(images.extension, 0x1E000);
+    place(images.floppyCard, 0x38000);
 
-    mex4Inserted_ = false;
-    const std::string crtError = "CRT Rom File error: ";
-    // The MEX4MB cartridge is known by its file's name, in whatever folder it lies.
-    if (std::filesystem::path(CartridgeName).filename() == "mex4mb.crt") {
-        const auto bytes =
-            ReadFileBytes(Resolve(CartridgeName), size_t{kMex4Pages} * kMex4PageSize, FileKinds::RegularOrDevice);
-        if (!bytes) {
-            EndWithMessage(crtError + CartridgeName, "Error", MsgIcon::Critical);
-            return false;
-        }
+    mex4Inserted_ = images.mex4;
+    if (images.mex4) {
         Mex4Pages.assign(size_t{kMex4Pages} * kMex4PageSize, 0);
-        std::copy(bytes->begin(), bytes->end(), Mex4Pages.begin());
-        mex4Inserted_ = true;
-    } else if (!CartridgeName.empty()) {
-        if (!ReadRomFile(CartridgeName, 0x14000, 16384, crtError)) return false;
+        std::copy(images.cartridge.begin(), images.cartridge.end(), Mex4Pages.begin());
+    } else {
+        place(images.cartridge, 0x14000);
     }
+}
+
+bool Machine::LoadRoms() {
+    std::string failure;
+    const auto images = ReadRomImages(failure);
+    if (!images) {
+        EndWithMessage(failure, "Error", MsgIcon::Critical);
+        return false;
+    }
+    InstallRomImages(*images);
     return true;
 }
 

@@ -90,14 +90,24 @@ TEST_F(Cartridge, UnloadEmptiesTheSlotAndStillPowerCycles) {
     EXPECT_EQ(m.CpuState.PC, 0);
 }
 
-TEST_F(Cartridge, UnreadableFileEndsTheProgram) {
+// "Load CRT" of a file that cannot be read leaves the machine and the
+// cartridge that was in as they were.
+TEST_F(Cartridge, UnreadableFileKeepsTheMachineAsItWas) {
+    const auto game = Pattern(16384, 9);
+    dir.Write("game.crt", game);
+    ASSERT_TRUE(m.LoadCRT("game.crt"));
     for (const std::string name : {"none.crt", "mex4mb.crt"}) {
+        SCOPED_TRACE(name);
         host.messages.clear();
-        m.EndRequested = false;
+        m.CpuState.PC = 0x1000;
         EXPECT_FALSE(m.LoadCRT(name));
-        EXPECT_TRUE(m.EndRequested);
+        EXPECT_FALSE(m.EndRequested);
+        EXPECT_EQ(m.CartridgeName, "game.crt");
+        EXPECT_FALSE(m.Mex4Inserted());
+        EXPECT_TRUE(CartEquals(game));
+        EXPECT_EQ(m.CpuState.PC, 0x1000);
         ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].text, "CRT Rom File error: " + name);
+        EXPECT_EQ(host.messages[0].text, "CRT Rom File error: " + name + " (looked in " + dir.path().string() + ")");
         EXPECT_EQ(host.messages[0].caption, "Error");
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
     }

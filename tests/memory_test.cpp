@@ -163,7 +163,7 @@ TEST_F(Roms, MissingFilesEndTheProgram) {
         EXPECT_FALSE(m.LoadRoms());
         EXPECT_TRUE(m.EndRequested);
         ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].text, k.message);
+        EXPECT_EQ(host.messages[0].text, k.message + " (looked in " + dir.path().string() + ")");
         EXPECT_EQ(host.messages[0].caption, "Error");
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
     }

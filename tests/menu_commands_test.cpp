@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "core/Machine.h"
@@ -137,12 +138,54 @@ TEST_F(PowerCycleTest, IoCardsToggleOnlyTheirOwnMarkAndResetTheMachine) {
     EXPECT_EQ(m.MemoryImage[0x38000], 0x4B);  // the floppy card's ROM came with the power cycle
 }
 
-TEST_F(PowerCycleTest, AMissingRomEndsTheProgramWithItsMessage) {
-    std::filesystem::remove(dir / "TVC22_D4.rom");
-    EXPECT_FALSE(m.MenuBasic22());
-    EXPECT_TRUE(m.EndRequested);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "Rom File error: TVC22_D4.rom");
+// A menu command whose file cannot be read says which file and where it
+// looked, and is undone: the mark goes back and the machine runs on untouched.
+TEST_F(PowerCycleTest, AMissingFileUndoesTheMenuCommand) {
+    struct Case {
+        const char* what;
+        const char* removed;
+        bool (*command)(Machine&);
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Basic 2.2", "TVC22_D4.rom", [](Machine& m) { return m.MenuBasic22(); }, "Rom File error: TVC22_D4.rom"},
+        {"I/O card 0: Floppy", nullptr, [](Machine& m) { return m.MenuIoCard(0); }, "Rom File error: hbf.rom"},
+        {"I/O card 2 with a system ROM gone", "TVC12_D3.rom", [](Machine& m) { return m.MenuIoCard(2); },
+         "Rom File error: TVC12_D3.rom"},
+        {"Load CRT", nullptr, [](Machine& m) { return m.LoadCRT("none.crt"); }, "CRT Rom File error: none.crt"},
+        {"Unload with a system ROM gone", "TVC12_D7.rom", [](Machine& m) { return m.UnloadCRT(); },
+         "Rom File error: TVC12_D7.rom"},
+    };
+    dir.Write("game.crt", std::vector<uint8_t>(16384, 0xCA));
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        SetUp();
+        ASSERT_TRUE(m.LoadCRT("game.crt"));
+        if (k.removed) std::filesystem::remove(dir / k.removed);
+        host.messages.clear();
+        m.RunState = 1;
+        m.CpuState.PC = 0x1234;
+        m.CpuState.IM = 1;
+        m.IoPorts[0x02] = 0x70;
+        m.MemoryImage[0x5000] = 0x42;
+        const auto memory = m.MemoryImage;
+
+        EXPECT_FALSE(k.command(m));
+        EXPECT_FALSE(m.EndRequested);
+        EXPECT_EQ(m.RunState, 1);
+        EXPECT_FALSE(m.Basic22);
+        EXPECT_FALSE(m.IoCard0Floppy);
+        EXPECT_FALSE(m.IoCard2);
+        EXPECT_EQ(m.CartridgeName, "game.crt");
+        EXPECT_EQ(m.CpuState.PC, 0x1234);
+        EXPECT_EQ(m.CpuState.IM, 1);
+        EXPECT_TRUE(m.MemoryImage == memory);
+        EXPECT_TRUE(host.startedPrograms.empty());  // no tonkavu for a card that did not go in
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, k.message + " (looked in " + dir.path().string() + ")");
+        EXPECT_EQ(host.messages[0].caption, "Error");
+        EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
+    }
 }
 
 }  // namespace

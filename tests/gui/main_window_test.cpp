@@ -163,6 +163,21 @@ TEST_F(GuiTest, PowerCyclesOfBasicAndTheIoCards) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+// Without "hbf.rom" the floppy card does not go in: its message, the mark
+// unticked, and the window and the machine go on.
+TEST_F(GuiTest, ACardWhoseRomIsMissingStaysOut) {
+    std::filesystem::remove(dir / "hbf.rom");
+    m.MemoryImage[0x5000] = 0x42;
+    Trigger("xio0");
+    EXPECT_FALSE(m.IoCard0Floppy);
+    EXPECT_FALSE(Action("xio0")->isChecked());
+    EXPECT_FALSE(m.EndRequested);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(m.MemoryImage[0x5000], 0x42);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.rfind("Rom File error: hbf.rom (looked in ", 0), 0u) << host.messages[0].text;
+}
+
 TEST_F(GuiTest, ResetCommandsFromTheMenuAndFromF1AndF2) {
     m.IoPorts[0x02] = 0xB0;
     m.MemoryImage[0x5000] = 0x42;

@@ -45,7 +45,7 @@ TEST_F(StartUpTest, AMissingRomEndsTheProgram) {
     EXPECT_FALSE(app.StartUp());
     EXPECT_NE(app.ExitStatus(), 0);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "Rom File error: TVC12_D3.rom");
+    EXPECT_EQ(host.messages[0].text, "Rom File error: TVC12_D3.rom (looked in " + dir.path().string() + ")");
 }
 
 TEST_F(StartUpTest, OnlyDisplaysBelowTrueColourAreWarned) {
