@@ -1,22 +1,28 @@
-; LUMIDRAX self-test firmware, lower half of the system ROM (0000h-1FFFh).
+; LUMIDRAX self-test firmware, lower half of the system ROM (C000h-DFFFh).
 ;
 ; It stands in for the TVC's own ROM so that the emulator does something real
 ; before the user has supplied the machine's ROM images: it sets up paging,
 ; the video controller, the palette and the 4-colour mode, draws a banner with
 ; its own font, counts the 50 Hz frame interrupt and names every key held.
 ;
-; Memory while it runs: slot 0 system ROM, slot 1 RAM (variables, stack),
-; slot 2 video page 0 (also the page shown), slot 3 the extension area.
-; The interrupt runs in mode 1; the request stays raised until port 07h is
-; written, so the handler acknowledges it first.
+; It leaves the paging of tvc.inc's memory map, RAM in slots 0 and 1, so a
+; program put into RAM at 0000h-7FFFh (by the assembler, say) runs there.
+; The interrupt runs in mode 1 through a jump the firmware puts at 0038h;
+; the request stays raised until port 07h is written, so the handler
+; acknowledges it first.
 
         INCLUDE tvc.inc
 
 ; ---- RAM ----
 FrameCount      EQU RAM             ; frame interrupts taken, 16 bits
 Digits          EQU RAM + 2         ; the count in decimal, 5 digits and a 0
+ExtSignature    EQU RAM + 10h       ; the first bytes of the extension ROM
 KeyText         EQU RAM + 100h      ; the key list as it should be shown
 KeyShown        EQU KeyText + 80h   ; the key list as it is on the screen
+IM1_VECTOR      EQU 0038h           ; in RAM bank U0
+NMI_VECTOR      EQU 0066h
+OPCODE_JP       EQU 0C3h
+OPCODES_RETN    EQU 45EDh           ; ED 45, low byte first
 
 ; ---- the screen layout: rows 0-29, columns 0-31 ----
 INK_TEXT        EQU 3               ; colours: 0 blue, 1 yellow, 2 cyan, 3 white
@@ -36,33 +42,34 @@ KEY_TEXT_SIZE   EQU 4 * COLUMNS
 END_OF_TEXTS    EQU 0FFh
 CRTC_REGISTERS  EQU 16
 
-; ---- restarts ----
-        ORG 0000h
+; ---- after a reset ----
+; The Z80 starts at 0000h, where slot 0 shows this ROM.  These first steps
+; use no address inside it: they read the extension ROM's signature while
+; slot 3 shows the extension area, then show the ROM in slots 0 and 3 alike
+; and jump to its copy in slot 3.
+        ORG SYSTEM_ROM
         di
+        ld a,PAGING_BOOT
+        out (PORT_PAGING),a
+        ld hl,EXTENSION_ROM
+        ld de,ExtSignature
+        ld bc,SIGNATURE_SIZE
+        ldir
+        ld a,PAGING_BOTH_ROM
+        out (PORT_PAGING),a
         jp Start
 
-        ORG 0038h
-; The 50 Hz frame interrupt.  It returns with RET: EI sets IFF1 alone, and
-; RETI would copy into it the IFF2 that accepting the interrupt cleared.
-FrameInterrupt:
-        push af
-        push hl
-        out (PORT_INT_ACK),a
-        ld hl,(FrameCount)
-        inc hl
-        ld (FrameCount),hl
-        pop hl
-        pop af
-        ei
-        ret
-
-        ORG 0066h
+; An NMI before the firmware has put its vectors into RAM.
+        IF $ > SYSTEM_ROM + NMI_VECTOR
+        .ERROR the first steps run into the NMI entry
+        ENDIF
+        DS SYSTEM_ROM + NMI_VECTOR - $, 0FFh
         retn
 
 ; The loader writes OUT (0),A over the two bytes at LOADER_PATCH; nothing of
 ; ours lies on them.
         IF $ > LOADER_PATCH
-        .ERROR the restarts run into the loader's patch
+        .ERROR the first steps run into the loader's patch
         ENDIF
         DS LOADER_PATCH - $, 0FFh
         DS 2, 0FFh
@@ -71,6 +78,12 @@ Start:
         ld a,PAGING
         out (PORT_PAGING),a
         ld sp,STACK_TOP
+        ld a,OPCODE_JP
+        ld (IM1_VECTOR),a
+        ld hl,FrameInterrupt
+        ld (IM1_VECTOR + 1),hl
+        ld hl,OPCODES_RETN
+        ld (NMI_VECTOR),hl
         xor a
         out (PORT_VIDEO_PAGE),a     ; page 0 in slot 2 and on the screen
         out (PORT_SOUND_HIGH),a     ; tone and sound interrupt off
@@ -92,6 +105,20 @@ MainLoop:
         call ShowFrameCount
         call ShowKeys
         jr MainLoop
+
+; The 50 Hz frame interrupt.  It returns with RET: EI sets IFF1 alone, and
+; RETI would copy into it the IFF2 that accepting the interrupt cleared.
+FrameInterrupt:
+        push af
+        push hl
+        out (PORT_INT_ACK),a
+        ld hl,(FrameCount)
+        inc hl
+        ld (FrameCount),hl
+        pop hl
+        pop af
+        ei
+        ret
 
 ; ---- set-up ----
 
@@ -168,12 +195,13 @@ _next:
         inc de
         jr _next
 
-; Each of our other two images starts with the signature.
+; Each of our other two images starts with the signature; the extension
+; ROM's was copied while it could be seen.
 ShowRomChecks:
         ld hl,UPPER_ROM
         ld de,UPPER_VERDICT
         call ShowRomCheck
-        ld hl,EXTENSION_ROM
+        ld hl,ExtSignature
         ld de,EXT_VERDICT
 ShowRomCheck:
         push de

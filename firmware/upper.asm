@@ -1,4 +1,4 @@
-; LUMIDRAX self-test firmware, upper half of the system ROM (2000h-3FFFh):
+; LUMIDRAX self-test firmware, upper half of the system ROM (E000h-FFFFh):
 ; the signature the lower half checks, and the names of the keyboard
 ; matrix's keys.
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "machine/screenshot.h"
+#include "tools/assembler.h"
 #include "tests/RunProgram.h"
 #include "tests/StoredPng.h"
 #include "tests/TempDir.h"
@@ -58,7 +59,7 @@ const std::map<uint64_t, char>& Glyphs() {
         for (int code = Symbol("FONT_FIRST"); code <= Symbol("CH_UUE"); ++code) {
             uint64_t pattern = 0;
             for (int r = 0; r < 8; ++r)
-                pattern = pattern << 8 | rom.at(Symbol("Font") + (code - 0x20) * 8 + r);
+                pattern = pattern << 8 | rom.at(Symbol("Font") - Symbol("SYSTEM_ROM") + (code - 0x20) * 8 + r);
             g.emplace(pattern, static_cast<char>(code));
         }
         return g;
@@ -175,7 +176,7 @@ TEST_P(FirmwareBoot, SetsUpTheMachineAndDrawsItsScreen) {
     EXPECT_EQ(f.host.eventRuns, kBootFrames);
 
     const auto& m = f.m;
-    EXPECT_EQ(m.IoPorts[0x02], 0xC0);
+    EXPECT_EQ(m.IoPorts[0x02], 0x50);  // U0, U1, video page 0, the system ROM
     EXPECT_EQ(m.IoPorts[0x06] & 3, 1);
     EXPECT_EQ(m.IoPorts[0x60], 0x01);
     EXPECT_EQ(m.IoPorts[0x61], 0x54);
@@ -299,7 +300,8 @@ TEST(Firmware, StartsAgainAfterEitherResetCommand) {
 }
 
 TEST(Firmware, NeverRunsTheTwoBytesTheLoaderPatches) {
-    for (const int address : {Symbol("LOADER_PATCH"), Symbol("LOADER_PATCH") + 1}) {
+    const int patch = Symbol("LOADER_PATCH"), inSlot0 = patch - Symbol("SYSTEM_ROM");
+    for (const int address : {patch, patch + 1, inSlot0, inSlot0 + 1}) {
         FirmwareMachine f;
         f.m.DebugChecks = true;
         f.m.AddressBreakOn = true;
@@ -308,6 +310,33 @@ TEST(Firmware, NeverRunsTheTwoBytesTheLoaderPatches) {
         f.RunFrames(kBootFrames);
         EXPECT_EQ(f.host.eventRuns, kBootFrames) << "stopped at " << std::hex << address;
     }
+}
+
+// The assembler's own help sample, assembled at 10000 while the firmware
+// runs and started with "RUN": it stops on its *BREAK, and when run on it
+// loops in RAM, setting the border from R, with the interrupt off.
+TEST(Firmware, LeavesRamInSlot0ForTheAssemblersSample) {
+    const std::string help = kAssemblerHelp;
+    const std::string sample = help.substr(help.find("org 10000"));
+    FirmwareMachine f;
+    f.RunFrames(kBootFrames);
+    Assembler a(f.m);
+    ASSERT_TRUE(a.Assemble(sample).ok);
+    a.RunFromOrigin();
+    f.RunFrames(1);
+    EXPECT_EQ(f.m.CpuState.PC, 10002) << "stopped by *BREAK";
+    EXPECT_LT(f.host.eventRuns, f.host.stopAfter);
+
+    const int frames = f.FrameCount();
+    f.RunFrames(5);
+    EXPECT_EQ(f.host.eventRuns, f.host.stopAfter);
+    EXPECT_GE(f.m.CpuState.PC, 10003);
+    EXPECT_LT(f.m.CpuState.PC, 10009);
+    EXPECT_EQ(f.m.CpuState.IFF1, 0);
+    EXPECT_EQ(f.FrameCount(), frames);
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(f.m.ReadMemory(10000 + k), (std::array<int, 9>{0xFD, 0xF3, 0xF3, 0xED, 0x5F, 0xD3, 0x00, 0x18, 0xFA}[k]));
+    EXPECT_TRUE(f.host.messages.empty()) << FirstMessage(f.host);
 }
 
 TEST(Firmware, RendersTheBannerInItsColours) {
