@@ -19,7 +19,7 @@
 #include "machine/screenshot.h"
 #include "tools/assembler.h"
 #include "tests/RunProgram.h"
-#include "tests/StoredPng.h"
+#include "tests/PngFile.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
 
@@ -366,41 +366,41 @@ TEST(Firmware, RendersTheBannerInItsColours) {
 }
 
 // lumidrax-headless with the firmware in its working folder; returns the screenshot.
-StoredPng HeadlessScreenshot(const TempDir& out, int frames, const std::string& keys) {
+DecodedPng HeadlessScreenshot(const TempDir& out, int frames, const std::string& keys) {
     const auto shot = out / ("frame" + std::to_string(frames) + ".png");
     const auto r =
         RunProgram(LUMIDRAX_HEADLESS, {"--dir", kFirmwareDir.string(), "--frames", std::to_string(frames),
                                        "--keys", keys, "--screenshot", shot.string()});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    return ReadStoredPng(out.Read(shot.filename().string()));
+    return ReadPng(out.Read(shot.filename().string()));
 }
 
 TEST(FirmwareHeadless, ScreenshotShowsTheBannerTheCountAndAKeyPressedThroughKeys) {
     TempDir out;
-    const StoredPng early = HeadlessScreenshot(out, 40, "35:+65");  // A
-    const StoredPng later = HeadlessScreenshot(out, 45, "35:+65");
+    const DecodedPng early = HeadlessScreenshot(out, 40, "35:+65");  // A
+    const DecodedPng later = HeadlessScreenshot(out, 45, "35:+65");
     ASSERT_EQ(early.width, kWindowImageWidth);
     ASSERT_EQ(later.width, kWindowImageWidth);
 
     // The picture starts at (32, 32); a 4-colour pixel is 2 x 2 window pixels.
-    auto row = [](const StoredPng& png, int r, uint32_t paper) {
+    auto row = [](const DecodedPng& png, int r, uint32_t paper) {
         return ReadRow(
             r, [&](int x, int y) { return png.Rgb(kPictureLeft + 2 * x, kPictureTop + 2 * y) != paper; });
     };
-    auto count = [&](const StoredPng& png) {
+    auto count = [&](const DecodedPng& png) {
         const std::string text = row(png, Symbol("COUNTER_ROW"), kBlue);
         EXPECT_EQ(text.substr(0, 8), " Frames ");
         return std::stoi(text.substr(8));
     };
     // The colours of the window pixels of a character row's picture.
-    auto colours = [](const StoredPng& png, int r) {
+    auto colours = [](const DecodedPng& png, int r) {
         std::set<uint32_t> seen;
         for (int y = kPictureTop + r * 16; y < kPictureTop + r * 16 + 16; ++y)
             for (int x = kPictureLeft; x < kPictureLeft + 512; ++x) seen.insert(png.Rgb(x, y));
         return seen;
     };
-    for (const StoredPng* png : {&early, &later}) {
+    for (const DecodedPng* png : {&early, &later}) {
         EXPECT_EQ(png->Rgb(0, 0), 0x000080u) << "the border";
         EXPECT_EQ(colours(*png, 1), std::set<uint32_t>{kCyan});
         EXPECT_EQ(colours(*png, 2), (std::set<uint32_t>{kBlue, kYellow}));

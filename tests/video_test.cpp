@@ -8,6 +8,7 @@
 
 #include "machine/screenshot.h"
 #include "platform/png_writer.h"
+#include "tests/PngFile.h"
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
@@ -285,73 +286,13 @@ TEST_F(Video, MainWindowImageLayout) {
     EXPECT_TRUE(std::all_of(bare.rgb.begin(), bare.rgb.end(), [](uint8_t v) { return v == 64; }));
 }
 
-// A reader for the stored-block PNGs we write: checks every CRC and the
-// Adler sum, and returns the unfiltered RGB rows.
-struct DecodedPng {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-};
-uint32_t Be32(const uint8_t* p) { return uint32_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
-uint32_t Crc(const uint8_t* p, size_t n) {
-    uint32_t c = 0xFFFFFFFF;
-    for (size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
-    }
-    return ~c;
-}
-DecodedPng DecodeStoredPng(const std::vector<uint8_t>& f) {
-    DecodedPng out;
-    const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    EXPECT_TRUE(f.size() > 8 && std::equal(std::begin(signature), std::end(signature), f.begin()));
-    std::vector<uint8_t> z;
-    for (size_t at = 8; at + 12 <= f.size();) {
-        const uint32_t n = Be32(&f[at]);
-        const std::string type(f.begin() + static_cast<long>(at) + 4, f.begin() + static_cast<long>(at) + 8);
-        EXPECT_EQ(Crc(&f[at + 4], n + 4), Be32(&f[at + 8 + n])) << type;
-        if (type == "IHDR") {
-            out.width = static_cast<int>(Be32(&f[at + 8]));
-            out.height = static_cast<int>(Be32(&f[at + 12]));
-            EXPECT_EQ(f[at + 16], 8);
-            EXPECT_EQ(f[at + 17], 2);
-        }
-        if (type == "IDAT")
-            z.insert(z.end(), f.begin() + static_cast<long>(at) + 8,
-                     f.begin() + static_cast<long>(at + 8 + n));
-        at += 12 + n;
-    }
-    std::vector<uint8_t> raw;
-    size_t at = 2;
-    for (bool last = false; !last && at + 5 <= z.size();) {
-        last = z[at] & 1;
-        const size_t n = z[at + 1] | z[at + 2] << 8;
-        EXPECT_EQ(n ^ (z[at + 3] | z[at + 4] << 8), 0xFFFFu);
-        raw.insert(raw.end(), z.begin() + static_cast<long>(at) + 5,
-                   z.begin() + static_cast<long>(at + 5 + n));
-        at += 5 + n;
-    }
-    uint32_t a = 1, b = 0;
-    for (uint8_t v : raw) b = (b + (a = (a + v) % 65521)) % 65521;
-    EXPECT_EQ(at + 4, z.size());
-    if (at + 4 <= z.size()) {
-        EXPECT_EQ(Be32(&z[at]), b << 16 | a);
-    }
-    const size_t row = static_cast<size_t>(out.width) * 3;
-    for (int y = 0; y < out.height && (y + 1) * (row + 1) <= raw.size(); ++y) {
-        EXPECT_EQ(raw[y * (row + 1)], 0) << "filter byte";
-        out.rgb.insert(out.rgb.end(), raw.begin() + static_cast<long>(y * (row + 1) + 1),
-                       raw.begin() + static_cast<long>((y + 1) * (row + 1)));
-    }
-    return out;
-}
-
-TEST(Png, RoundTripAcrossSeveralStoredBlocks) {
+TEST(Png, RoundTripKeepsEveryByte) {
     TempDir dir;
-    const int w = 300, h = 100;  // 90,100 bytes of rows: two blocks
+    const int w = 300, h = 100;
     std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
     for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7 + i / 1000);
     ASSERT_TRUE(WritePng(dir / "a.png", w, h, rgb.data()));
-    const DecodedPng png = DecodeStoredPng(dir.Read("a.png"));
+    const DecodedPng png = ReadPng(dir.Read("a.png"));
     EXPECT_EQ(png.width, w);
     EXPECT_EQ(png.height, h);
     EXPECT_EQ(png.rgb, rgb);
@@ -376,7 +317,9 @@ TEST(Png, HeadlessScreenshot) {
     const auto r = RunProgram(LUMIDRAX_HEADLESS, {"--dir", dir.path().string(), "--basic22", "--frames", "2",
                                                   "--screenshot", (dir / "shot.png").string()});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    const DecodedPng png = DecodeStoredPng(dir.Read("shot.png"));
+    const auto file = dir.Read("shot.png");
+    EXPECT_LT(file.size(), 576u * 576 * 3 / 20) << "a picture of a few colours compresses well";
+    const DecodedPng png = ReadPng(file);
     ASSERT_EQ(png.width, 576);
     ASSERT_EQ(png.height, 576);
     auto pixel = [&](int x, int y) {
