@@ -7,25 +7,14 @@
 #include <QVBoxLayout>
 
 #include "cards/serial.h"
-#include "gui/TPrint.h"
-#include "cards/printer.h"
+#include "gui/SerialBufferBox.h"
 #include "core/Machine.h"
 
 namespace lumidrax {
 
 namespace {
 
-constexpr int kPumpMs = 20;
-
-QPlainTextEdit* BufferBox(const char* name, QWidget* parent) {
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFont(TerminalFont(true));
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setFixedSize(420, 120);
-    return box;
-}
+constexpr int kPumpMs = 20, kBoxHeight = 120;
 
 }  // namespace
 
@@ -35,8 +24,8 @@ TSerial::TSerial(Machine& machine, QWidget* parent)
       m_(machine) {
     setWindowTitle("Serial Port");
     auto* layout = new QVBoxLayout(this);
-    text1_ = BufferBox("Text1", this);
-    text2_ = BufferBox("Text2", this);
+    text1_ = SerialBufferBox("Text1", kBoxHeight, this);
+    text2_ = SerialBufferBox("Text2", kBoxHeight, this);
     layout->addWidget(new QLabel("Buffer out:", this));
     layout->addWidget(text1_);
     layout->addWidget(new QLabel("Buffer in: ", this));
@@ -61,10 +50,7 @@ void TSerial::Pump() {
         return;
     }
     if (!received) return;
-    const std::string queued(m_.Serial().RxQueue.begin(), m_.Serial().RxQueue.end());
-    const std::string shown = OemToUtf8(queued);
-    text2_->setPlainText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
-    text2_->moveCursor(QTextCursor::End);
+    ShowSerialBytes(text2_, std::string(m_.Serial().RxQueue.begin(), m_.Serial().RxQueue.end()));
 }
 
 void TSerial::showEvent(QShowEvent* e) {

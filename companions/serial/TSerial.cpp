@@ -9,26 +9,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "gui/TPrint.h"
-#include "cards/printer.h"
+#include "gui/SerialBufferBox.h"
 #include "ipc/instance_lock.h"
 
 namespace lumidrax::orvel {
 
 namespace {
 
-constexpr int kBridgeMs = 20, kPresenceMs = 5000;
+constexpr int kBridgeMs = 20, kPresenceMs = 5000, kBoxHeight = 100;
 const QColor kGreen(0, 192, 0), kRed(224, 0, 0);
-
-QPlainTextEdit* BufferBox(const char* name, QWidget* parent) {
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFont(TerminalFont(true));
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setFixedSize(420, 100);
-    return box;
-}
 
 QLabel* Indicator(const char* text, const char* name, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -46,12 +35,6 @@ void SetIndicator(QLabel* label, bool green) {
     label->setPalette(palette);
 }
 
-void ShowChunk(QPlainTextEdit* box, const std::vector<uint8_t>& bytes) {
-    const std::string shown = OemToUtf8(std::string(bytes.begin(), bytes.end()));
-    box->setPlainText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
-    box->moveCursor(QTextCursor::End);
-}
-
 }  // namespace
 
 bool IndicatorGreen(const QLabel* label) { return label->palette().color(QPalette::Window) == kGreen; }
@@ -63,8 +46,8 @@ TSerial::TSerial(const std::string& device, const std::string& blockName, QWidge
     onEmulatorGone = [] { QCoreApplication::quit(); };
     setWindowTitle(kWindowCaption);
     auto* layout = new QVBoxLayout(this);
-    text1_ = BufferBox("Text1", this);
-    text2_ = BufferBox("Text2", this);
+    text1_ = SerialBufferBox("Text1", kBoxHeight, this);
+    text2_ = SerialBufferBox("Text2", kBoxHeight, this);
     layout->addWidget(new QLabel("Buffer out:", this));
     layout->addWidget(text1_);
     layout->addWidget(new QLabel("Buffer in: ", this));
@@ -129,8 +112,8 @@ void TSerial::BridgePass() {
     }
     SetIndicator(txBuff_, pass.txGreen);
     SetIndicator(rxBuff_, pass.rxGreen);
-    if (!pass.sent.empty()) ShowChunk(text1_, pass.sent);
-    if (!pass.received.empty()) ShowChunk(text2_, pass.received);
+    if (!pass.sent.empty()) ShowSerialBytes(text1_, std::string(pass.sent.begin(), pass.sent.end()));
+    if (!pass.received.empty()) ShowSerialBytes(text2_, std::string(pass.received.begin(), pass.received.end()));
 }
 
 void TSerial::PresenceCheck() {

@@ -1,0 +1,17 @@
+// The buffer boxes of the two serial windows, LUMIDRAX's "Serial Port" and
+// ORVELserial's "ORVELUART": read-only, the terminal font, the vertical
+// scroll bar always on, showing serial bytes (code page 852) with the caret
+// at the end.
+#pragma once
+
+#include <string_view>
+
+class QPlainTextEdit;
+class QWidget;
+
+namespace lumidrax {
+
+QPlainTextEdit* SerialBufferBox(const char* name, int height, QWidget* parent);
+void ShowSerialBytes(QPlainTextEdit* box, std::string_view bytes);
+
+}  // namespace lumidrax
