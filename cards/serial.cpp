@@ -2,13 +2,8 @@
 // and the block's lock.
 #include "cards/serial.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 
 #include "ipc/instance_lock.h"
 
@@ -24,19 +19,7 @@ std::string LockFileName(const std::string& blockName) {
 
 }  // namespace
 
-SerialBlockLock::SerialBlockLock(const std::string& blockName) {
-    const auto folder = LockFolder();
-    if (folder.empty()) return;
-    const auto path = folder / LockFileName(blockName);
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0) return;
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
-}
-
-SerialBlockLock::~SerialBlockLock() {
-    if (fd_ >= 0) ::close(fd_);
-}
+SerialBlockLock::SerialBlockLock(const std::string& blockName) { file_.Acquire(LockFileName(blockName), true); }
 
 // With no companion taking them, the bytes would pile up without end; a
 // megabyte is far more than any program waits to send, so the rest is dropped.

@@ -18,6 +18,7 @@
 #include "core/Card.h"
 #include "core/Host.h"
 #include "ipc/MMapper.h"
+#include "ipc/instance_lock.h"
 
 namespace lumidrax {
 
@@ -37,17 +38,14 @@ using SerialBlock = std::array<uint8_t, kSerialBlockSize>;
 constexpr uint8_t kSerialStatusIdle = 0x85, kSerialStatusReady = 0x87;
 
 // An exclusive lock, across processes, on one block's read-change-write.
-// It is a file in the user's private lock folder; without that folder the
-// lock is not taken and the programs run unlocked.
+// It is a file in the user's private lock folder, removed again after each
+// use; without that folder the lock is not taken and the programs run unlocked.
 class SerialBlockLock {
    public:
     explicit SerialBlockLock(const std::string& blockName);
-    ~SerialBlockLock();
-    SerialBlockLock(const SerialBlockLock&) = delete;
-    SerialBlockLock& operator=(const SerialBlockLock&) = delete;
 
    private:
-    int fd_ = -1;
+    LockFile file_;
 };
 
 }  // namespace lumidrax

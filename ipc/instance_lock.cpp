@@ -52,26 +52,41 @@ std::filesystem::path LockFolder() {
     return PrivateFolder(dir) ? dir : std::filesystem::path{};
 }
 
-LockResult InstanceLock::Acquire(const std::string& caption) {
+LockResult LockFile::Acquire(const std::string& fileName, bool wait) {
     Release();
-    const auto path = LockPath(caption);
-    if (path.empty()) return LockResult::Unavailable;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return LockResult::Unavailable;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool held = errno == EWOULDBLOCK;
-        ::close(fd);
-        return held ? LockResult::HeldElsewhere : LockResult::Unavailable;
+    const auto dir = LockFolder();
+    if (dir.empty()) return LockResult::Unavailable;
+    const auto path = dir / fileName;
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return LockResult::Unavailable;
+        int locked;
+        while ((locked = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (locked != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(fd);
+            return held ? LockResult::HeldElsewhere : LockResult::Unavailable;
+        }
+        struct stat opened {}, named {};
+        if (::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino) {
+            fd_ = fd;
+            path_ = path;
+            return LockResult::Acquired;
+        }
+        ::close(fd);  // its holder removed it while we waited
     }
-    fd_ = fd;
-    return LockResult::Acquired;
 }
 
-void InstanceLock::Release() {
+void LockFile::Release() {
     if (fd_ < 0) return;
+    ::unlink(path_.c_str());
     ::close(fd_);  // closing the only descriptor drops the lock
     fd_ = -1;
 }
+
+LockResult InstanceLock::Acquire(const std::string& caption) { return file_.Acquire(LockFileName(caption), false); }
 
 bool CaptionRunning(const std::string& caption) {
     const auto path = LockPath(caption);

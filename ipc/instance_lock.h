@@ -3,7 +3,8 @@
 // Each program holds an flock() lock on a file named after its main window's
 // caption while it runs, in a folder of the user's own ($XDG_RUNTIME_DIR/lumidrax,
 // else /tmp/lumidrax-UID).  The kernel drops the lock when the process ends,
-// however it ends, so a crashed program never leaves a stale "running" behind.
+// however it ends, so a crashed program never leaves a stale "running" behind;
+// a lock released in order removes its file.
 //
 //   InstanceLock lock;
 //   if (lock.Acquire("LUMIDRAX") == LockResult::HeldElsewhere) ... second instance
@@ -17,21 +18,37 @@ namespace lumidrax {
 
 enum class LockResult { Acquired, HeldElsewhere, Unavailable };
 
-class InstanceLock {
+// An exclusive flock() on a file of the lock folder, for as long as the
+// object holds it.  Releasing removes the file while still holding it; a
+// taker that then finds its file gone takes the lock again on the file
+// that now bears the name, so two takers never hold two different files.
+class LockFile {
    public:
-    InstanceLock() = default;
-    InstanceLock(const InstanceLock&) = delete;
-    InstanceLock& operator=(const InstanceLock&) = delete;
-    ~InstanceLock() { Release(); }
+    LockFile() = default;
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+    ~LockFile() { Release(); }
 
-    // Takes the caption's lock for this process.  Unavailable: the lock
+    // fileName is a plain name inside the lock folder.  Unavailable: the
     // folder or file could not be made safely (nothing is known then).
-    LockResult Acquire(const std::string& caption);
+    LockResult Acquire(const std::string& fileName, bool wait);
     void Release();
     bool Held() const { return fd_ >= 0; }
 
    private:
     int fd_ = -1;
+    std::filesystem::path path_;
+};
+
+class InstanceLock {
+   public:
+    // Takes the caption's lock for this process, without waiting.
+    LockResult Acquire(const std::string& caption);
+    void Release() { file_.Release(); }
+    bool Held() const { return file_.Held(); }
+
+   private:
+    LockFile file_;
 };
 
 // True while some process (this one included) holds the caption's lock.

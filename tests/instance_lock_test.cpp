@@ -5,10 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include "cards/serial.h"
 
 namespace lumidrax {
 namespace {
@@ -76,6 +81,36 @@ TEST_F(InstanceLockTest, AKilledHolderLeavesNoLockBehind) {
     EXPECT_FALSE(CaptionRunning("LUMIDRAX"));
     InstanceLock lock;
     EXPECT_EQ(lock.Acquire("LUMIDRAX"), LockResult::Acquired);
+}
+
+// Released locks take their files with them; one who waited on a file its
+// holder removed ends up holding the file that bears the name.
+TEST_F(InstanceLockTest, ReleasedLocksLeaveNoFiles) {
+    {
+        InstanceLock lock;
+        ASSERT_EQ(lock.Acquire("LUMIDRAX"), LockResult::Acquired);
+        SerialBlockLock block("MMRS232");
+        EXPECT_EQ(std::distance(fs::directory_iterator(LockFolder()), fs::directory_iterator()), 2);
+    }
+    EXPECT_TRUE(fs::is_empty(LockFolder()));
+
+    LockFile first;
+    ASSERT_EQ(first.Acquire("block-x.lock", true), LockResult::Acquired);
+    std::atomic<bool> waited{false};
+    LockFile second;
+    std::thread waiter([&] {
+        EXPECT_EQ(second.Acquire("block-x.lock", true), LockResult::Acquired);
+        waited = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the waiter sits in flock()
+    EXPECT_FALSE(waited);
+    first.Release();
+    waiter.join();
+    EXPECT_TRUE(fs::exists(LockFolder() / "block-x.lock"));
+    LockFile third;
+    EXPECT_EQ(third.Acquire("block-x.lock", false), LockResult::HeldElsewhere);
+    second.Release();
+    EXPECT_TRUE(fs::is_empty(LockFolder()));
 }
 
 TEST_F(InstanceLockTest, CaptionsStayInsideTheLockFolder) {
