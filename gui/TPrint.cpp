@@ -20,12 +20,21 @@ namespace {
 constexpr int kCollectMs = 50;
 }  // namespace
 
+// "terminal" where it is installed; else the system's fixed font, and where
+// that comes out proportional (a fontconfig alias may point anywhere) the
+// first fixed-pitch family installed.
 QFont TerminalFont(bool bold) {
+    const auto fixedPitch = [](const QFont& font) { return QFontInfo(font).fixedPitch(); };
     QFont font("terminal", 9, bold ? QFont::Bold : QFont::Normal);
-    if (QFontInfo(font).family().compare("terminal", Qt::CaseInsensitive) != 0) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSize(9);
-        font.setBold(bold);
+    if (QFontInfo(font).family().compare("terminal", Qt::CaseInsensitive) == 0 && fixedPitch(font)) return font;
+    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(9);
+    font.setBold(bold);
+    if (fixedPitch(font)) return font;
+    for (const QString& family : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(family)) continue;
+        font.setFamilies({family});
+        if (fixedPitch(font)) return font;
     }
     return font;
 }

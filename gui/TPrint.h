@@ -16,8 +16,8 @@ namespace lumidrax {
 
 class Machine;
 
-// The font "terminal" at 9 points, or a fixed-pitch font at 9 points where
-// no such font is installed.
+// The font "terminal" at 9 points, or another fixed-pitch font at 9 points
+// where no such font is installed.
 QFont TerminalFont(bool bold);
 
 class TPrint : public QWidget {

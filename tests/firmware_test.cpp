@@ -365,11 +365,14 @@ TEST(Firmware, RendersTheBannerInItsColours) {
     EXPECT_EQ(colours(Symbol("COUNTER_ROW"), 8, 12), (Colours{kBlue, kYellow}));
 }
 
-// lumidrax-headless with the firmware in its working folder; returns the screenshot.
+// lumidrax-headless with the firmware in its working folder (a copy: the
+// run makes its tape file there); returns the screenshot.
 DecodedPng HeadlessScreenshot(const TempDir& out, int frames, const std::string& keys) {
+    for (const char* name : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
+        out.Write(name, ReadFile(kFirmwareDir / name));
     const auto shot = out / ("frame" + std::to_string(frames) + ".png");
     const auto r =
-        RunProgram(LUMIDRAX_HEADLESS, {"--dir", kFirmwareDir.string(), "--frames", std::to_string(frames),
+        RunProgram(LUMIDRAX_HEADLESS, {"--dir", out.path().string(), "--frames", std::to_string(frames),
                                        "--keys", keys, "--screenshot", shot.string()});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.err, "");

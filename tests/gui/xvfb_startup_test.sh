@@ -32,6 +32,7 @@ exe="$1"; work="$2"; depth="$3"
 cd "$work"  # the working folder is chosen with --dir
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
 export QT_QPA_PLATFORM=xcb  # the test suite may have asked the others for offscreen
+export DBUS_SESSION_BUS_ADDRESS=disabled:  # no D-Bus session (tests/TestEnvironment.h says why)
 fail() { echo "FAIL: $*"; cat "$work"/*.log 2>/dev/null || true; exit 1; }
 started=()  # whatever the test leaves running when it fails ends with it
 trap 'for p in "${started[@]}"; do kill -KILL "$p" 2>/dev/null || true; done' EXIT

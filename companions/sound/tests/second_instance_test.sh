@@ -11,7 +11,9 @@ cleanup() {
     rm -rf "$runtime"
 }
 trap cleanup EXIT
-export XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+# No D-Bus session: the test needs none (tests/TestEnvironment.h says why).
+export XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
+  DBUS_SESSION_BUS_ADDRESS=disabled:
 
 "$tonkavu" --minimised 2>/dev/null &
 first=$!

@@ -16,6 +16,7 @@
 
 #include "companions/sound/DirectSoundPlay.h"
 #include "companions/sound/FSAA.h"
+#include "tests/TestEnvironment.h"
 
 using namespace lumidrax;
 using namespace lumidrax::tonkavu;
@@ -172,7 +173,7 @@ TEST_F(WindowTest, SettingsComeBackAtTheNextStart) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+    lumidrax::KeepTestsOffTheDesktop();
     QApplication app(argc, argv);
     QTemporaryDir settings;  // never the user's settings
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
