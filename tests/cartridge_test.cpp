@@ -96,7 +96,12 @@ TEST_F(Cartridge, UnreadableFileKeepsTheMachineAsItWas) {
     const auto game = Pattern(16384, 9);
     dir.Write("game.crt", game);
     ASSERT_TRUE(m.LoadCRT("game.crt"));
-    for (const std::string name : {"none.crt", "mex4mb.crt"}) {
+    const std::pair<std::string, std::filesystem::path> cases[] = {
+        {"none.crt", dir.path()},
+        {"mex4mb.crt", dir.path()},
+        {(dir / "elsewhere" / "none.crt").string(), dir / "elsewhere"},  // a file from another folder
+    };
+    for (const auto& [name, folder] : cases) {
         SCOPED_TRACE(name);
         host.messages.clear();
         m.CpuState.PC = 0x1000;
@@ -107,7 +112,7 @@ TEST_F(Cartridge, UnreadableFileKeepsTheMachineAsItWas) {
         EXPECT_TRUE(CartEquals(game));
         EXPECT_EQ(m.CpuState.PC, 0x1000);
         ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].text, "CRT Rom File error: " + name + " (looked in " + dir.path().string() + ")");
+        EXPECT_EQ(host.messages[0].text, "CRT Rom File error: " + name + " (looked in " + folder.string() + ")");
         EXPECT_EQ(host.messages[0].caption, "Error");
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
     }
