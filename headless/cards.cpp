@@ -27,10 +27,9 @@ int RunnerCards::PlugIn(Machine& m, const Options& o) {
     return kExitDone;
 }
 
-// As "I/O card 2: SAA1190": the mark and the card's tone table from the
-// working folder.  tonkavu is not started; the WAV takes its blocks.
+// "I/O card 2: SAA1190" (marked at start-up): the card's tone table from
+// the working folder.  tonkavu is not started; the WAV takes its blocks.
 int RunnerCards::PlugInSaa(Machine& m, const std::string& wavFile) {
-    m.IoCard2 = true;
     if (!m.Saa().LoadToneTable()) return kExitEnded;  // "SAATONES.DAT file read error!" is shown
     if (wavFile.empty()) return kExitDone;
     saaWavFile_ = wavFile;

@@ -138,6 +138,7 @@ int PrepareMachine(Machine& m, const Options& o) {
     start.roms = !cpm;
     start.basic22 = o.basic22;
     start.ioCards[0] = o.floppy;
+    start.ioCards[2] = o.saa;  // "I/O card 2: SAA1190"; RunnerCards reads its tone table
     if (!o.tape.empty()) start.tape = std::filesystem::absolute(o.tape);
     if (!o.disk.empty()) start.disk = std::filesystem::absolute(o.disk);
     switch (m.StartUp(start)) {
