@@ -67,6 +67,13 @@ void ForgetRomSetSettings() {
 
 void RestoreWindowPositions(const AppWindows& windows) {
     const QSettings settings = Settings();
+    // The zoom and the bar size the main window: they come before its
+    // geometry, which then gives back the size it was left at.
+    if (windows.screen) {
+        if (const QVariant zoom = settings.value("View/Zoom"); zoom.isValid()) windows.screen->SetZoom(zoom.toInt());
+        if (const QVariant bar = settings.value("View/StatusBar"); bar.isValid())
+            windows.screen->SetStatusBarShown(bar.toBool());
+    }
     for (QWidget* window : Windows(windows)) {
         if (!window) continue;
         const QVariant geometry = settings.value("Windows/" + window->objectName());
@@ -76,6 +83,10 @@ void RestoreWindowPositions(const AppWindows& windows) {
 
 void SaveWindowPositions(const AppWindows& windows) {
     QSettings settings = Settings();
+    if (windows.screen) {
+        settings.setValue("View/Zoom", windows.screen->Zoom());
+        settings.setValue("View/StatusBar", windows.screen->StatusBarShown());
+    }
     for (QWidget* window : Windows(windows))
         if (window) settings.setValue("Windows/" + window->objectName(), window->saveGeometry());
 }

@@ -1,6 +1,6 @@
 // Settings kept between runs, per user, in Qt's settings of "LUMIDRAX": the
-// Options marks, "Basic 2.2", the I/O cards, the speed and where each
-// window stood.  What was never stored (a first start) keeps the machine's
+// Options marks, "Basic 2.2", the I/O cards, the speed, the main window's
+// zoom and status bar, and where each window stood.  What was never stored (a first start) keeps the machine's
 // own defaults, so a first start is the machine as it always starts.
 //
 //   RestoreMachineSettings(machine);     // before the first power cycle
@@ -8,9 +8,6 @@
 //   ...run...
 //   SaveMachineSettings(machine);
 //   SaveWindowPositions(windows);
-//
-// A new setting (the main window's zoom, say) is one more key restored
-// before the window is first shown and saved beside these at the end.
 #pragma once
 
 namespace lumidrax {
@@ -23,6 +20,7 @@ void SaveMachineSettings(const Machine& machine);
 // After a start-up whose ROMs could not be read: "Basic 2.2" and the floppy
 // card, which choose ROM files, go back to their first-start values.
 void ForgetRomSetSettings();
+// The window positions with the main window's zoom and status bar.
 void RestoreWindowPositions(const AppWindows& windows);
 void SaveWindowPositions(const AppWindows& windows);
 

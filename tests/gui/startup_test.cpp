@@ -89,14 +89,18 @@ TEST_F(StartUpTest, SettingsAreKeptBetweenRuns) {
         return app.screen().findChild<QAction*>(name)->isChecked();
     };
     bool ran = false;
+    QSize leftAt;
     run([&](LumidraxApp& app) {
         ran = true;
         Machine& m = app.machine();
         EXPECT_FALSE(m.Basic22 || m.ScreenBW || m.IoCard1 || m.SpeedItems.Fast);
         EXPECT_TRUE(m.SoundOn && m.SpeedItems.Normal);
-        for (const char* item : {"xBasic", "xScrBW", "xSound", "xio1", "xS4"})
+        EXPECT_EQ(app.screen().Zoom(), 1);
+        EXPECT_TRUE(app.screen().StatusBarShown());
+        for (const char* item : {"xBasic", "xScrBW", "xSound", "xio1", "xS4", "xZoom2", "xStatusBar"})
             app.screen().findChild<QAction*>(item)->trigger();
         app.screen().move(123, 45);
+        leftAt = app.screen().size();
     });
     ASSERT_TRUE(ran);
     run([&](LumidraxApp& app) {
@@ -105,9 +109,12 @@ TEST_F(StartUpTest, SettingsAreKeptBetweenRuns) {
         EXPECT_FALSE(m.SoundOn);
         EXPECT_EQ(m.SpeedMode, Speed::Fast);
         EXPECT_EQ(m.MemoryImage[0x18000], kBasic22Byte);  // the power cycle read the 2.2 set
-        for (const char* item : {"xBasic", "xScrBW", "xio1", "xS4"}) EXPECT_TRUE(mark(app, item)) << item;
-        EXPECT_FALSE(mark(app, "xSound"));
+        EXPECT_EQ(app.screen().Zoom(), 2);
+        EXPECT_FALSE(app.screen().StatusBarShown());
+        for (const char* item : {"xBasic", "xScrBW", "xio1", "xS4", "xZoom2"}) EXPECT_TRUE(mark(app, item)) << item;
+        for (const char* item : {"xSound", "xZoom1", "xStatusBar"}) EXPECT_FALSE(mark(app, item)) << item;
         EXPECT_EQ(app.screen().pos(), QPoint(123, 45));
+        EXPECT_EQ(app.screen().size(), leftAt);
     });
 
     std::filesystem::remove(dir.path() / "TVC22_D6.rom");
