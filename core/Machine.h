@@ -466,6 +466,8 @@ private:
     uint8_t ReadCartridge(int index) const;
     void WriteCartridge(int index, int value);
     void WriteExtensionArea(int a, int value);
+    uint8_t ReadPagedSlot(int a);
+    void WritePagedSlot(int a, uint8_t value);
     // The files of one power cycle, read whole before anything of the machine
     // changes: a menu command that cannot have them all is undone, not half done.
     struct RomImages {
@@ -513,11 +515,35 @@ constexpr int kVideoPageBase[4] = {0x10000, 0x20000, 0x24000, 0x28000};
 // slot 0 lowest.  The common case, settled with one compare.
 constexpr uint32_t kOwnRamMask = 0xC0200418, kOwnRamValue = 0x80200010;
 
-inline bool OwnRamSlot(int p2, int a) {
+constexpr bool OwnRamSlot(int p2, int a) {
     const int shift = (a >> 14) * 8;
     const int mask = static_cast<int>(kOwnRamMask >> shift & 0xFF);
     return (p2 & mask) == static_cast<int>(kOwnRamValue >> shift & 0xFF);
 }
+
+// Where a slot's byte lies for each value of the paging latch (port 0x02):
+// MemoryImage[a + offset], or kPagedSlot where a further latch chooses the
+// page (the video pages, the cartridge, the extension area) or a write goes
+// to ROM.  One load settles the common slots; the others are out of line.
+constexpr int32_t kPagedSlot = -1;
+struct SlotOffsets {
+    std::array<std::array<int32_t, 4>, 256> read{}, write{};
+};
+constexpr SlotOffsets kSlotOffsets = [] {
+    SlotOffsets t;
+    for (int p2 = 0; p2 < 256; ++p2) {
+        for (int slot = 0; slot < 4; ++slot) {
+            int32_t read = kPagedSlot, write = kPagedSlot;
+            if (OwnRamSlot(p2, slot << 14)) read = write = 0;
+            else if (slot == 0 && (p2 & 0x18) == 0x00) read = 0x18000;            // system ROM
+            else if (slot == 0 && (p2 & 0x18) == 0x18) read = write = 0xC000;     // U3
+            else if (slot == 3 && (p2 & 0xC0) == 0x40) read = 0xC000;             // system ROM
+            t.read[p2][slot] = read;
+            t.write[p2][slot] = write;
+        }
+    }
+    return t;
+}();
 
 // Always inlined: an instruction reads and writes memory several times, and
 // a call in its middle makes it keep its registers across the call.
@@ -529,60 +555,21 @@ inline bool OwnRamSlot(int p2, int a) {
 [[gnu::always_inline]] inline uint8_t Machine::ReadMemory(int& address) {
     address &= 0xFFFF;
     const int a = address;
-    const int p2 = IoPorts[0x02];
-    if (OwnRamSlot(p2, a)) return MemoryImage[a];
-    switch (a >> 14) {
-        case 0:
-            switch (p2 & 0x18) {
-                case 0x00: return MemoryImage[a + 0x18000];
-                case 0x08: return ReadCartridge(a);
-                default: return MemoryImage[a + 0xC000];  // 0x18: U3 (0x10, U0, above)
-            }
-        case 1: return MemoryImage[kVideoPageBase[IoPorts[0x0F] & 3] + (a & 0x3FFF)];  // U1 above
-        case 2: return MemoryImage[kVideoPageBase[(IoPorts[0x0F] >> 2) & 3] + (a & 0x3FFF)];  // U2 above
-        default:
-            switch (p2 & 0xC0) {
-                case 0x00: return ReadCartridge(a - 0xC000);
-                case 0x40: return MemoryImage[a + 0xC000];
-                default:  // 0xC0 (0x80, U3, above)
-                    if (a >= 0xE000) return MemoryImage[a + 0x10000];
-                    switch (IoPorts[0x03] & 0xC0) {
-                        case 0x00:
-                            if (a >= 0xD000) return MemoryImage[a + 0x21000];
-                            return MemoryImage[0x38000 + (IoPorts[0x18] & 0x30) * 0x100 + (a - 0xC000)];
-                        case 0x40: return MemoryImage[a + 0x22000];
-                        case 0x80: return MemoryImage[a + 0x24000];
-                        default: return MemoryImage[a + 0x26000];
-                    }
-            }
-    }
+    const int32_t offset = kSlotOffsets.read[IoPorts[0x02]][a >> 14];
+    if (offset != kPagedSlot) [[likely]]
+        return MemoryImage[a + offset];
+    return ReadPagedSlot(a);
 }
 
 [[gnu::always_inline]] inline void Machine::WriteMemory(int& address, int value) {
     address &= 0xFFFF;
     const int a = address;
-    const int p2 = IoPorts[0x02];
-    const auto v = static_cast<uint8_t>(value);
-    if (OwnRamSlot(p2, a)) {
-        MemoryImage[a] = v;
+    const int32_t offset = kSlotOffsets.write[IoPorts[0x02]][a >> 14];
+    if (offset != kPagedSlot) [[likely]] {
+        MemoryImage[a + offset] = static_cast<uint8_t>(value);
         return;
     }
-    switch (a >> 14) {
-        case 0:
-            switch (p2 & 0x18) {
-                case 0x00: return;  // system ROM
-                case 0x08: WriteCartridge(a, v); return;
-                default: MemoryImage[a + 0xC000] = v; return;  // 0x18: U3 (0x10, U0, above)
-            }
-        case 1: MemoryImage[kVideoPageBase[IoPorts[0x0F] & 3] + (a & 0x3FFF)] = v; return;  // U1 above
-        case 2: MemoryImage[kVideoPageBase[(IoPorts[0x0F] >> 2) & 3] + (a & 0x3FFF)] = v; return;  // U2 above
-        default:
-            switch (p2 & 0xC0) {
-                case 0x00: WriteCartridge(a - 0xC000, v); return;
-                case 0x40: return;  // system ROM
-                default: WriteExtensionArea(a, v); return;  // 0xC0 (0x80, U3, above)
-            }
-    }
+    WritePagedSlot(a, static_cast<uint8_t>(value));
 }
 
 [[gnu::always_inline]] inline void Machine::WriteCartridge(int index, int value) {

@@ -44,6 +44,13 @@ inline void Complete(Machine& m, const OpCost& cost) {
     m.PrefixState = Prefix::None;
 }
 
+// The register of a 3-bit operand field other than 6, (HL), as a constant.
+template <int field>
+[[gnu::always_inline]] inline int& OperandRegister(Z80State& c) {
+    static_assert(field != 6, "field 6 is (HL), not a register");
+    return c.*Machine::kOperandRegs[field];
+}
+
 // A 16-bit operand, low byte first.
 inline int ReadWord(Machine& m, int address) {
     return m.ReadMemory(address) + 256 * m.ReadMemory(address + 1);

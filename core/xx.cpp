@@ -88,13 +88,6 @@ constexpr OpCostTable kUntakenCost = [] {
     return t;
 }();
 
-// The register of a 3-bit operand field other than 6, (HL).
-template <int field>
-[[gnu::always_inline]] inline int& Reg(Z80State& c) {
-    static_assert(field != 6, "field 6 is (HL), not a register");
-    return c.*Machine::kOperandRegs[field];
-}
-
 inline int Immediate8(Machine& m) { return m.ReadMemory(m.CpuState.PC + 1); }
 // Always inlined, like the memory reads it is made of.
 [[gnu::always_inline]] inline int Immediate16(Machine& m) {
@@ -146,13 +139,13 @@ template <int op>
 
     if constexpr (op >= 0x40 && op < 0x80 && op != 0x76) {  // LD r,r'
         if constexpr (z == 6) {
-            Reg<y>(c) = m.ReadMemory(m.HL());
+            OperandRegister<y>(c) = m.ReadMemory(m.HL());
             Charge(m, cost);
         } else if constexpr (y == 6) {
             Charge(m, cost);
-            m.WriteMemory(m.HL(), Reg<z>(c));
+            m.WriteMemory(m.HL(), OperandRegister<z>(c));
         } else {
-            Reg<y>(c) = Reg<z>(c);
+            OperandRegister<y>(c) = OperandRegister<z>(c);
             Charge(m, cost);
         }
     } else if constexpr (op >= 0x80 && op < 0xC0) {  // ALU A,r
@@ -162,20 +155,20 @@ template <int op>
             Alu<y>(m, v);
         } else {
             Charge(m, cost);
-            Alu<y>(m, Reg<z>(c));
+            Alu<y>(m, OperandRegister<z>(c));
         }
     } else if constexpr ((op & 0xC7) == 0xC6) {  // ALU A,n
         const int n = Immediate8(m);
         Charge(m, cost);
         Alu<y>(m, n);
     } else if constexpr ((op & 0xC7) == 0x04 && y != 6) {  // INC r
-        Reg<y>(c) = m.AluInc(Reg<y>(c));
+        OperandRegister<y>(c) = m.AluInc(OperandRegister<y>(c));
         Charge(m, cost);
     } else if constexpr ((op & 0xC7) == 0x05 && y != 6) {  // DEC r
-        Reg<y>(c) = m.AluDec(Reg<y>(c));
+        OperandRegister<y>(c) = m.AluDec(OperandRegister<y>(c));
         Charge(m, cost);
     } else if constexpr ((op & 0xC7) == 0x06 && y != 6) {  // LD r,n
-        Reg<y>(c) = Immediate8(m);
+        OperandRegister<y>(c) = Immediate8(m);
         Charge(m, cost);
     } else if constexpr ((op & 0xE7) == 0x20) {  // JR cc
         if (!Condition<y & 3>(c)) return Charge(m, untaken);

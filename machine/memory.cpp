@@ -107,6 +107,45 @@ void Machine::ResetIoState() {
         if (card) card->Reset();
 }
 
+// The slots that kSlotOffsets leaves to a further latch; a is 0..0xFFFF.
+uint8_t Machine::ReadPagedSlot(int a) {
+    const int p2 = IoPorts[0x02];
+    switch (a >> 14) {
+        case 0: return ReadCartridge(a);  // 0x08 (0x00 system ROM, 0x10 U0, 0x18 U3 in the table)
+        case 1: return MemoryImage[kVideoPageBase[IoPorts[0x0F] & 3] + (a & 0x3FFF)];  // not U1
+        case 2: return MemoryImage[kVideoPageBase[(IoPorts[0x0F] >> 2) & 3] + (a & 0x3FFF)];  // not U2
+        default:
+            if ((p2 & 0xC0) == 0x00) return ReadCartridge(a - 0xC000);
+            // 0xC0, the extension area (0x40 system ROM, 0x80 U3 in the table)
+            if (a >= 0xE000) return MemoryImage[a + 0x10000];
+            switch (IoPorts[0x03] & 0xC0) {
+                case 0x00:
+                    if (a >= 0xD000) return MemoryImage[a + 0x21000];
+                    return MemoryImage[0x38000 + (IoPorts[0x18] & 0x30) * 0x100 + (a - 0xC000)];
+                case 0x40: return MemoryImage[a + 0x22000];
+                case 0x80: return MemoryImage[a + 0x24000];
+                default: return MemoryImage[a + 0x26000];
+            }
+    }
+}
+
+void Machine::WritePagedSlot(int a, uint8_t value) {
+    const int p2 = IoPorts[0x02];
+    switch (a >> 14) {
+        case 0:
+            if ((p2 & 0x18) == 0x08) WriteCartridge(a, value);
+            return;  // 0x00: system ROM (0x10 U0, 0x18 U3 in the table)
+        case 1: MemoryImage[kVideoPageBase[IoPorts[0x0F] & 3] + (a & 0x3FFF)] = value; return;  // not U1
+        case 2: MemoryImage[kVideoPageBase[(IoPorts[0x0F] >> 2) & 3] + (a & 0x3FFF)] = value; return;  // not U2
+        default:
+            switch (p2 & 0xC0) {
+                case 0x00: WriteCartridge(a - 0xC000, value); return;
+                case 0x40: return;  // system ROM
+                default: WriteExtensionArea(a, value); return;  // 0xC0 (0x80, U3, in the table)
+            }
+    }
+}
+
 void Machine::WriteExtensionArea(int a, int value) {
     // A write into ROM or into an absent card is a fault of the emulated
     // program: report it and stop the machine, dropping the write, rather
