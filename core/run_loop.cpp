@@ -7,7 +7,7 @@
 // paced emulator does not burn a core (a sleep ends some 50 us late).  The
 // pass is the hot path: everything rare (prefixed groups, frame end,
 // breakpoints) lives out of line.
-#include "core/Machine.h"
+#include "core/xx.h"
 
 namespace lumidrax {
 
@@ -27,7 +27,7 @@ constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
     // Fetch and dispatch by the prefix consumed so far, until the instruction completes.
     int32_t stepStart = TStates;
     OpcodeByte = ReadMemory(c.PC);
-    if (PrefixState == Prefix::None) xx();
+    if (PrefixState == Prefix::None) ExecuteUnprefixed(*this);
     else DispatchPrefixed();
     while (PrefixState != Prefix::None && !EndRequested) {
         stepStart = TStates;
