@@ -554,22 +554,22 @@ constexpr SlotOffsets kSlotOffsets = [] {
 
 [[gnu::always_inline]] inline uint8_t Machine::ReadMemory(int& address) {
     address &= 0xFFFF;
-    const int a = address;
+    const auto a = static_cast<uint32_t>(address);  // unsigned: no sign extensions in the index
     const int32_t offset = kSlotOffsets.read[IoPorts[0x02]][a >> 14];
     if (offset != kPagedSlot) [[likely]]
-        return MemoryImage[a + offset];
-    return ReadPagedSlot(a);
+        return MemoryImage[a + static_cast<uint32_t>(offset)];
+    return ReadPagedSlot(address);
 }
 
 [[gnu::always_inline]] inline void Machine::WriteMemory(int& address, int value) {
     address &= 0xFFFF;
-    const int a = address;
+    const auto a = static_cast<uint32_t>(address);
     const int32_t offset = kSlotOffsets.write[IoPorts[0x02]][a >> 14];
     if (offset != kPagedSlot) [[likely]] {
-        MemoryImage[a + offset] = static_cast<uint8_t>(value);
+        MemoryImage[a + static_cast<uint32_t>(offset)] = static_cast<uint8_t>(value);
         return;
     }
-    WritePagedSlot(a, static_cast<uint8_t>(value));
+    WritePagedSlot(address, static_cast<uint8_t>(value));
 }
 
 [[gnu::always_inline]] inline void Machine::WriteCartridge(int index, int value) {
