@@ -463,6 +463,8 @@ private:
     uint8_t ReadCartridge(int index) const;
     void WriteCartridge(int index, int value);
     void WriteExtensionArea(int a, int value);
+    uint8_t ReadPagedSlot(int a);
+    void WritePagedSlot(int a, uint8_t value);
     // The files of one power cycle, read whole before anything of the machine
     // changes: a menu command that cannot have them all is undone, not half done.
     struct RomImages {
