@@ -7,9 +7,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QTimer>
 
+#include "bench/OffscreenBenchMain.h"
 #include "bench/QuietHost.h"
 #include "cards/serial.h"
 #include "core/Machine.h"
@@ -44,11 +44,4 @@ BENCHMARK(SerialWindow_FloodPump)->Arg(0)->Arg(96'000)->Arg(480'000)->Unit(bench
 }  // namespace
 }  // namespace lumidrax
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return lumidrax::RunOffscreenBenchmarks(argc, argv); }
