@@ -87,8 +87,8 @@ TEST_F(SerialWindowTest, AFloodShowsOnlyTheQueuesTailAndAReadIntoItRefillsTheBox
         sent += chunk;
     }
     const std::string shown = window->BufferIn()->toPlainText().toStdString();
-    EXPECT_GE(shown.size(), 4096u);
-    EXPECT_LE(shown.size(), 8192u);
+    EXPECT_GE(shown.size(), 1024u);
+    EXPECT_LE(shown.size(), 2048u);
     EXPECT_EQ(shown, sent.substr(sent.size() - shown.size()));  // the tail, in order
     EXPECT_EQ(window->BufferIn()->textCursor().position(), static_cast<int>(shown.size()));
 
