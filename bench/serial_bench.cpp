@@ -23,12 +23,12 @@ void SerialWindow_FloodPump(benchmark::State& state) {
     QuietHost host;
     Machine m(host);
     const std::string name = "serial-bench-" + std::to_string(::getpid());
-    m.SerialLinkOpen(name);
+    m.Serial().LinkOpen(name);
     MMapper peer;
     peer.CreateMap(name, kSerialBlockSize);
     TSerial window(m);
     window.PumpTimer()->stop();
-    m.SerialRxQueue.assign(static_cast<size_t>(state.range(0)), 'x');
+    m.Serial().RxQueue.assign(static_cast<size_t>(state.range(0)), 'x');
     SerialBlock block{};
     for (int k = 0; k < 32; ++k) block[kRxDataOffset + k] = static_cast<uint8_t>('a' + k % 26);
     block[kRxCountOffset] = 32;
@@ -37,7 +37,7 @@ void SerialWindow_FloodPump(benchmark::State& state) {
         window.Pump();
     }
     state.SetBytesProcessed(state.iterations() * 32);
-    m.SerialLinkClose();
+    m.Serial().LinkClose();
 }
 BENCHMARK(SerialWindow_FloodPump)->Arg(0)->Arg(96'000)->Arg(480'000)->Unit(benchmark::kMicrosecond);
 

@@ -182,20 +182,20 @@ inline bool DiskInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     Machine& m = bench.Fresh();
     const std::vector<uint8_t> file(data + 2, data + size);
     bench.Write("input.dsk", file);
-    m.DiskImages[0].clear();
-    if (m.FdcLoadImage("input.dsk") != !file.empty()) return false;
+    m.Floppy().DiskImages[0].clear();
+    if (m.Floppy().LoadImage("input.dsk") != !file.empty()) return false;
     if (file.empty()) return true;
-    const std::vector<uint8_t>& image = m.DiskImages[0];
+    const std::vector<uint8_t>& image = m.Floppy().DiskImages[0];
     if (image.size() != size_t{kDiskImageSize}) return false;
     const size_t kept = std::min(file.size(), image.size());
     if (!std::equal(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(kept), image.begin())) return false;
     if (std::any_of(image.begin() + static_cast<std::ptrdiff_t>(kept), image.end(), [](uint8_t b) { return b; }))
         return false;
-    m.DiskBootInfo();
+    m.Floppy().BootInfo();
     const int track = data[0], byte = data[1] * 2 % 512;
     m.WritePort(0x11, track);
     m.WritePort(0x10, 0x10);  // Seek
-    m.FdcByteCount = static_cast<uint16_t>(byte);
+    m.Floppy().ByteCount = static_cast<uint16_t>(byte);
     const size_t at = size_t{2048} * track + size_t(byte);
     return m.ReadPort(0x13) == (at < image.size() ? image[at] : 0);
 }
@@ -220,11 +220,11 @@ inline bool ToneTableInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     Machine& m = bench.Fresh();
     bench.Write("saatones.dat", std::vector<uint8_t>(data, data + size));
     const auto parsed = ParseSaaToneTable(std::string_view(reinterpret_cast<const char*>(data), size));
-    const bool loaded = m.SaaInit();
+    const bool loaded = m.Saa().Init();
     if (loaded != parsed.has_value()) return false;
     if (!loaded) return bench.host->messages.size() == 1 &&
                         bench.host->messages[0].text == "SAATONES.DAT file read error!";
-    return m.Saa.SaaToneTable == *parsed && bench.host->messages.empty();
+    return m.Saa().Chip.ToneTable == *parsed && bench.host->messages.empty();
 }
 
 // The --keys list: a list that parses is played frame by frame into the
@@ -254,7 +254,7 @@ class SerialFuzzBench : public FuzzBench {
    public:
     SerialFuzzBench() {
         name_ = "fuzz-serial-" + std::to_string(::getpid());
-        machine->SerialLinkOpen(name_);
+        machine->Serial().LinkOpen(name_);
         peer_.CreateMap(name_, kSerialBlockSize);
     }
     MMapper& Peer() { return peer_; }
@@ -267,25 +267,25 @@ class SerialFuzzBench : public FuzzBench {
 inline bool SerialBlockInput(SerialFuzzBench& bench, const uint8_t* data, size_t size) {
     if (size == 0) return true;
     Machine& m = bench.Fresh();
-    m.SerialRxQueue.assign(data[0] & 1 ? kMaxSerialRxQueue - data[0] : data[0], 'q');
-    m.SerialTxQueue.assign(data[0] & 2 ? 300 : 0, 't');
+    m.Serial().RxQueue.assign(data[0] & 1 ? kMaxSerialRxQueue - data[0] : data[0], 'q');
+    m.Serial().TxQueue.assign(data[0] & 2 ? 300 : 0, 't');
     SerialBlock block{};
     std::copy_n(data + 1, std::min<size_t>(size - 1, block.size()), block.begin());
     bench.Peer().WriteMap(block.data(), kSerialBlockSize);
-    const size_t before = m.SerialRxQueue.size();
+    const size_t before = m.Serial().RxQueue.size();
     const int count = block[kRxCountOffset];
     const bool fits = before + size_t(count) <= kMaxSerialRxQueue;
-    const int received = m.SerialPump();
+    const int received = m.Serial().Pump();
     SerialBlock after{};
     bench.Peer().ReadMap(after.data(), kSerialBlockSize);
-    if (m.SerialRxQueue.size() > kMaxSerialRxQueue || m.SerialTxQueue.size() > kMaxSerialTxQueue) return false;
+    if (m.Serial().RxQueue.size() > kMaxSerialRxQueue || m.Serial().TxQueue.size() > kMaxSerialTxQueue) return false;
     if (!fits || count == 0) {
-        if (received != 0 || m.SerialRxQueue.size() != before || after[kRxCountOffset] != count) return false;
+        if (received != 0 || m.Serial().RxQueue.size() != before || after[kRxCountOffset] != count) return false;
     } else {
-        if (received != count || after[kRxCountOffset] != 0 || m.SerialRxQueue.size() != before + size_t(count))
+        if (received != count || after[kRxCountOffset] != 0 || m.Serial().RxQueue.size() != before + size_t(count))
             return false;
         if (!std::equal(block.begin() + kRxDataOffset, block.begin() + kRxDataOffset + count,
-                        m.SerialRxQueue.end() - count))
+                        m.Serial().RxQueue.end() - count))
             return false;
     }
     // The peer's receive bytes and the bytes past TxData stay as it wrote them.

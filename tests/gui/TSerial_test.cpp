@@ -92,7 +92,7 @@ TEST_F(SerialWindowTest, AFloodShowsOnlyTheQueuesTailAndAReadIntoItRefillsTheBox
     EXPECT_EQ(shown, sent.substr(sent.size() - shown.size()));  // the tail, in order
     EXPECT_EQ(window->BufferIn()->textCursor().position(), static_cast<int>(shown.size()));
 
-    while (m.SerialRxQueue.size() > 10) m.ReadPort(0x20);
+    while (m.Serial().RxQueue.size() > 10) m.ReadPort(0x20);
     Receive("XYZ");
     window->Pump();
     EXPECT_EQ(window->BufferIn()->toPlainText().toStdString(), sent.substr(sent.size() - 10) + "XYZ");
