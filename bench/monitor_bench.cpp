@@ -5,8 +5,8 @@
 // setting the texts and painting the window (offscreen).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
+#include "bench/OffscreenBenchMain.h"
 #include "bench/QuietHost.h"
 #include "core/Machine.h"
 #include "gui/MachineController.h"
@@ -74,11 +74,4 @@ BENCHMARK_CAPTURE(MonitorWindow, RedrawAndPaint, true)->Unit(benchmark::kMicrose
 }  // namespace
 }  // namespace lumidrax
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return lumidrax::RunOffscreenBenchmarks(argc, argv); }

@@ -74,10 +74,14 @@ SerialCard::ExchangeResult SerialCard::Exchange(SerialBlock& block) {
         TxQueue.erase(TxQueue.begin(), TxQueue.begin() + count);
         pass.blockChanged = true;
     }
-    if (const int count = block[kRxCountOffset]; count != 0) {
+    // A program that never reads would let a flood pile up without end:
+    // a full queue leaves the chunk in the block, and the peer waits.
+    const int count = block[kRxCountOffset];
+    if (count != 0 && RxQueue.size() + size_t(count) <= kMaxSerialRxQueue) {
         RxQueue.insert(RxQueue.end(), block.begin() + kRxDataOffset, block.begin() + kRxDataOffset + count);
         block[kRxCountOffset] = 0;
-        pass.blockChanged = pass.received = true;
+        pass.blockChanged = true;
+        pass.received = count;
     }
     return pass;
 }
@@ -90,8 +94,8 @@ void SerialCard::OverlongMessage() {
     MessageUp = false;
 }
 
-bool SerialCard::Pump() {
-    if (!Mapper.IsOpen()) return false;
+int SerialCard::Pump() {
+    if (!Mapper.IsOpen()) return 0;
     ExchangeResult pass;
     {
         SerialBlockLock lock(LinkName);

@@ -30,6 +30,7 @@ constexpr int kRxCountOffset = 512;   // valid bytes in RxData; 0 = free
 constexpr int kTxCountOffset = 513;   // valid bytes in TxData; 0 = free
 constexpr int kMaxSerialChunk = 255;  // what a count byte can say
 constexpr size_t kMaxSerialTxQueue = 1 << 20;  // bytes waiting for the block, at most
+constexpr size_t kMaxSerialRxQueue = 1 << 20;  // received bytes waiting for the Z80, at most
 
 using SerialBlock = std::array<uint8_t, kSerialBlockSize>;
 
@@ -79,13 +80,14 @@ public:
     void LinkOpen(const std::string& name);
     void LinkClose();
     // The serial window's 20 ms pass: the transmit queue to the block, then
-    // the block's received bytes to the receive queue.  true when bytes came.
-    // Nothing while the block is not open.
-    bool Pump();
+    // the block's received bytes to the receive queue.  The number of bytes
+    // that came; nothing while the block is not open.
+    int Pump();
     // The pass on a block copy, without lock or message (the headless
     // runner holds the block itself).
     struct ExchangeResult {
-        bool blockChanged = false, received = false;
+        bool blockChanged = false;
+        int received = 0;  // bytes taken into the receive queue
         bool overlong = false;  // more than 255 bytes were waiting
     };
     ExchangeResult Exchange(SerialBlock& block);

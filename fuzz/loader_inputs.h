@@ -17,9 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "cards/floppy.h"
+#include "cards/saa1099.h"
+#include "cards/serial.h"
 #include "core/Machine.h"
 #include "files/cas.h"
+#include "headless/HeadlessHost.h"
+#include "ipc/MMapper.h"
 #include "tests/TestHost.h"
+#include "tools/assembler.h"
 
 namespace lumidrax {
 
@@ -51,6 +57,7 @@ class FuzzBench {
     // A machine just powered on with the empty ROMs and no cartridge.
     Machine& Fresh() {
         host->messages.clear();
+        host->startedPrograms.clear();
         machine->EndRequested = false;
         machine->CartridgeName.clear();
         if (!machine->LoadRoms()) std::abort();
@@ -148,6 +155,142 @@ inline bool CartridgeInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     }
     if (mex4 && m.Mex4Pages.size() != slot) return false;
     return true;
+}
+
+// The tape is read byte by byte from its start; after a rewind from byte 44.
+// Each read gives the level of its byte (above 90 is 1), 0 past the end.
+inline bool TapeInput(FuzzBench& bench, const uint8_t* data, size_t size) {
+    Machine& m = bench.Fresh();
+    bench.Write("input.wav", std::vector<uint8_t>(data, data + size));
+    m.OpenTape("input.wav");
+    if (!m.TapeInput.IsOpen()) return false;
+    auto levelAt = [&](size_t k) { return k < size && data[k] > 90 ? 1 : 0; };
+    const size_t reads = std::min<size_t>(size, 4096) + 2;
+    for (size_t k = 0; k < reads; ++k)
+        if (m.TapeInputLevel() != levelAt(k)) return false;
+    m.RewindTape();
+    for (size_t k = kWavHeaderSize; k < kWavHeaderSize + 64; ++k)
+        if (m.TapeInputLevel() != levelAt(k)) return false;
+    return true;
+}
+
+// The first two bytes pick a track and a byte of its sector; the rest is the
+// image file.  Drive A holds the file cut or padded with zeros to 360 KB and
+// reads it back at 2048 x track + byte.
+inline bool DiskInput(FuzzBench& bench, const uint8_t* data, size_t size) {
+    if (size < 2) return true;
+    Machine& m = bench.Fresh();
+    const std::vector<uint8_t> file(data + 2, data + size);
+    bench.Write("input.dsk", file);
+    m.Floppy().DiskImages[0].clear();
+    if (m.Floppy().LoadImage("input.dsk") != !file.empty()) return false;
+    if (file.empty()) return true;
+    const std::vector<uint8_t>& image = m.Floppy().DiskImages[0];
+    if (image.size() != size_t{kDiskImageSize}) return false;
+    const size_t kept = std::min(file.size(), image.size());
+    if (!std::equal(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(kept), image.begin())) return false;
+    if (std::any_of(image.begin() + static_cast<std::ptrdiff_t>(kept), image.end(), [](uint8_t b) { return b; }))
+        return false;
+    m.Floppy().BootInfo();
+    const int track = data[0], byte = data[1] * 2 % 512;
+    m.WritePort(0x11, track);
+    m.WritePort(0x10, 0x10);  // Seek
+    m.Floppy().ByteCount = static_cast<uint16_t>(byte);
+    const size_t at = size_t{2048} * track + size_t(byte);
+    return m.ReadPort(0x13) == (at < image.size() ? image[at] : 0);
+}
+
+// The source assembles or fails on one of its lines; the location counter
+// stays in its 32 bits and the paging latch comes back.
+inline bool AssemblerInput(FuzzBench& bench, const uint8_t* data, size_t size) {
+    Machine& m = bench.Fresh();
+    m.IoPorts[0x02] = 0x12;
+    const std::string_view source(reinterpret_cast<const char*>(data), size);
+    Assembler a(m);
+    const auto result = a.Assemble(source);
+    if (m.IoPorts[0x02] != 0x12) return false;
+    if (a.Location < 0 || a.Location > kMaxLocation) return false;
+    if (result.ok) return result.failedLine == -1;
+    const auto lines = static_cast<int>(std::count(source.begin(), source.end(), '\n')) + 1;
+    return result.failedLine >= 0 && result.failedLine < lines && (result.pass == 1 || result.pass == 2);
+}
+
+// "saatones.dat": a table of 2048 entries, or the read error that ends the program.
+inline bool ToneTableInput(FuzzBench& bench, const uint8_t* data, size_t size) {
+    Machine& m = bench.Fresh();
+    bench.Write("saatones.dat", std::vector<uint8_t>(data, data + size));
+    const auto parsed = ParseSaaToneTable(std::string_view(reinterpret_cast<const char*>(data), size));
+    const bool loaded = m.Saa().Init();
+    if (loaded != parsed.has_value()) return false;
+    if (!loaded) return bench.host->messages.size() == 1 &&
+                        bench.host->messages[0].text == "SAATONES.DAT file read error!";
+    return m.Saa().Chip.ToneTable == *parsed && bench.host->messages.empty();
+}
+
+// The --keys list: a list that parses is played frame by frame into the
+// keyboard matrix; one that does not adds no event.
+inline bool KeysInput(FuzzBench& bench, const uint8_t* data, size_t size) {
+    Machine& m = bench.Fresh();
+    std::vector<KeyEvent> events;
+    if (!ParseKeyScript(std::string(reinterpret_cast<const char*>(data), size), events)) return events.empty();
+    const auto items = static_cast<size_t>(std::count(data, data + size, ',')) + 1;
+    if (events.size() != items) return false;
+    HeadlessHost host;
+    host.machine = &m;
+    host.keyEvents = events;
+    for (const KeyEvent& e : events) {
+        if (e.frame < 0 || e.frame > 999'999'999'999 || e.virtualKey < 1 || e.virtualKey > 255) return false;
+        host.PlayKeys(e.frame);
+    }
+    return true;
+}
+
+// The serial block as a peer may leave it: any bytes in all 535, and the
+// queues as the Z80 left them.  The first byte picks how full the receive
+// queue is; the block comes next.  A chunk that fits the queue is taken
+// whole and its count cleared; a queue that is full leaves the chunk in the
+// block; nothing grows past its bound and the send side writes only TxData.
+class SerialFuzzBench : public FuzzBench {
+   public:
+    SerialFuzzBench() {
+        name_ = "fuzz-serial-" + std::to_string(::getpid());
+        machine->Serial().LinkOpen(name_);
+        peer_.CreateMap(name_, kSerialBlockSize);
+    }
+    MMapper& Peer() { return peer_; }
+
+   private:
+    std::string name_;
+    MMapper peer_;
+};
+
+inline bool SerialBlockInput(SerialFuzzBench& bench, const uint8_t* data, size_t size) {
+    if (size == 0) return true;
+    Machine& m = bench.Fresh();
+    m.Serial().RxQueue.assign(data[0] & 1 ? kMaxSerialRxQueue - data[0] : data[0], 'q');
+    m.Serial().TxQueue.assign(data[0] & 2 ? 300 : 0, 't');
+    SerialBlock block{};
+    std::copy_n(data + 1, std::min<size_t>(size - 1, block.size()), block.begin());
+    bench.Peer().WriteMap(block.data(), kSerialBlockSize);
+    const size_t before = m.Serial().RxQueue.size();
+    const int count = block[kRxCountOffset];
+    const bool fits = before + size_t(count) <= kMaxSerialRxQueue;
+    const int received = m.Serial().Pump();
+    SerialBlock after{};
+    bench.Peer().ReadMap(after.data(), kSerialBlockSize);
+    if (m.Serial().RxQueue.size() > kMaxSerialRxQueue || m.Serial().TxQueue.size() > kMaxSerialTxQueue) return false;
+    if (!fits || count == 0) {
+        if (received != 0 || m.Serial().RxQueue.size() != before || after[kRxCountOffset] != count) return false;
+    } else {
+        if (received != count || after[kRxCountOffset] != 0 || m.Serial().RxQueue.size() != before + size_t(count))
+            return false;
+        if (!std::equal(block.begin() + kRxDataOffset, block.begin() + kRxDataOffset + count,
+                        m.Serial().RxQueue.end() - count))
+            return false;
+    }
+    // The peer's receive bytes and the bytes past TxData stay as it wrote them.
+    if (!std::equal(block.begin(), block.begin() + kTxDataOffset, after.begin())) return false;
+    return std::equal(block.begin() + kTxCountOffset + 1, block.end(), after.begin() + kTxCountOffset + 1);
 }
 
 }  // namespace lumidrax

@@ -6,15 +6,21 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "cards/printer.h"
 #include "cards/serial.h"
-#include "gui/SerialBufferBox.h"
 #include "core/Machine.h"
+#include "gui/SerialBufferBox.h"
 
 namespace lumidrax {
 
 namespace {
 
 constexpr int kPumpMs = 20, kBoxHeight = 120;
+// The "Buffer in: " box holds between this many and twice as many of the
+// receive queue's last bytes: several boxfuls to read back, and little to
+// lay out, since a flood without line ends is one paragraph that the box
+// lays out anew on every insert.
+constexpr size_t kShownBytes = 1024;
 
 }  // namespace
 
@@ -39,7 +45,7 @@ TSerial::TSerial(Machine& machine, QWidget* parent)
 }
 
 void TSerial::Pump() {
-    bool received = false;
+    int received = 0;
     try {
         received = m_.Serial().Pump();
     } catch (const MapperError& error) {
@@ -49,8 +55,26 @@ void TSerial::Pump() {
         if (QWidget* main = parentWidget()) main->close();
         return;
     }
-    if (!received) return;
-    ShowSerialBytes(text2_, std::string(m_.Serial().RxQueue.begin(), m_.Serial().RxQueue.end()));
+    if (received > 0) ShowReceived(static_cast<size_t>(received));
+}
+
+// A chunk is appended to what the box shows.  Only when the box would grow
+// past twice kShownBytes, or the Z80 has read into the bytes it shows, is it
+// filled anew from the queue's tail.
+void TSerial::ShowReceived(size_t fresh) {
+    const auto& queue = m_.Serial().RxQueue;
+    const bool shownStillQueued = queue.size() >= shownBytes_ + fresh;
+    if (shownStillQueued && shownBytes_ + fresh <= 2 * kShownBytes) {
+        const std::string shown =
+            OemToUtf8(std::string(queue.end() - static_cast<std::ptrdiff_t>(fresh), queue.end()));
+        text2_->moveCursor(QTextCursor::End);
+        text2_->insertPlainText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
+        text2_->moveCursor(QTextCursor::End);
+        shownBytes_ += fresh;
+        return;
+    }
+    shownBytes_ = std::min(queue.size(), kShownBytes);
+    ShowSerialBytes(text2_, std::string(queue.end() - static_cast<std::ptrdiff_t>(shownBytes_), queue.end()));
 }
 
 void TSerial::showEvent(QShowEvent* e) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstddef>
 
 class QPlainTextEdit;
 class QTimer;
@@ -17,7 +18,8 @@ class TSerial : public QWidget {
    public:
     explicit TSerial(Machine& machine, QWidget* parent = nullptr);
 
-    // One pump pass; after a received chunk "Buffer in: " shows the receive queue.
+    // One pump pass; after a received chunk "Buffer in: " shows the receive
+    // queue's last few kilobytes.
     void Pump();
     QPlainTextEdit* BufferOut() const { return text1_; }
     QPlainTextEdit* BufferIn() const { return text2_; }
@@ -28,10 +30,13 @@ class TSerial : public QWidget {
     void closeEvent(QCloseEvent* e) override;
 
    private:
+    void ShowReceived(size_t fresh);
+
     Machine& m_;
     QPlainTextEdit* text1_;  // "Buffer out:", stays empty
     QPlainTextEdit* text2_;  // "Buffer in: "
     QTimer* timer1_;
+    size_t shownBytes_ = 0;  // the queue's last bytes that text2_ shows
 };
 
 }  // namespace lumidrax

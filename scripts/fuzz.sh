@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Fuzzes the file loaders (CAS, snapshot, cartridge) with libFuzzer under
-# AddressSanitizer and UndefinedBehaviorSanitizer, for a bounded time each:
-#   scripts/fuzz.sh [SECONDS_PER_LOADER]        (default 60)
-# The seeds are tests/fuzz_corpus/<loader>/; what the fuzzer grows stays in
-# build-fuzz/corpus/.  A crashing input lands in build-fuzz/crashes/<loader>/:
-# fix the loader, then keep the input in tests/fuzz_corpus/<loader>/, where
-# the normal test suite replays it.  Not run by CI.
+# Fuzzes every reader with libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer, for a bounded time each, several at once:
+#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]      (default 60, all)
+#   FUZZ_PARALLEL  targets run at once (default 4)
+#   FUZZ_WORKERS   libFuzzer -jobs/-workers of each target (default 1)
+# The targets are fuzz/NAME_fuzz.cpp; the seeds are tests/fuzz_corpus/NAME/;
+# what the fuzzer grows stays in build-fuzz/corpus/NAME/ and its log in
+# build-fuzz/logs/NAME/.  A crashing input lands in build-fuzz/crashes/NAME/:
+# fix the reader, then keep the input in tests/fuzz_corpus/NAME/, where the
+# normal test suite replays it.  Not run by CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-60}"
+shift || true
+PARALLEL="${FUZZ_PARALLEL:-4}"
+WORKERS="${FUZZ_WORKERS:-1}"
 
 scripts/install-deps.sh
 # clang and libFuzzer's runtime are needed by this script only.
@@ -24,24 +30,59 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 BUILD=build-fuzz
-LOADERS=(cas snapshot cartridge)
+if [ $# -gt 0 ]; then
+  TARGETS=("$@")
+else
+  TARGETS=()
+  for src in fuzz/*_fuzz.cpp; do
+    name="$(basename "$src" _fuzz.cpp)"
+    TARGETS+=("$name")
+  done
+fi
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMIDRAX_FUZZ=ON -DLUMIDRAX_SANITIZE=ON -DLUMIDRAX_TESTS=OFF -DLUMIDRAX_BENCH=OFF
-cmake --build "$BUILD" -j"$(nproc)" --target "${LOADERS[@]/#/fuzz_}"
+cmake --build "$BUILD" -j"${LUMIDRAX_JOBS:-$(nproc)}" --target "${TARGETS[@]/#/fuzz_}"
 
-mkdir -p "$BUILD/tmp"
-failed=()
-for loader in "${LOADERS[@]}"; do
-  mkdir -p "$BUILD/corpus/$loader" "$BUILD/crashes/$loader"
-  echo "== $loader: ${SECONDS_EACH}s"
-  if ! TMPDIR="$PWD/$BUILD/tmp" "$BUILD/fuzz/fuzz_$loader" -max_total_time="$SECONDS_EACH" -timeout=20 \
-      -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$BUILD/crashes/$loader/" \
-      "$BUILD/corpus/$loader" "tests/fuzz_corpus/$loader"; then
-    failed+=("$loader")
+# The fuzzers' temporary files and shared blocks stay in folders of this run.
+RUN_DIR="$(mktemp -d "$PWD/$BUILD/run-XXXXXX")"
+trap 'rm -rf "$RUN_DIR"' EXIT
+mkdir -p "$RUN_DIR/tmp" "$RUN_DIR/runtime"
+chmod 700 "$RUN_DIR/runtime"
+
+# One target: WORKERS libFuzzer jobs for SECONDS_EACH; its status is libFuzzer's.
+fuzz_one() {
+  local name="$1" logs="$BUILD/logs/$1"
+  mkdir -p "$BUILD/corpus/$name" "$BUILD/crashes/$name" "$logs"
+  rm -f "$logs"/fuzz-*.log
+  (cd "$logs" && TMPDIR="$RUN_DIR/tmp" XDG_RUNTIME_DIR="$RUN_DIR/runtime" \
+    "../../fuzz/fuzz_$name" -jobs="$WORKERS" -workers="$WORKERS" -max_total_time="$SECONDS_EACH" \
+    -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="../../crashes/$name/" \
+    "../../corpus/$name" "../../../tests/fuzz_corpus/$name" >/dev/null 2>&1)
+}
+
+started="$RUN_DIR/started"
+touch "$started"
+running=0
+for name in "${TARGETS[@]}"; do
+  echo "== $name: ${SECONDS_EACH}s, $WORKERS worker(s)"
+  fuzz_one "$name" &
+  running=$((running + 1))
+  if [ "$running" -ge "$PARALLEL" ]; then
+    wait -n || true
+    running=$((running - 1))
   fi
 done
+wait || true
+
+failed=()
+for name in "${TARGETS[@]}"; do
+  runs=$(cat "$BUILD/logs/$name"/fuzz-*.log 2>/dev/null |
+         awk '/stat::number_of_executed_units/ { sum += $2 } END { print sum + 0 }')
+  echo "$name: $runs executions"
+  if [ -n "$(find "$BUILD/crashes/$name" -type f -newer "$started" | head -1)" ]; then failed+=("$name"); fi
+done
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "crashes in: ${failed[*]} (inputs in $BUILD/crashes/)" >&2
+  echo "crashes in: ${failed[*]} (inputs in $BUILD/crashes/, logs in $BUILD/logs/)" >&2
   exit 1
 fi
-echo "no crash in ${LOADERS[*]}"
+echo "no crash in ${TARGETS[*]}"

@@ -12,8 +12,9 @@ namespace {
 
 const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "fuzz_corpus";
 
-void RunCorpus(const std::string& loader, bool (*input)(FuzzBench&, const uint8_t*, size_t)) {
-    FuzzBench bench;
+template <class Bench = FuzzBench>
+void RunCorpus(const std::string& loader, bool (*input)(Bench&, const uint8_t*, size_t)) {
+    Bench bench;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kCorpus / loader)) {
         std::ifstream in(entry.path(), std::ios::binary);
@@ -28,6 +29,12 @@ void RunCorpus(const std::string& loader, bool (*input)(FuzzBench&, const uint8_
 TEST(FuzzCorpus, Cas) { RunCorpus("cas", CasInput); }
 TEST(FuzzCorpus, Snapshot) { RunCorpus("snapshot", SnapshotInput); }
 TEST(FuzzCorpus, Cartridge) { RunCorpus("cartridge", CartridgeInput); }
+TEST(FuzzCorpus, Tape) { RunCorpus("tape", TapeInput); }
+TEST(FuzzCorpus, Disk) { RunCorpus("disk", DiskInput); }
+TEST(FuzzCorpus, Assembler) { RunCorpus("assembler", AssemblerInput); }
+TEST(FuzzCorpus, ToneTable) { RunCorpus("tone_table", ToneTableInput); }
+TEST(FuzzCorpus, Keys) { RunCorpus("keys", KeysInput); }
+TEST(FuzzCorpus, SerialBlock) { RunCorpus("serial_block", SerialBlockInput); }
 
 }  // namespace
 }  // namespace lumidrax

@@ -84,6 +84,19 @@ TEST_F(SerialCardTest, ChunksAppendToWhatIsStillUnread) {
               (std::vector<uint8_t>{2, 3}));
 }
 
+TEST_F(SerialCardTest, AFullReceiveQueueLeavesTheChunkInTheBlockUntilTheZ80Reads) {
+    m.Serial().RxQueue.assign(kMaxSerialRxQueue - 2, 'q');  // a flood nobody read
+    Receive({1, 2, 3});
+    EXPECT_EQ(m.Serial().Pump(), 0);
+    EXPECT_EQ(Block()[kRxCountOffset], 3);  // the peer waits
+    EXPECT_EQ(m.Serial().RxQueue.size(), kMaxSerialRxQueue - 2);
+    EXPECT_EQ(m.ReadPort(0x20), 'q');
+    EXPECT_EQ(m.Serial().Pump(), 3);
+    EXPECT_EQ(Block()[kRxCountOffset], 0);
+    EXPECT_EQ(m.Serial().RxQueue.size(), kMaxSerialRxQueue);
+    EXPECT_EQ(m.Serial().RxQueue.back(), 3);
+}
+
 TEST_F(SerialCardTest, WrittenBytesReachTxDataWithTheirCountAndReservedBytesStay) {
     Block();
     for (int i = 514; i < kSerialBlockSize; ++i) block[i] = static_cast<uint8_t>(i);

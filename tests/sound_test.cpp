@@ -1,5 +1,6 @@
 // The sound generator: the frame update, the recordings and the printer sound.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -254,6 +255,9 @@ TEST_F(Audio, RefusesWhatIsNoWav) {
     truncated.resize(30);
     EXPECT_FALSE(audio.PlayData(truncated.data(), truncated.size(), false));
     EXPECT_FALSE(audio.PlayFile("/no/such/matrixprinter3.wav", false));
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "matrixprinter3.wav").c_str(), 0600), 0);
+    EXPECT_FALSE(audio.PlayFile((dir / "matrixprinter3.wav").string(), false));  // at once, not blocked
     EXPECT_FALSE(audio.Playing());
 }
 

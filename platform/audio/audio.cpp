@@ -9,6 +9,8 @@
 #include <cstring>
 #include <thread>
 
+#include "core/file_io.h"
+
 namespace lumidrax {
 
 namespace {
@@ -43,9 +45,14 @@ bool AudioPlayer::Ready() {
 }
 
 bool AudioPlayer::PlayFile(const std::string& path, bool loop) {
-    Stop();
-    if (!Ready()) return false;
-    return Play(SDL_RWFromFile(path.c_str(), "rb"), loop);
+    // Read like every other file: a FIFO in its place fails at once instead of blocking.
+    constexpr size_t kMaxWavBytes = 64 << 20;
+    const auto bytes = ReadFileBytes(path, kMaxWavBytes);
+    if (!bytes) {
+        Stop();
+        return false;
+    }
+    return PlayData(bytes->data(), bytes->size(), loop);
 }
 
 bool AudioPlayer::PlayData(const uint8_t* wav, size_t size, bool loop) {

@@ -77,6 +77,27 @@ TEST_F(SerialWindowTest, ClosingStopsThePumpUntilShownAgain) {
     EXPECT_EQ(m.ReadPort(0x20), 'x');
 }
 
+TEST_F(SerialWindowTest, AFloodShowsOnlyTheQueuesTailAndAReadIntoItRefillsTheBox) {
+    window->PumpTimer()->stop();
+    std::string sent;
+    for (int k = 0; k < 1000; ++k) {  // 32,000 bytes the Z80 never reads
+        const std::string chunk(32, static_cast<char>('a' + k % 26));
+        Receive(chunk);
+        window->Pump();
+        sent += chunk;
+    }
+    const std::string shown = window->BufferIn()->toPlainText().toStdString();
+    EXPECT_GE(shown.size(), 1024u);
+    EXPECT_LE(shown.size(), 2048u);
+    EXPECT_EQ(shown, sent.substr(sent.size() - shown.size()));  // the tail, in order
+    EXPECT_EQ(window->BufferIn()->textCursor().position(), static_cast<int>(shown.size()));
+
+    while (m.Serial().RxQueue.size() > 10) m.ReadPort(0x20);
+    Receive("XYZ");
+    window->Pump();
+    EXPECT_EQ(window->BufferIn()->toPlainText().toStdString(), sent.substr(sent.size() - 10) + "XYZ");
+}
+
 class SerialStartUpTest : public StartUpTest {};
 
 TEST_F(SerialStartUpTest, OpensTheBlockLoadsTheWindowHiddenAndStartsTheCompanion) {
