@@ -478,8 +478,6 @@ private:
     // LoadRoms's work with the files read; PowerCycleWith adds ResetIoState.
     void InstallRomImages(const RomImages& images);
     void PowerCycleWith(const RomImages& images);
-    uint8_t ReadPagedSlot(int a);
-    void WritePagedSlot(int a, uint8_t value);
     void ServeRequests();
     void OnePass();
     void DispatchPrefixed();
