@@ -185,7 +185,7 @@ bool FloppyCard::LoadImage(const std::filesystem::path& fileName) {
         return false;
     const auto bytes = ReadFileBytes(path, kDiskImageSize);
     if (!bytes) {
-        host_.ShowMessage("Disk image cannot be read: " + fileName.string(), kAppTitle, MsgIcon::None,
+        host_.ShowMessage(MissingFileText("Disk image cannot be read: " + fileName.string(), path), kAppTitle, MsgIcon::None,
                          MsgButtons::Ok);
         return false;
     }

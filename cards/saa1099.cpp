@@ -73,7 +73,7 @@ bool SaaCard::LoadToneTable() {
         text ? ParseSaaToneTable(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()))
              : std::nullopt;
     if (!table) {
-        host_.ShowMessage("SAATONES.DAT file read error!", "Error", MsgIcon::Critical, MsgButtons::Ok);
+        host_.ShowMessage(MissingFileText("SAATONES.DAT file read error!", Resolve("saatones.dat")), "Error", MsgIcon::Critical, MsgButtons::Ok);
         endRequested_ = true;
         return false;
     }

@@ -455,9 +455,6 @@ public:
     void EndWithMessage(const std::string& text, const std::string& caption, MsgIcon icon);
 
     std::filesystem::path Resolve(const std::string& name) const { return WorkingDir / name; }
-    // A message about a file that could not be read, naming the folder where
-    // it was looked for: "Rom File error: hbf.rom (looked in /home/user/tvc)".
-    std::string MissingFileText(const std::string& message, const std::filesystem::path& file) const;
 
 private:
     // What LoadRoms does before it reads the files: storage, ports and keys

@@ -12,6 +12,12 @@
 
 namespace lumidrax {
 
+std::string MissingFileText(const std::string& message, const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto folder = std::filesystem::absolute(path, ec).parent_path().lexically_normal();
+    return message + " (looked in " + folder.string() + ")";
+}
+
 namespace {
 
 constexpr const char* kTempInfix = ".tmp";

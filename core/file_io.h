@@ -5,9 +5,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace lumidrax {
+
+// A message about a file that could not be read, naming the folder where it
+// was looked for: "Rom File error: hbf.rom (looked in /home/user/tvc)".
+std::string MissingFileText(const std::string& message, const std::filesystem::path& path);
 
 // What a reader accepts.  A FIFO, socket or directory would block or make
 // no sense as a file, so it is refused at once; ROM images may also come

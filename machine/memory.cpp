@@ -14,18 +14,12 @@ constexpr int kCartridgeSize = 16384;
 constexpr int kLowerRomPatch = 0x28C;  // OUT (0x00),A replaces two bytes of the lower ROM
 }  // namespace
 
-std::string Machine::MissingFileText(const std::string& message, const std::filesystem::path& file) const {
-    std::error_code ec;
-    const auto folder = std::filesystem::absolute(Resolve(file), ec).parent_path().lexically_normal();
-    return message + " (looked in " + folder.string() + ")";
-}
-
 std::optional<Machine::RomImages> Machine::ReadRomImages(std::string& failure) const {
     RomImages images;
     auto read = [&](const std::string& name, size_t size, const char* error, std::vector<uint8_t>& into) {
         auto bytes = ReadFileBytes(Resolve(name), size, FileKinds::RegularOrDevice);
         if (!bytes) {
-            failure = MissingFileText(error + name, name);
+            failure = MissingFileText(error + name, Resolve(name));
             return false;
         }
         into = std::move(*bytes);

@@ -109,7 +109,7 @@ TEST(OddFiles, AToneTableFifoIsAReadError) {
     m.WorkingDir = dir.path();
     EXPECT_FALSE(m.Saa().Init());
     ASSERT_FALSE(host.messages.empty());
-    EXPECT_EQ(host.messages.back().text, "SAATONES.DAT file read error!");
+    EXPECT_EQ(host.messages.back().text.rfind("SAATONES.DAT file read error! (looked in ", 0), 0u) << host.messages.back().text;
     ::alarm(0);
 }
 

@@ -452,7 +452,7 @@ TEST(SaaInit, AMissingOrShortToneTableEndsTheProgram) {
         EXPECT_TRUE(m.EndRequested);
         EXPECT_EQ(host.started.size(), 1u);  // tonkavu is started all the same
         ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].text, "SAATONES.DAT file read error!");
+        EXPECT_EQ(host.messages[0].text, "SAATONES.DAT file read error! (looked in " + dir.path().string() + ")");
         EXPECT_EQ(host.messages[0].caption, "Error");
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
     }

@@ -193,7 +193,7 @@ TEST_F(SaaStartUpTest, AMissingToneTableEndsTheProgram) {
     EXPECT_FALSE(app.StartUp());
     EXPECT_NE(app.ExitStatus(), 0);
     ASSERT_FALSE(host.messages.empty());
-    EXPECT_EQ(host.messages.back().text, "SAATONES.DAT file read error!");
+    EXPECT_EQ(host.messages.back().text.rfind("SAATONES.DAT file read error! (looked in ", 0), 0u) << host.messages.back().text;
     EXPECT_EQ(host.messages.back().caption, "Error");
     EXPECT_FALSE(app.windows().saa->isVisible());
 }
