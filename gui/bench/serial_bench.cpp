@@ -9,7 +9,7 @@
 
 #include <QTimer>
 
-#include "bench/OffscreenBenchMain.h"
+#include "gui/bench/OffscreenBenchMain.h"
 #include "bench/QuietHost.h"
 #include "cards/serial.h"
 #include "core/Machine.h"

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 
-#include "bench/OffscreenBenchMain.h"
+#include "gui/bench/OffscreenBenchMain.h"
 #include "bench/QuietHost.h"
 #include "core/Machine.h"
 #include "gui/MachineController.h"
