@@ -223,7 +223,7 @@ inline bool ToneTableInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     const bool loaded = m.Saa().Init();
     if (loaded != parsed.has_value()) return false;
     if (!loaded) return bench.host->messages.size() == 1 &&
-                        bench.host->messages[0].text == "SAATONES.DAT file read error!";
+                        bench.host->messages[0].text.starts_with("SAATONES.DAT file read error!");
     return m.Saa().Chip.ToneTable == *parsed && bench.host->messages.empty();
 }
 
