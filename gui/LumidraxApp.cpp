@@ -9,7 +9,6 @@
 #include <QSocketNotifier>
 #include <QWidget>
 #include <csignal>
-#include <cstdio>
 
 #include "cards/serial.h"
 #include "gui/AppSettings.h"
@@ -80,8 +79,12 @@ bool LumidraxApp::StartUp() {
         exitStatus_ = kExitRefused;
         return false;
     }
-    if (lock == LockResult::Unavailable)
-        std::fprintf(stderr, "LUMIDRAX: no private lock folder; a second instance will not be noticed\n");
+    // Without a private folder neither the lock nor the shared blocks are safe.
+    if (lock == LockResult::Unavailable) {
+        machine_.host.ShowMessage(lock_.Problem(), kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
+        exitStatus_ = kExitRefused;
+        return false;
+    }
 
     RestoreMachineSettings(machine_);
     RestoreWindowPositions(windows_);

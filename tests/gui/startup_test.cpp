@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QSettings>
 #include <QTimer>
@@ -8,6 +10,7 @@
 #include "ipc/instance_lock.h"
 #include "gui/LumidraxApp.h"
 #include "gui/QtHost.h"
+#include "tests/ScopedRuntime.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {
@@ -37,6 +40,22 @@ TEST_F(StartUpTest, ASecondInstanceIsRefused) {
     EXPECT_EQ(host.messages[0].text, "Application is already running!");
     EXPECT_EQ(host.messages[0].caption, "LUMIDRAX");
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
+}
+
+// Another user who made the fallback folder first must not share the locks
+// and blocks: the program says which folder it refuses and ends.
+TEST_F(StartUpTest, APrivateFolderOthersCanWriteIntoIsRefusedByName) {
+    const ScopedRuntime temp(ScopedRuntime::Kind::TempOnly);
+    std::filesystem::create_directory(temp.Folder());
+    ::chmod(temp.Folder().c_str(), 0777);
+    LumidraxApp app(host, dir.path());
+    EXPECT_FALSE(app.StartUp());
+    EXPECT_NE(app.ExitStatus(), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "The private folder " + temp.Folder().string() + " is open to other users (mode 0777); it is not used.");
+    EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
+    EXPECT_FALSE(CaptionRunning("LUMIDRAX"));
 }
 
 TEST_F(StartUpTest, AMissingRomEndsTheProgram) {
