@@ -69,6 +69,9 @@ LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine
 LumidraxApp::~LumidraxApp() {
     if (termination_)
         for (int signal : kTerminationSignals) std::signal(signal, SIG_DFL);
+    // A program that ends with an error (a bad tone table, a CPU error) takes
+    // the sound companion it started along; after a clean end it plays on.
+    if (exitStatus_ != 0) machine_.host.EndProgram("tonkavu");
 }
 
 bool LumidraxApp::StartUp() {

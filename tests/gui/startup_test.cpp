@@ -74,20 +74,39 @@ TEST_F(StartUpTest, OnlyDisplaysBelowTrueColourAreWarned) {
     EXPECT_TRUE(TrueColourDisplay(32));
 }
 
+// tonkavu started by a LUMIDRAX that then ends with an error would play on
+// for ever: it goes with the program.
+TEST_F(StartUpTest, AnErrorAfterTonkavuStartedEndsTonkavuToo) {
+    dir.Write("saatones.dat", {'1', ',', '2', '\n'});
+    {
+        LumidraxApp app(host, dir.path());
+        EXPECT_FALSE(app.StartUp());
+        EXPECT_NE(app.ExitStatus(), 0);
+        ASSERT_EQ(host.startedPrograms, std::vector<std::string>{"tonkavu"});
+        EXPECT_TRUE(host.endedPrograms.empty());
+    }
+    EXPECT_EQ(host.endedPrograms, std::vector<std::string>{"tonkavu"});
+}
+
 // The companion programs are not this test's: they "start" without running.
 struct QtHostWithoutCompanions : QtHost {
     bool StartProgram(const std::string&) override { return true; }
+    void EndProgram(const std::string& program) override { ended.push_back(program); }
+    std::vector<std::string> ended;
 };
 
 TEST_F(StartUpTest, RunsUntilTheWindowIsClosed) {
     QtHostWithoutCompanions qtHost;
-    LumidraxApp app(qtHost, dir.path());
-    qtHost.controller = &app.controller();
-    ASSERT_TRUE(app.StartUp());
-    QTimer::singleShot(100, &app.screen(), [&app] { app.screen().close(); });
-    EXPECT_EQ(app.RunToEnd(), 0);
-    EXPECT_GT(app.machine().ClockCycles, 0);
-    EXPECT_TRUE(app.machine().EndRequested);
+    {
+        LumidraxApp app(qtHost, dir.path());
+        qtHost.controller = &app.controller();
+        ASSERT_TRUE(app.StartUp());
+        QTimer::singleShot(100, &app.screen(), [&app] { app.screen().close(); });
+        EXPECT_EQ(app.RunToEnd(), 0);
+        EXPECT_GT(app.machine().ClockCycles, 0);
+        EXPECT_TRUE(app.machine().EndRequested);
+    }
+    EXPECT_TRUE(qtHost.ended.empty());  // after a clean end tonkavu plays on
 }
 
 // The marks, the ROM set, the cards, the speed and the window positions come
