@@ -93,11 +93,16 @@ void SerialCard::OverlongMessage() {
 bool SerialCard::Pump() {
     if (!Mapper.IsOpen()) return false;
     ExchangeResult pass;
-    {
+    try {
         SerialBlockLock lock(LinkName);
         Mapper.ReadMap(LinkBlock.data(), kSerialBlockSize);
         pass = Exchange(LinkBlock);
         if (pass.blockChanged) Mapper.WriteMap(LinkBlock.data(), kSerialBlockSize);
+    } catch (const MapperError& error) {
+        // A block cut short by another program: the card works on, unlinked.
+        LinkClose();
+        host_.ShowMessage(LinkStoppedText(error, "ORVELserial"), kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+        return false;
     }
     // Shown outside the lock, so ORVELserial goes on while the box is up.
     if (pass.overlong) OverlongMessage();

@@ -39,17 +39,7 @@ TSerial::TSerial(Machine& machine, QWidget* parent)
 }
 
 void TSerial::Pump() {
-    bool received = false;
-    try {
-        received = m_.Serial().Pump();
-    } catch (const MapperError& error) {
-        // The block failed under the running machine: the program ends.
-        timer1_->stop();
-        m_.host.ShowMessage(MapperErrorText(error), kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
-        if (QWidget* main = parentWidget()) main->close();
-        return;
-    }
-    if (!received) return;
+    if (!m_.Serial().Pump()) return;
     ShowSerialBytes(text2_, std::string(m_.Serial().RxQueue.begin(), m_.Serial().RxQueue.end()));
 }
 

@@ -144,4 +144,8 @@ std::string MapperErrorText(const MapperError& error) {
     return std::string(error.source) + " error " + number + ": " + error.what();
 }
 
+std::string LinkStoppedText(const MapperError& error, const std::string& peer) {
+    return MapperErrorText(error) + "\nThe link to " + peer + " has stopped.";
+}
+
 }  // namespace lumidrax

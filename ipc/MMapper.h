@@ -57,5 +57,8 @@ private:
 
 // What the user is shown when the mapper fails: its number and description.
 std::string MapperErrorText(const MapperError& error);
+// The same when a link's block failed under a running program, which goes on
+// without that link.
+std::string LinkStoppedText(const MapperError& error, const std::string& peer);
 
 }  // namespace lumidrax

@@ -13,6 +13,12 @@
 
 namespace lumidrax {
 
+// The file that holds the block of this name: a test cuts it short there
+// as a hostile peer would.
+inline std::filesystem::path BlockFile(const std::string& name) {
+    return PrivateFolderPath() / PrivateFileName(name, ".block");
+}
+
 class ScopedRuntime {
    public:
     enum class Kind { Runtime, TempOnly };

@@ -31,8 +31,6 @@ uint32_t ErrorOf(const std::function<void()>& call, std::string* description = n
     return 0;
 }
 
-fs::path BlockFile(const std::string& name) { return PrivateFolderPath() / (name + ".block"); }
-
 std::vector<uint8_t> FileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
