@@ -22,8 +22,15 @@ void SaaCard::FrameEnd() {
         return;
     }
     if (!HandshakeBlock.IsOpen() || !Block.IsOpen()) return;
-    HandshakeBlock.ReadMap(&Chip.Handshake, 1);
-    if (Chip.Handshake == kSaaAsked) HandOver();
+    try {
+        HandshakeBlock.ReadMap(&Chip.Handshake, 1);
+        if (Chip.Handshake == kSaaAsked) HandOver();
+    } catch (const MapperError& error) {
+        // A block cut short by another program: the card plays on, unheard.
+        Block.CloseMap();
+        HandshakeBlock.CloseMap();
+        host_.ShowMessage(LinkStoppedText(error, "tonkavu"), kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+    }
 }
 
 void SaaCard::HandOver() {

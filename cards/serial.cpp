@@ -97,11 +97,16 @@ void SerialCard::OverlongMessage() {
 int SerialCard::Pump() {
     if (!Mapper.IsOpen()) return 0;
     ExchangeResult pass;
-    {
+    try {
         SerialBlockLock lock(LinkName);
         Mapper.ReadMap(LinkBlock.data(), kSerialBlockSize);
         pass = Exchange(LinkBlock);
         if (pass.blockChanged) Mapper.WriteMap(LinkBlock.data(), kSerialBlockSize);
+    } catch (const MapperError& error) {
+        // A block cut short by another program: the card works on, unlinked.
+        LinkClose();
+        host_.ShowMessage(LinkStoppedText(error, "ORVELserial"), kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+        return 0;
     }
     // Shown outside the lock, so ORVELserial goes on while the box is up.
     if (pass.overlong) OverlongMessage();

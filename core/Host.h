@@ -53,6 +53,9 @@ public:
         (void)program;
         return false;
     }
+    // Ends what StartProgram started of this program and still runs; a copy
+    // that someone else started stays.
+    virtual void EndProgram(const std::string& program) { (void)program; }
     // Whether a window of another program with this caption exists.
     virtual bool WindowExists(const std::string& caption) {
         (void)caption;

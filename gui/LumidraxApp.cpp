@@ -9,7 +9,6 @@
 #include <QSocketNotifier>
 #include <QWidget>
 #include <csignal>
-#include <cstdio>
 
 #include "cards/serial.h"
 #include "gui/AppSettings.h"
@@ -70,6 +69,9 @@ LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine
 LumidraxApp::~LumidraxApp() {
     if (termination_)
         for (int signal : kTerminationSignals) std::signal(signal, SIG_DFL);
+    // A program that ends with an error (a bad tone table, a CPU error) takes
+    // the sound companion it started along; after a clean end it plays on.
+    if (exitStatus_ != 0) machine_.host.EndProgram("tonkavu");
 }
 
 bool LumidraxApp::StartUp() {
@@ -80,8 +82,12 @@ bool LumidraxApp::StartUp() {
         exitStatus_ = kExitRefused;
         return false;
     }
-    if (lock == LockResult::Unavailable)
-        std::fprintf(stderr, "LUMIDRAX: no private lock folder; a second instance will not be noticed\n");
+    // Without a private folder neither the lock nor the shared blocks are safe.
+    if (lock == LockResult::Unavailable) {
+        machine_.host.ShowMessage(lock_.Problem(), kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
+        exitStatus_ = kExitRefused;
+        return false;
+    }
 
     RestoreMachineSettings(machine_);
     RestoreWindowPositions(windows_);

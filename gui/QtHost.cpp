@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -35,16 +37,25 @@ QString FromCore(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The companion's file beside the running program, else in the working folder.
+// The companion's file beside the running program, else in the install's
+// program folder.  Never the working folder: that holds the user's data
+// (downloads, disk images), not programs to run.
 std::filesystem::path CompanionPath(const std::string& program) {
     std::error_code ec;
-    const auto own = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (const auto& candidate : {own.parent_path() / program, std::filesystem::current_path(ec) / program})
-        if (!candidate.parent_path().empty() && ::access(candidate.c_str(), X_OK) == 0 &&
+    const auto own = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    for (const auto& folder : {own, std::filesystem::path(LUMIDRAX_INSTALL_BINDIR)}) {
+        const auto candidate = folder / program;
+        if (folder.is_absolute() && ::access(candidate.c_str(), X_OK) == 0 &&
             std::filesystem::is_regular_file(candidate, ec))
             return candidate;
+    }
     return {};
 }
+
+// A process handle that stays with the process (Linux 5.3); glibc's own
+// wrappers lack C linkage in its C++ header.
+int PidFdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+void PidFdSignal(int pidfd, int signal) { ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0); }
 
 extern "C" char** environ;
 
@@ -109,9 +120,24 @@ bool QtHost::StartProgram(const std::string& program) {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
     if (failed) return false;
+    // Opened before anyone can reap the child, so it names this very process.
+    if (const int pidfd = PidFdOpen(pid); pidfd >= 0) started_.emplace_back(program, pidfd);
     // The companion usually outlives us; should it end first, it leaves no zombie.
     std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
     return true;
+}
+
+void QtHost::EndProgram(const std::string& program) {
+    std::erase_if(started_, [&program](const std::pair<std::string, int>& entry) {
+        if (entry.first != program) return false;
+        PidFdSignal(entry.second, SIGTERM);
+        ::close(entry.second);
+        return true;
+    });
+}
+
+QtHost::~QtHost() {
+    for (const auto& entry : started_) ::close(entry.second);
 }
 
 bool QtHost::WindowExists(const std::string& caption) { return CaptionRunning(caption); }

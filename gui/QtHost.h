@@ -4,6 +4,10 @@
 // so every menu, key and timer acts between two frames.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/Host.h"
 #include "platform/audio/audio.h"
 
@@ -28,12 +32,24 @@ class QtHost : public Host {
     void StopWav() override { audio.Stop(); }
     void MonitorRedraw() override;
     void RunLoopStopped() override;
-    // Companions lie beside the LUMIDRAX program, else in the working folder.
+    // Companions lie beside the LUMIDRAX program, else in the install's
+    // program folder; never in the working folder.
     bool StartProgram(const std::string& program) override;
+    // SIGTERM to the companions of that name this host started.
+    void EndProgram(const std::string& program) override;
     bool WindowExists(const std::string& caption) override;
+
+    ~QtHost() override;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
 
     MachineController* controller = nullptr;  // signals the run loop's redraw and stop
     AudioPlayer audio;
+
+   private:
+    // What StartProgram started, each held by a pidfd: a signal through it
+    // can only reach that process, never one that took over its number.
+    std::vector<std::pair<std::string, int>> started_;
 };
 
 }  // namespace lumidrax

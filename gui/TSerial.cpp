@@ -45,16 +45,7 @@ TSerial::TSerial(Machine& machine, QWidget* parent)
 }
 
 void TSerial::Pump() {
-    int received = 0;
-    try {
-        received = m_.Serial().Pump();
-    } catch (const MapperError& error) {
-        // The block failed under the running machine: the program ends.
-        timer1_->stop();
-        m_.host.ShowMessage(MapperErrorText(error), kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
-        if (QWidget* main = parentWidget()) main->close();
-        return;
-    }
+    const int received = m_.Serial().Pump();
     if (received > 0) ShowReceived(static_cast<size_t>(received));
 }
 

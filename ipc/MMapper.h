@@ -6,14 +6,19 @@
 //   bool existed = map.CreateMap("MMDemo", 4410);  // either side may come first
 //   map.WriteMap(bytes, 4410);  map.ReadMap(bytes, 4410);
 //
-// A block is visible to the processes of the same user only, starts all
-// zero, and lives while at least one program holds it open: a block left by
-// a crashed program is taken as new.  Every failure throws MapperError.
+// A block is a file in the user's private folder (ipc/private_folder.h), so
+// only the processes of the same user see it.  It starts all zero and lives
+// while at least one program holds it open: a block left by a crashed
+// program is taken as new.  Every access first checks that the block still
+// has the mapped size.  Every failure throws MapperError.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "ipc/private_folder.h"
 
 namespace lumidrax {
 
@@ -40,15 +45,20 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
 
 private:
-    void MapView(int32_t size, uint32_t errorNumber);
+    void Hold(int fd, int32_t size, std::unique_ptr<PrivateFolder> folder, const std::string& file);
+    // Throws when the block is now shorter than the mapped size: a peer cut it.
+    void CheckBlockSize(const char* operation, uint32_t number) const;
 
     int fd_ = -1;
-    uint8_t* view_ = nullptr;
     int32_t mappedSize_ = 0;
-    std::string objectName_;
+    std::unique_ptr<PrivateFolder> folder_;  // where the name is removed by the last holder
+    std::string fileName_;
 };
 
 // What the user is shown when the mapper fails: its number and description.
 std::string MapperErrorText(const MapperError& error);
+// The same when a link's block failed under a running program, which goes on
+// without that link.
+std::string LinkStoppedText(const MapperError& error, const std::string& peer);
 
 }  // namespace lumidrax

@@ -1,8 +1,8 @@
 // "Is a program with this window caption running?" on a POSIX desktop.
 //
 // Each program holds an flock() lock on a file named after its main window's
-// caption while it runs, in a folder of the user's own ($XDG_RUNTIME_DIR/lumidrax,
-// else /tmp/lumidrax-UID).  The kernel drops the lock when the process ends,
+// caption while it runs, in the user's private folder (ipc/private_folder.h).
+// The kernel drops the lock when the process ends,
 // however it ends, so a crashed program never leaves a stale "running" behind;
 // a lock released in order removes its file.
 //
@@ -30,14 +30,17 @@ class LockFile {
     ~LockFile() { Release(); }
 
     // fileName is a plain name inside the lock folder.  Unavailable: the
-    // folder or file could not be made safely (nothing is known then).
+    // private folder or the lock file is not safely this user's (nothing is
+    // known then; Problem() says why, naming the folder or file).
     LockResult Acquire(const std::string& fileName, bool wait);
     void Release();
     bool Held() const { return fd_ >= 0; }
+    const std::string& Problem() const { return problem_; }
 
    private:
     int fd_ = -1;
     std::filesystem::path path_;
+    std::string problem_;
 };
 
 class InstanceLock {
@@ -46,6 +49,7 @@ class InstanceLock {
     LockResult Acquire(const std::string& caption);
     void Release() { file_.Release(); }
     bool Held() const { return file_.Held(); }
+    const std::string& Problem() const { return file_.Problem(); }
 
    private:
     LockFile file_;
@@ -54,8 +58,7 @@ class InstanceLock {
 // True while some process (this one included) holds the caption's lock.
 bool CaptionRunning(const std::string& caption);
 
-// The folder of the lock files; created private to the user on first use.
-// Empty when it cannot be made, or exists but is not the user's own.
+// The private folder, the one of the lock files; empty when it is not usable.
 std::filesystem::path LockFolder();
 
 }  // namespace lumidrax

@@ -48,6 +48,7 @@ public:
         startedPrograms.push_back(program);
         return !startFails;
     }
+    void EndProgram(const std::string& program) override { endedPrograms.push_back(program); }
     bool WindowExists(const std::string& caption) override {
         return std::find(otherWindows.begin(), otherWindows.end(), caption) != otherWindows.end();
     }
@@ -56,7 +57,7 @@ public:
     std::deque<MsgAnswer> answers;  // answers for Yes/No/Cancel boxes; Cancel when empty
     std::vector<std::pair<int, int>> tones;
     int eventRuns = 0, redraws = 0, stops = 0;
-    std::vector<std::string> startedPrograms, otherWindows;
+    std::vector<std::string> startedPrograms, endedPrograms, otherWindows;
     bool startFails = false;
     double nowMs = 1000, sleptMs = 0;
 };

@@ -11,6 +11,7 @@
 
 #include "cards/saa1099.h"
 #include "tests/RunProgram.h"
+#include "tests/ScopedRuntime.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
 
@@ -303,9 +304,9 @@ struct LinkedMachine {
     TestHost host;
     Machine m{host};
     MMapper block, handshake;
+    const std::string name = "saa-test-" + std::to_string(::getpid());
 
     LinkedMachine() {
-        const std::string name = "saa-test-" + std::to_string(::getpid());
         m.WorkingDir = dir.path();
         m.Saa().Block.CreateMap(name, kSaaBlockBytes);
         m.Saa().HandshakeBlock.CreateMap(name + "-2", 1);
@@ -410,6 +411,34 @@ TEST(SaaLink, TheRecordingKeepsTheTemplatesHeaderAndAppendsEachBlock) {
     const auto bare = l.dir.Read("record.wav");
     ASSERT_EQ(bare.size(), 44u + kSaaBlockBytes);
     EXPECT_EQ(bare[44], 128 + 8);
+}
+
+// A block cut short by another program stops the link with a message; the
+// card renders on, unheard, and the machine goes on.
+TEST(SaaLink, ABlockCutShortStopsTheLinkWithOneMessage) {
+    struct Case {
+        const char* what;
+        bool handshake;
+        int shrunkTo;
+        const char* text;
+    } cases[] = {
+        {"the handshake", true, 0,
+         "MMapper error 0x8004930C: ReadMap: block shrunk to 0 of 1 bytes\nThe link to tonkavu has stopped."},
+        {"the sound block", false, 100,
+         "MMapper error 0x8004930E: WriteMap: block shrunk to 100 of 4410 bytes\nThe link to tonkavu has stopped."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkedMachine l;
+        l.Ask();
+        ASSERT_EQ(::truncate(BlockFile(c.handshake ? l.name + "-2" : l.name).c_str(), c.shrunkTo), 0);
+        for (uint8_t frame = 0; frame < 3; ++frame) l.Frame(frame);
+        ASSERT_EQ(l.host.messages.size(), 1u);
+        EXPECT_EQ(l.host.messages[0].text, c.text);
+        EXPECT_EQ(l.host.messages[0].icon, MsgIcon::Exclamation);
+        EXPECT_FALSE(l.m.Saa().Block.IsOpen());
+        EXPECT_FALSE(l.m.Saa().HandshakeBlock.IsOpen());
+    }
 }
 
 TEST(SaaLink, AnUnlinkedMachineRendersWithoutHandingOver) {

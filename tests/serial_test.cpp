@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/ScopedRuntime.h"
 #include "tests/TestHost.h"
 
 namespace lumidrax {
@@ -23,8 +24,9 @@ class SerialCardTest : public ::testing::Test {
     MMapper companion;  // ORVELserial's end of the block
     SerialBlock block{};
 
+    const std::string name = "serial-test-" + std::to_string(::getpid());
+
     void SetUp() override {
-        const std::string name = "serial-test-" + std::to_string(::getpid());
         m.Serial().LinkOpen(name);
         ASSERT_TRUE(companion.CreateMap(name, kSerialBlockSize));
     }
@@ -180,6 +182,21 @@ TEST_F(SerialCardTest, ThePumpWaitsWhileTheOtherSideHoldsTheBlock) {
     pump.join();
     EXPECT_TRUE(pumped);
     EXPECT_EQ(Send(), (std::vector<uint8_t>{'z'}));
+}
+
+// A block cut short by another program stops the link with a message; the
+// card's ports work on without it.
+TEST_F(SerialCardTest, ABlockCutShortStopsTheLinkWithOneMessage) {
+    Write({'a'});
+    ASSERT_EQ(::truncate(BlockFile(name).c_str(), 100), 0);
+    EXPECT_FALSE(m.Serial().Pump());
+    EXPECT_FALSE(m.Serial().Pump());
+    ASSERT_EQ(r.host.messages.size(), 1u);
+    EXPECT_EQ(r.host.messages[0].text,
+              "MMapper error 0x8004930C: ReadMap: block shrunk to 100 of 535 bytes\n"
+              "The link to ORVELserial has stopped.");
+    EXPECT_FALSE(m.Serial().Mapper.IsOpen());
+    EXPECT_EQ(m.ReadPort(0x21), 0x85);
 }
 
 TEST(SerialCompanion, StartsOnlyWithoutItsWindowAndSaysWhenItCannot) {

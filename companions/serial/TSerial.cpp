@@ -72,15 +72,8 @@ TSerial::TSerial(const std::string& device, const std::string& blockName, QWidge
     connect(ctrlC, &QPushButton::clicked, this, &TSerial::SendCtrlC);
 
     // Without the port the program runs on; the handshake goes on regardless.
-    // The message does not hold the window up: the timers run while it is shown.
     const std::string message = port_.Open(device);
-    if (!message.empty()) {
-        auto* box = new QMessageBox(QMessageBox::NoIcon, kProgramTitle, QString::fromStdString(message),
-                                    QMessageBox::Ok, this);
-        box->setObjectName("PortMessage");
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    }
+    if (!message.empty()) OpenMessage("PortMessage", QMessageBox::NoIcon, message);
     block_.CreateMap(blockName, kSerialBlockSize);
 
     timer1_ = new QTimer(this);
@@ -103,17 +96,24 @@ void TSerial::BridgePass() {
     try {
         pass = bridge_.Pass();
     } catch (const MapperError& error) {
+        // A block cut short by another program: the bridge stops, the
+        // presence check goes on and ends the program with the emulator.
         timer1_->stop();
-        QMessageBox(QMessageBox::Critical, kProgramTitle, QString::fromStdString(MapperErrorText(error)),
-                    QMessageBox::Ok, this)
-            .exec();
-        QCoreApplication::exit(1);
+        block_.CloseMap();
+        OpenMessage("LinkMessage", QMessageBox::Warning, LinkStoppedText(error, "LUMIDRAX"));
         return;
     }
     SetIndicator(txBuff_, pass.txGreen);
     SetIndicator(rxBuff_, pass.rxGreen);
     if (!pass.sent.empty()) ShowSerialBytes(text1_, std::string(pass.sent.begin(), pass.sent.end()));
     if (!pass.received.empty()) ShowSerialBytes(text2_, std::string(pass.received.begin(), pass.received.end()));
+}
+
+void TSerial::OpenMessage(const char* name, QMessageBox::Icon icon, const std::string& text) {
+    auto* box = new QMessageBox(icon, kProgramTitle, QString::fromStdString(text), QMessageBox::Ok, this);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void TSerial::PresenceCheck() {

@@ -7,6 +7,7 @@
 // pass found TxData full and RxData free; "CTRL+C" sends 03h 0Dh.
 #pragma once
 
+#include <QMessageBox>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -47,6 +48,9 @@ class TSerial : public QWidget {
     QTimer* PresenceTimer() const { return timer2_; }
 
    private:
+    // A message that does not hold the window up: the timers run while it is shown.
+    void OpenMessage(const char* name, QMessageBox::Icon icon, const std::string& text);
+
     ComPort port_;
     MMapper block_;
     SerialBridge bridge_;

@@ -17,10 +17,13 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(orvel::kProgramTitle);
     // The lock under the window's caption is how LUMIDRAX finds this program.
     InstanceLock lock;
-    if (lock.Acquire(orvel::kWindowCaption) == LockResult::HeldElsewhere) {
+    const LockResult locked = lock.Acquire(orvel::kWindowCaption);
+    if (locked != LockResult::Acquired) {
+        const std::string message =
+            locked == LockResult::HeldElsewhere ? "Application is already running!" : lock.Problem();
         // A copy on stderr, for a user who started it from a terminal.
-        std::fputs("ORVELserial: Application is already running!\n", stderr);
-        QMessageBox::critical(nullptr, orvel::kProgramTitle, "Application is already running!");
+        std::fprintf(stderr, "ORVELserial: %s\n", message.c_str());
+        QMessageBox::critical(nullptr, orvel::kProgramTitle, QString::fromStdString(message));
         return 1;
     }
     QSettings settings;

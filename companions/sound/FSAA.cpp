@@ -60,6 +60,14 @@ FSAA::FSAA(const std::string& blockName, const std::string& handshakeName)
       host_(std::make_unique<frmDX_Play>()) {
     setWindowTitle("Korvane");
     feed_.letEventsRun = [] { QCoreApplication::processEvents(); };
+    // The message does not hold the player up: silence plays on meanwhile.
+    feed_.onLinkLost = [this](const std::string& message) {
+        auto* box = new QMessageBox(QMessageBox::Warning, "tonkavu", QString::fromStdString(message),
+                                    QMessageBox::Ok, this);
+        box->setObjectName("LinkMessage");
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
     Player().needWavData = [this](uint8_t* half, size_t length) { NeedWavData(half, length); };
 
     auto* top = new QHBoxLayout;

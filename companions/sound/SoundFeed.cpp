@@ -27,13 +27,26 @@ void SoundFeed::WaitForBlock() {
     }
 }
 
-void SoundFeed::NeedWavData(uint8_t* out, size_t length) {
+void SoundFeed::TakeBlock() {
     WaitForBlock();
-    if (SaaHandshake() == HandshakeDelivered) {
-        block_.ReadMap(BlockBytes.data(), static_cast<int32_t>(kBlockValues));
-        for (size_t i = 0; i < kBlockValues; ++i) EffectBuffer[i] = static_cast<float>(BlockBytes[i]) - 128;
-        SaaHandshake() = HandshakeIdle;
-        handshake_.WriteMap(&SaaHandshake(), 1);
+    if (SaaHandshake() != HandshakeDelivered) return;
+    block_.ReadMap(BlockBytes.data(), static_cast<int32_t>(kBlockValues));
+    for (size_t i = 0; i < kBlockValues; ++i) EffectBuffer[i] = static_cast<float>(BlockBytes[i]) - 128;
+    SaaHandshake() = HandshakeIdle;
+    handshake_.WriteMap(&SaaHandshake(), 1);
+}
+
+void SoundFeed::NeedWavData(uint8_t* out, size_t length) {
+    if (block_.IsOpen()) {
+        try {
+            TakeBlock();
+        } catch (const MapperError& error) {
+            // A block cut short by another program: silence from here on.
+            block_.CloseMap();
+            handshake_.CloseMap();
+            EffectBuffer.fill(0);
+            if (onLinkLost) onLinkLost(LinkStoppedText(error, "LUMIDRAX"));
+        }
     }
     chain.Run(EffectBuffer);
     // The chain ends inside -127..127, so every byte lies in 1..255.

@@ -47,6 +47,9 @@ class SoundFeed {
     void Trace(int channel, ScopeTrace& trace) const;
 
     std::function<void()> letEventsRun;
+    // Told once when the link fails under the running program (a block cut
+    // short); the feed plays silence from then on.
+    std::function<void(const std::string& message)> onLinkLost;
     EffectsChain chain;
     // The last block read, then this program's copy of the handshake byte.
     std::array<uint8_t, kBlockValues + 1> BlockBytes{};
@@ -56,6 +59,7 @@ class SoundFeed {
    private:
     uint8_t& SaaHandshake() { return BlockBytes[kBlockValues]; }
     void WaitForBlock();
+    void TakeBlock();  // the next block into EffectBuffer, when LUMIDRAX answers
 
     MMapper block_, handshake_;
     bool abortWait_ = false;

@@ -13,9 +13,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Two players would take turns at the emulator's blocks: one is enough.
     lumidrax::InstanceLock lock;
-    if (lock.Acquire("Korvane") == lumidrax::LockResult::HeldElsewhere) {
+    const lumidrax::LockResult locked = lock.Acquire("Korvane");
+    if (locked == lumidrax::LockResult::HeldElsewhere) {
         std::fprintf(stderr, "tonkavu: already running\n");
         return 0;
+    }
+    if (locked == lumidrax::LockResult::Unavailable) {
+        std::fprintf(stderr, "tonkavu: %s\n", lock.Problem().c_str());
+        QMessageBox::critical(nullptr, "tonkavu", QString::fromStdString(lock.Problem()));
+        return 1;
     }
     try {
         lumidrax::tonkavu::FSAA window;

@@ -12,6 +12,7 @@
 #include "companions/serial/TSerial.h"
 #include "ipc/instance_lock.h"
 #include "tests/PseudoTerminal.h"
+#include "tests/ScopedRuntime.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax::orvel {
@@ -84,6 +85,24 @@ TEST_F(CompanionWindowTest, CarriesBothWaysAndShowsTheLastChunks) {
 TEST_F(CompanionWindowTest, CtrlCSendsEtxAndCarriageReturn) {
     QTest::mouseClick(window->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     EXPECT_EQ(line.Receive(2), (Bytes{0x03, 0x0D}));
+}
+
+// A block cut short by another program stops the bridge with a message that
+// does not hold the window up; the presence check goes on.
+TEST_F(CompanionWindowTest, ABlockCutShortStopsTheBridgeWithAMessageAndTheProgramGoesOn) {
+    ASSERT_EQ(::truncate(BlockFile(name).c_str(), 100), 0);
+    window->BridgePass();
+    auto* box = window->findChild<QMessageBox*>("LinkMessage");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(),
+              "MMapper error 0x8004930C: ReadMap: block shrunk to 100 of 535 bytes\n"
+              "The link to LUMIDRAX has stopped.");
+    EXPECT_EQ(box->windowTitle(), "ORVELserial");
+    EXPECT_FALSE(window->BridgeTimer()->isActive());
+    EXPECT_TRUE(window->PresenceTimer()->isActive());
+    QTest::qWait(60);  // no second pass, no second message
+    EXPECT_EQ(window->findChildren<QMessageBox*>().size(), 1);
+    box->close();
 }
 
 TEST_F(CompanionWindowTest, EndsWhenTheEmulatorIsGone) {

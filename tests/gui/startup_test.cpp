@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QSettings>
 #include <QTimer>
@@ -8,6 +10,7 @@
 #include "ipc/instance_lock.h"
 #include "gui/LumidraxApp.h"
 #include "gui/QtHost.h"
+#include "tests/ScopedRuntime.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {
@@ -39,6 +42,22 @@ TEST_F(StartUpTest, ASecondInstanceIsRefused) {
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
 }
 
+// Another user who made the fallback folder first must not share the locks
+// and blocks: the program says which folder it refuses and ends.
+TEST_F(StartUpTest, APrivateFolderOthersCanWriteIntoIsRefusedByName) {
+    const ScopedRuntime temp(ScopedRuntime::Kind::TempOnly);
+    std::filesystem::create_directory(temp.Folder());
+    ::chmod(temp.Folder().c_str(), 0777);
+    LumidraxApp app(host, dir.path());
+    EXPECT_FALSE(app.StartUp());
+    EXPECT_NE(app.ExitStatus(), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "The private folder " + temp.Folder().string() + " is open to other users (mode 0777); it is not used.");
+    EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
+    EXPECT_FALSE(CaptionRunning("LUMIDRAX"));
+}
+
 TEST_F(StartUpTest, AMissingRomEndsTheProgram) {
     std::filesystem::remove(dir / "TVC12_D3.rom");
     LumidraxApp app(host, dir.path());
@@ -55,20 +74,39 @@ TEST_F(StartUpTest, OnlyDisplaysBelowTrueColourAreWarned) {
     EXPECT_TRUE(TrueColourDisplay(32));
 }
 
+// tonkavu started by a LUMIDRAX that then ends with an error would play on
+// for ever: it goes with the program.
+TEST_F(StartUpTest, AnErrorAfterTonkavuStartedEndsTonkavuToo) {
+    dir.Write("saatones.dat", {'1', ',', '2', '\n'});
+    {
+        LumidraxApp app(host, dir.path());
+        EXPECT_FALSE(app.StartUp());
+        EXPECT_NE(app.ExitStatus(), 0);
+        ASSERT_EQ(host.startedPrograms, std::vector<std::string>{"tonkavu"});
+        EXPECT_TRUE(host.endedPrograms.empty());
+    }
+    EXPECT_EQ(host.endedPrograms, std::vector<std::string>{"tonkavu"});
+}
+
 // The companion programs are not this test's: they "start" without running.
 struct QtHostWithoutCompanions : QtHost {
     bool StartProgram(const std::string&) override { return true; }
+    void EndProgram(const std::string& program) override { ended.push_back(program); }
+    std::vector<std::string> ended;
 };
 
 TEST_F(StartUpTest, RunsUntilTheWindowIsClosed) {
     QtHostWithoutCompanions qtHost;
-    LumidraxApp app(qtHost, dir.path());
-    qtHost.controller = &app.controller();
-    ASSERT_TRUE(app.StartUp());
-    QTimer::singleShot(100, &app.screen(), [&app] { app.screen().close(); });
-    EXPECT_EQ(app.RunToEnd(), 0);
-    EXPECT_GT(app.machine().ClockCycles, 0);
-    EXPECT_TRUE(app.machine().EndRequested);
+    {
+        LumidraxApp app(qtHost, dir.path());
+        qtHost.controller = &app.controller();
+        ASSERT_TRUE(app.StartUp());
+        QTimer::singleShot(100, &app.screen(), [&app] { app.screen().close(); });
+        EXPECT_EQ(app.RunToEnd(), 0);
+        EXPECT_GT(app.machine().ClockCycles, 0);
+        EXPECT_TRUE(app.machine().EndRequested);
+    }
+    EXPECT_TRUE(qtHost.ended.empty());  // after a clean end tonkavu plays on
 }
 
 // The marks, the ROM set, the cards, the speed and the window positions come

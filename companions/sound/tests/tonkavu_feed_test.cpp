@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "companions/sound/SoundFeed.h"
+#include "tests/ScopedRuntime.h"
 
 using namespace lumidrax;
 using namespace lumidrax::tonkavu;
@@ -104,6 +105,26 @@ TEST_F(FeedTest, AStoppedWaitPlaysThePreviousBlockAgainAndTheNextAskFindsTheBloc
     EXPECT_EQ(polls, 0);
     EXPECT_EQ(out[1], 240);  // 50 becomes 112.4
     EXPECT_EQ(emulator.Handshake(), HandshakeIdle);
+}
+
+// A block cut short by another program: the feed says so once and plays
+// silence from then on, without waiting for LUMIDRAX.
+TEST_F(FeedTest, ABlockCutShortStopsTheLinkWithOneMessageAndSilence) {
+    emulator.next.assign(4410, 200);
+    AnswerAtPoll(1);
+    feed->NeedWavData(out.data(), out.size());
+    ASSERT_EQ(out[0], 200);
+    std::vector<std::string> told;
+    feed->onLinkLost = [&told](const std::string& message) { told.push_back(message); };
+    ASSERT_EQ(::truncate(BlockFile(prefix + "MMDemo2").c_str(), 0), 0);
+    for (int half = 0; half < 2; ++half) {
+        polls = 0;
+        feed->NeedWavData(out.data(), out.size());
+        EXPECT_EQ(polls, 0);
+        EXPECT_EQ(out, std::vector<uint8_t>(4410, 128));
+    }
+    EXPECT_EQ(told, std::vector<std::string>{"MMapper error 0x8004930C: ReadMap: block shrunk to 0 of 1 bytes\n"
+                                             "The link to LUMIDRAX has stopped."});
 }
 
 TEST_F(FeedTest, ShortHalfGetsTheBlocksStartAndTheScopeTracesBothChannels) {
