@@ -1,5 +1,7 @@
 #include "gui/SerialBufferBox.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <string>
 
@@ -8,6 +10,7 @@
 
 namespace lumidrax {
 
+namespace {
 QPlainTextEdit* SerialBufferBox(const char* name, int height, QWidget* parent) {
     auto* box = new QPlainTextEdit(parent);
     box->setObjectName(name);
@@ -16,6 +19,16 @@ QPlainTextEdit* SerialBufferBox(const char* name, int height, QWidget* parent) {
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setFixedSize(420, height);
     return box;
+}
+}  // namespace
+
+SerialBufferBoxes AddSerialBufferBoxes(QBoxLayout* layout, int height, QWidget* parent) {
+    const SerialBufferBoxes boxes{SerialBufferBox("Text1", height, parent), SerialBufferBox("Text2", height, parent)};
+    layout->addWidget(new QLabel("Buffer out:", parent));
+    layout->addWidget(boxes.out);
+    layout->addWidget(new QLabel("Buffer in: ", parent));
+    layout->addWidget(boxes.in);
+    return boxes;
 }
 
 void ShowSerialBytes(QPlainTextEdit* box, std::string_view bytes) {

@@ -6,12 +6,18 @@
 
 #include <string_view>
 
+class QBoxLayout;
 class QPlainTextEdit;
 class QWidget;
 
 namespace lumidrax {
 
-QPlainTextEdit* SerialBufferBox(const char* name, int height, QWidget* parent);
+struct SerialBufferBoxes {
+    QPlainTextEdit* out;  // Text1, under "Buffer out:"
+    QPlainTextEdit* in;   // Text2, under "Buffer in: "
+};
+// Adds both labelled boxes to the window's layout.
+SerialBufferBoxes AddSerialBufferBoxes(QBoxLayout* layout, int height, QWidget* parent);
 void ShowSerialBytes(QPlainTextEdit* box, std::string_view bytes);
 
 }  // namespace lumidrax

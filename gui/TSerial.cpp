@@ -1,7 +1,6 @@
 #include "gui/TSerial.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,12 +29,9 @@ TSerial::TSerial(Machine& machine, QWidget* parent)
       m_(machine) {
     setWindowTitle("Serial Port");
     auto* layout = new QVBoxLayout(this);
-    text1_ = SerialBufferBox("Text1", kBoxHeight, this);
-    text2_ = SerialBufferBox("Text2", kBoxHeight, this);
-    layout->addWidget(new QLabel("Buffer out:", this));
-    layout->addWidget(text1_);
-    layout->addWidget(new QLabel("Buffer in: ", this));
-    layout->addWidget(text2_);
+    const SerialBufferBoxes boxes = AddSerialBufferBoxes(layout, kBoxHeight, this);
+    text1_ = boxes.out;
+    text2_ = boxes.in;
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     timer1_ = new QTimer(this);

@@ -46,12 +46,9 @@ TSerial::TSerial(const std::string& device, const std::string& blockName, QWidge
     onEmulatorGone = [] { QCoreApplication::quit(); };
     setWindowTitle(kWindowCaption);
     auto* layout = new QVBoxLayout(this);
-    text1_ = SerialBufferBox("Text1", kBoxHeight, this);
-    text2_ = SerialBufferBox("Text2", kBoxHeight, this);
-    layout->addWidget(new QLabel("Buffer out:", this));
-    layout->addWidget(text1_);
-    layout->addWidget(new QLabel("Buffer in: ", this));
-    layout->addWidget(text2_);
+    const SerialBufferBoxes boxes = AddSerialBufferBoxes(layout, kBoxHeight, this);
+    text1_ = boxes.out;
+    text2_ = boxes.in;
     auto* row = new QHBoxLayout;
     txBuff_ = Indicator("TX buff", "TxBuff", this);
     rxBuff_ = Indicator("RX buff", "RxBuff", this);
