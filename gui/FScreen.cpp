@@ -18,28 +18,12 @@ constexpr int kRefreshMs = 18;
 constexpr int kVkEscape = 27;
 }  // namespace
 
-FullPicture::FullPicture(TScreen& screen, QWidget* parent) : QWidget(parent), screen_(screen) {
-    setObjectName("FPic1");
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void FullPicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    screen_.PaintPicture(p, rect());
-}
-
 void FullPicture::keyPressEvent(QKeyEvent* e) {
     const int vk = VirtualKeyFromEvent(*e);
     if (vk == kVkEscape)
         screen_.LeaveFullScreen();
     else
         screen_.KeyDown(vk);
-}
-
-void FullPicture::keyReleaseEvent(QKeyEvent* e) {
-    if (!e->isAutoRepeat()) screen_.KeyUp(VirtualKeyFromEvent(*e));
 }
 
 void FullPicture::mouseMoveEvent(QMouseEvent* e) {

@@ -8,26 +8,21 @@
 
 #include <QWidget>
 
+#include "gui/TScreen.h"
+
 class QTimer;
 
 namespace lumidrax {
 
-class TScreen;
-
-// FPic1: the stretched TVC picture.
-class FullPicture : public QWidget {
+// FPic1: the stretched TVC picture; Escape leaves full screen, and the pen
+// maps back to the main window's picture.
+class FullPicture : public PictureView {
    public:
-    FullPicture(TScreen& screen, QWidget* parent);
+    FullPicture(TScreen& screen, QWidget* parent) : PictureView(screen, parent, "FPic1") {}
 
    protected:
-    void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
-    bool focusNextPrevChild(bool) override { return false; }
-
-   private:
-    TScreen& screen_;
 };
 
 class FScreen : public QWidget {

@@ -125,8 +125,8 @@ void StatusBarView::Refresh() {
 
 // ---- Picture1 ----
 
-PictureView::PictureView(TScreen& screen, QWidget* parent) : QWidget(parent), screen_(screen) {
-    setObjectName("Picture1");
+PictureView::PictureView(TScreen& screen, QWidget* parent, const char* name) : QWidget(parent), screen_(screen) {
+    setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -46,9 +46,10 @@ class FScreen;
 class TScreen;
 
 // Picture1: the TVC picture; its key and mouse events go to the main window.
+// The full-screen view's FPic1 is the same picture with its own keys and pen.
 class PictureView : public QWidget {
    public:
-    PictureView(TScreen& screen, QWidget* parent);
+    PictureView(TScreen& screen, QWidget* parent, const char* name = "Picture1");
 
    protected:
     void paintEvent(QPaintEvent*) override;
@@ -57,7 +58,6 @@ class PictureView : public QWidget {
     void mouseMoveEvent(QMouseEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
 
-   private:
     TScreen& screen_;
 };
 
