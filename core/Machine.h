@@ -35,6 +35,7 @@ namespace lumidrax {
 class FloppyCard;
 class SerialCard;
 class SaaCard;
+struct LoopRegisters;
 
 // Faults forced on memory, as faulty chips would (the error simulator).
 class MemoryFaults {
@@ -170,6 +171,11 @@ public:
         int a = address;
         WriteMemory(a, value);
     }
+    // WriteMemory in two halves, for a caller that keeps registers of its
+    // own: the inline common case (false for a slot that a further latch
+    // pages or that holds ROM) and the out-of-line rest.
+    bool WriteMappedSlot(int& address, int value);
+    void WritePagedSlot(int a, uint8_t value);
     bool LoadRoms();
     void ResetIoState();
     bool SaveMex4();
@@ -234,9 +240,6 @@ public:
     void DecSP();
     void PushWord(int high, int low);
     void PopPC();
-    void CallTo(int target);
-    void RstTo(int vector);
-    void JumpRel(int d);
 
     int HL() const { return CpuState.H * 256 + CpuState.L; }
     int BC() const { return CpuState.B * 256 + CpuState.C; }
@@ -464,7 +467,6 @@ private:
     void WriteCartridge(int index, int value);
     void WriteExtensionArea(int a, int value);
     uint8_t ReadPagedSlot(int a);
-    void WritePagedSlot(int a, uint8_t value);
     // The files of one power cycle, read whole before anything of the machine
     // changes: a menu command that cannot have them all is undone, not half done.
     struct RomImages {
@@ -479,8 +481,9 @@ private:
     void InstallRomImages(const RomImages& images);
     void PowerCycleWith(const RomImages& images);
     void ServeRequests();
-    void OnePass();
+    void OnePass(LoopRegisters& s);
     void DispatchPrefixed();
+    int32_t FinishPrefixed();
     void SoundTimerExpired();
     void FrameEnd();
     void CheckBreakpoints();
@@ -558,15 +561,18 @@ constexpr SlotOffsets kSlotOffsets = [] {
     return ReadPagedSlot(address);
 }
 
-[[gnu::always_inline]] inline void Machine::WriteMemory(int& address, int value) {
+[[gnu::always_inline]] inline bool Machine::WriteMappedSlot(int& address, int value) {
     address &= 0xFFFF;
     const auto a = static_cast<uint32_t>(address);
     const int32_t offset = kSlotOffsets.write[IoPorts[0x02]][a >> 14];
-    if (offset != kPagedSlot) [[likely]] {
-        MemoryImage[a + static_cast<uint32_t>(offset)] = static_cast<uint8_t>(value);
-        return;
-    }
-    WritePagedSlot(address, static_cast<uint8_t>(value));
+    if (offset == kPagedSlot) [[unlikely]]
+        return false;
+    MemoryImage[a + static_cast<uint32_t>(offset)] = static_cast<uint8_t>(value);
+    return true;
+}
+
+[[gnu::always_inline]] inline void Machine::WriteMemory(int& address, int value) {
+    if (!WriteMappedSlot(address, value)) WritePagedSlot(address, static_cast<uint8_t>(value));
 }
 
 [[gnu::always_inline]] inline void Machine::WriteCartridge(int index, int value) {

@@ -1,8 +1,10 @@
 // The rarer arithmetic helpers, out of line: F from a byte, the 16-bit ADC
-// and SBC, DAA, RRD and RLD, IN r,(C).  The common ones are inline in alu.h.
+// and SBC, DAA, RRD and RLD, IN r,(C), and the stack for the prefixed
+// groups.  The common ones are inline in alu.h.
 //
 // ADC HL leaves N alone, and SBC HL copies the borrow into H.
 #include "core/alu.h"
+#include "core/pass_registers.h"
 
 namespace lumidrax {
 
@@ -119,6 +121,16 @@ int Machine::InRegC() {
     c.PF = ParityTable[v];
     c.NF = 0;
     return v;
+}
+
+void Machine::PushWord(int high, int low) {
+    MachineRegisters s(*this);
+    stack::PushWord(s, high, low);
+}
+
+void Machine::PopPC() {
+    MachineRegisters s(*this);
+    stack::PopPC(s);
 }
 
 }  // namespace lumidrax

@@ -188,33 +188,27 @@ inline void Machine::DecHL() { alu::StepPair(CpuState.H, CpuState.L, -1); }
 inline void Machine::IncSP() { CpuState.SP = (CpuState.SP + 1) & 0xFFFF; }
 inline void Machine::DecSP() { CpuState.SP = (CpuState.SP - 1) & 0xFFFF; }
 
-inline void Machine::PushWord(int high, int low) {
-    DecSP();
-    WriteMemory(CpuState.SP, high);
-    DecSP();
-    WriteMemory(CpuState.SP, low);
+// The stack, over a holder of PC (core/pass_registers.h).  SP wraps
+// through 0000h/FFFFh.
+namespace stack {
+template <class Registers>
+[[gnu::always_inline]] inline void PushWord(Registers& s, int high, int low) {
+    auto& c = s.m.CpuState;
+    s.m.DecSP();
+    s.Write(c.SP, high);
+    s.m.DecSP();
+    s.Write(c.SP, low);
 }
 
-inline void Machine::PopPC() {
-    const int low = ReadMemory(CpuState.SP);
-    IncSP();
-    const int high = ReadMemory(CpuState.SP);
-    IncSP();
-    CpuState.PC = low + 256 * high;
+template <class Registers>
+[[gnu::always_inline]] inline void PopPC(Registers& s) {
+    auto& c = s.m.CpuState;
+    const int low = s.m.ReadMemory(c.SP);
+    s.m.IncSP();
+    const int high = s.m.ReadMemory(c.SP);
+    s.m.IncSP();
+    s.PC = low + 256 * high;
 }
-
-inline void Machine::CallTo(int target) {
-    const int ret = (CpuState.PC + 3) & 0xFFFF;
-    PushWord(ret >> 8, ret & 0xFF);
-    CpuState.PC = target;
-}
-
-inline void Machine::RstTo(int vector) {
-    const int ret = (CpuState.PC + 1) & 0xFFFF;
-    PushWord(ret >> 8, ret & 0xFF);
-    CpuState.PC = vector;
-}
-
-inline void Machine::JumpRel(int d) { CpuState.PC = CpuState.PC + 2 + static_cast<int8_t>(d); }
+}  // namespace stack
 
 }  // namespace lumidrax

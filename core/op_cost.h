@@ -10,7 +10,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "core/Machine.h"
+#include "core/pass_registers.h"
 
 namespace lumidrax {
 
@@ -32,15 +32,17 @@ constexpr void SetCost(OpCostTable& table, std::initializer_list<int> opcodes, i
 }
 
 // An instruction's charge and its PC step.
-inline void Charge(Machine& m, const OpCost& cost) {
-    m.TStates += cost.tstates;
-    m.CpuState.R += cost.r;
-    m.CpuState.PC += cost.length;
+template <class Registers>
+[[gnu::always_inline]] inline void Charge(Registers& s, const OpCost& cost) {
+    s.TStates += cost.tstates;
+    s.R += cost.r;
+    s.PC += cost.length;
 }
 
 // Ends a prefixed instruction: its charge, its PC step, no prefix pending.
 inline void Complete(Machine& m, const OpCost& cost) {
-    Charge(m, cost);
+    MachineRegisters s(m);
+    Charge(s, cost);
     m.PrefixState = Prefix::None;
 }
 

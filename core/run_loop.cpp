@@ -15,63 +15,98 @@ namespace {
 constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
 }  // namespace
 
-// Inlined into RunLoop, so that the loop keeps its state in registers
-// between passes instead of entering and leaving a function per instruction.
-[[gnu::always_inline]] inline void Machine::OnePass() {
-    auto& c = CpuState;
-    InstCount += 1;
-    LastPC = c.PC;
+// Inlined into RunLoop, so that the loop keeps PC, the T-states, R and its
+// counters in the host's registers between passes (core/pass_registers.h);
+// everything out of line gets them stored first and read back after.
+[[gnu::always_inline]] inline void Machine::OnePass(LoopRegisters& s) {
+    s.InstCount += 1;
+    s.LastPC = s.PC;
 
-    if (ResetRequest | NmiRequest | IntRequest) ServeRequests();
+    if (ResetRequest | NmiRequest | IntRequest) {
+        s.Store();
+        ServeRequests();
+        s.Load();
+    }
 
     // Fetch and dispatch by the prefix consumed so far, until the instruction completes.
-    int32_t stepStart = TStates;
-    OpcodeByte = ReadMemory(c.PC);
-    if (PrefixState == Prefix::None) ExecuteUnprefixed(*this);
-    else DispatchPrefixed();
-    while (PrefixState != Prefix::None && !EndRequested) {
-        stepStart = TStates;
-        OpcodeByte = ReadMemory(c.PC);
+    int32_t stepStart = s.TStates;
+    OpcodeByte = ReadMemory(s.PC);
+    if (PrefixState == Prefix::None) ExecuteUnprefixed(s);
+    else {
+        s.Store();
         DispatchPrefixed();
+        s.Load();
+    }
+    if (PrefixState != Prefix::None && !EndRequested) {
+        s.Store();
+        stepStart = FinishPrefixed();
+        s.Load();
     }
     if (EndRequested) return;
 
-    if (c.R > 255) c.R -= 256;
+    if (s.R > 255) s.R -= 256;
 
     // The sound generator's interrupt counts the instruction's own T-states only.
-    SoundItCountdown -= TStates - stepStart;
-    if (SoundItCountdown < 1) SoundTimerExpired();
+    s.SoundItCountdown -= s.TStates - stepStart;
+    if (s.SoundItCountdown < 1) {
+        s.Store();
+        SoundTimerExpired();
+        s.Load();
+    }
 
-    if (TStates > kFrameTStates) {
+    if (s.TStates > kFrameTStates) {
+        s.Store();
         FrameEnd();
+        s.Load();
         if (EndRequested) return;
     }
 
     if ((IoPorts[0x59] & 0x1F) != 0x1F) IntRequest = true;
 
-    if (DebugChecks) CheckBreakpoints();
+    if (DebugChecks) {
+        s.Store();
+        CheckBreakpoints();
+        s.Load();
+    }
 
-    if (LastPC != lastHistoryPc_) {
-        PcHistory.Push(LastPC);
-        lastHistoryPc_ = LastPC;
+    if (s.LastPC != lastHistoryPc_) {
+        PcHistory.Push(s.LastPC);
+        lastHistoryPc_ = s.LastPC;
     }
 }
 
-void Machine::Pass() { OnePass(); }
+void Machine::Pass() {
+    LoopRegisters s(*this);
+    OnePass(s);
+    s.Store();
+}
 
 RunResult Machine::RunLoop() {
     if (inRunLoop_) return RunResult::Stopped;  // a nested Run is refused
     inRunLoop_ = true;
     lastHistoryPc_ = 0;
     pacedBefore_ = false;
+    LoopRegisters s(*this);
     do {
-        OnePass();
+        OnePass(s);
     } while (RunState == 1 && !EndRequested);
+    s.Store();
     inRunLoop_ = false;
     if (EndRequested) return RunResult::EndProgram;
     host.RunLoopStopped();
     host.MonitorRedraw();
     return RunResult::Stopped;
+}
+
+// The prefixed steps after the first; the T-states where the last one began.
+int32_t Machine::FinishPrefixed() {
+    int32_t stepStart = TStates;
+    while (PrefixState != Prefix::None && !EndRequested) {
+        stepStart = TStates;
+        OpcodeByte = ReadMemory(CpuState.PC);
+        DispatchPrefixed();
+    }
+    return stepStart;
 }
 
 // OpcodeByte holds the byte at PC; the CB forms take their opcode from further on.

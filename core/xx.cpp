@@ -3,6 +3,9 @@
 
 namespace lumidrax {
 
-void Machine::xx() { ExecuteUnprefixed(*this); }
+void Machine::xx() {
+    MachineRegisters s(*this);
+    ExecuteUnprefixed(s);
+}
 
 }  // namespace lumidrax

@@ -91,10 +91,14 @@ constexpr OpCostTable kUntakenCost = [] {
     return t;
 }();
 
-inline int Immediate8(Machine& m) { return m.ReadMemory(m.CpuState.PC + 1); }
-// Always inlined, like the memory reads it is made of.
-[[gnu::always_inline]] inline int Immediate16(Machine& m) {
-    return m.ReadMemory(m.CpuState.PC + 1) + 256 * m.ReadMemory(m.CpuState.PC + 2);
+// Always inlined, like the memory reads they are made of.
+template <class Registers>
+[[gnu::always_inline]] inline int Immediate8(Registers& s) {
+    return s.m.ReadMemory(s.PC + 1);
+}
+template <class Registers>
+[[gnu::always_inline]] inline int Immediate16(Registers& s) {
+    return s.m.ReadMemory(s.PC + 1) + 256 * s.m.ReadMemory(s.PC + 2);
 }
 
 // Condition field of JR/JP/CALL/RET cc: NZ, Z, NC, C, PO, PE, P, M.  Each
@@ -132,8 +136,29 @@ inline int Pop8(Machine& m) {
     return v;
 }
 
-template <int op>
-[[gnu::always_inline]] inline void Execute(Machine& m) {
+// PC may leave 0..FFFFh for a moment: the next fetch masks it.
+template <class Registers>
+[[gnu::always_inline]] inline void JumpRel(Registers& s, int d) {
+    s.PC = s.PC + 2 + static_cast<int8_t>(d);
+}
+
+template <class Registers>
+[[gnu::always_inline]] inline void CallTo(Registers& s, int target) {
+    const int ret = (s.PC + 3) & 0xFFFF;
+    stack::PushWord(s, ret >> 8, ret & 0xFF);
+    s.PC = target;
+}
+
+template <class Registers>
+[[gnu::always_inline]] inline void RstTo(Registers& s, int vector) {
+    const int ret = (s.PC + 1) & 0xFFFF;
+    stack::PushWord(s, ret >> 8, ret & 0xFF);
+    s.PC = vector;
+}
+
+template <int op, class Registers>
+[[gnu::always_inline]] inline void Execute(Registers& s) {
+    Machine& m = s.m;
     auto& c = m.CpuState;
     constexpr const OpCost& cost = kUnprefixedCost[op];
     constexpr const OpCost& untaken = kUntakenCost[op];
@@ -143,84 +168,84 @@ template <int op>
     if constexpr (op >= 0x40 && op < 0x80 && op != 0x76) {  // LD r,r'
         if constexpr (z == 6) {
             OperandRegister<y>(c) = m.ReadMemory(m.HL());
-            Charge(m, cost);
+            Charge(s, cost);
         } else if constexpr (y == 6) {
-            Charge(m, cost);
-            m.WriteMemory(m.HL(), OperandRegister<z>(c));
+            Charge(s, cost);
+            s.Write(m.HL(), OperandRegister<z>(c));
         } else {
             OperandRegister<y>(c) = OperandRegister<z>(c);
-            Charge(m, cost);
+            Charge(s, cost);
         }
     } else if constexpr (op >= 0x80 && op < 0xC0) {  // ALU A,r
         if constexpr (z == 6) {
             const int v = m.ReadMemory(m.HL());
-            Charge(m, cost);
+            Charge(s, cost);
             Alu<y>(m, v);
         } else {
-            Charge(m, cost);
+            Charge(s, cost);
             Alu<y>(m, OperandRegister<z>(c));
         }
     } else if constexpr ((op & 0xC7) == 0xC6) {  // ALU A,n
-        const int n = Immediate8(m);
-        Charge(m, cost);
+        const int n = Immediate8(s);
+        Charge(s, cost);
         Alu<y>(m, n);
     } else if constexpr ((op & 0xC7) == 0x04 && y != 6) {  // INC r
         OperandRegister<y>(c) = m.AluInc(OperandRegister<y>(c));
-        Charge(m, cost);
+        Charge(s, cost);
     } else if constexpr ((op & 0xC7) == 0x05 && y != 6) {  // DEC r
         OperandRegister<y>(c) = m.AluDec(OperandRegister<y>(c));
-        Charge(m, cost);
+        Charge(s, cost);
     } else if constexpr ((op & 0xC7) == 0x06 && y != 6) {  // LD r,n
-        OperandRegister<y>(c) = Immediate8(m);
-        Charge(m, cost);
+        OperandRegister<y>(c) = Immediate8(s);
+        Charge(s, cost);
     } else if constexpr ((op & 0xE7) == 0x20) {  // JR cc
-        if (!Condition<y & 3>(c)) return Charge(m, untaken);
-        Charge(m, cost);
-        m.JumpRel(Immediate8(m));
+        if (!Condition<y & 3>(c)) return Charge(s, untaken);
+        Charge(s, cost);
+        JumpRel(s, Immediate8(s));
     } else if constexpr ((op & 0xC7) == 0xC0) {  // RET cc
-        if (!Condition<y>(c)) return Charge(m, untaken);
-        Charge(m, cost);
-        m.PopPC();
+        if (!Condition<y>(c)) return Charge(s, untaken);
+        Charge(s, cost);
+        stack::PopPC(s);
     } else if constexpr ((op & 0xC7) == 0xC2) {  // JP cc
-        if (!Condition<y>(c)) return Charge(m, untaken);
-        c.PC = Immediate16(m);
-        Charge(m, cost);
+        if (!Condition<y>(c)) return Charge(s, untaken);
+        s.PC = Immediate16(s);
+        Charge(s, cost);
     } else if constexpr ((op & 0xC7) == 0xC4) {  // CALL cc
-        if (!Condition<y>(c)) return Charge(m, untaken);
-        Charge(m, cost);
-        m.CallTo(Immediate16(m));
+        if (!Condition<y>(c)) return Charge(s, untaken);
+        Charge(s, cost);
+        CallTo(s, Immediate16(s));
     } else if constexpr ((op & 0xC7) == 0xC7) {  // RST
-        Charge(m, cost);
-        m.RstTo(op & 0x38);
+        Charge(s, cost);
+        RstTo(s, op & 0x38);
     } else {
         switch (op) {
             case 0x00: break;
 
-            case 0x01: c.C = Immediate8(m); c.B = m.ReadMemory(c.PC + 2); break;
-            case 0x11: c.E = Immediate8(m); c.D = m.ReadMemory(c.PC + 2); break;
-            case 0x21: c.L = Immediate8(m); c.H = m.ReadMemory(c.PC + 2); break;
-            case 0x31: c.SP = Immediate16(m); break;
+            case 0x01: c.C = Immediate8(s); c.B = m.ReadMemory(s.PC + 2); break;
+            case 0x11: c.E = Immediate8(s); c.D = m.ReadMemory(s.PC + 2); break;
+            case 0x21: c.L = Immediate8(s); c.H = m.ReadMemory(s.PC + 2); break;
+            case 0x31: c.SP = Immediate16(s); break;
 
-            case 0x02: Charge(m, cost); return m.WriteMemory(m.BC(), c.A);
-            case 0x12: Charge(m, cost); return m.WriteMemory(m.DE(), c.A);
+            case 0x02: Charge(s, cost); return s.Write(m.BC(), c.A);
+            case 0x12: Charge(s, cost); return s.Write(m.DE(), c.A);
             case 0x0A: c.A = m.ReadMemory(m.BC()); break;
             case 0x1A: c.A = m.ReadMemory(m.DE()); break;
 
-            case 0x03: Charge(m, cost); return m.IncBC();
-            case 0x13: Charge(m, cost); return m.IncDE();
-            case 0x23: Charge(m, cost); return m.IncHL();
-            case 0x33: Charge(m, cost); return m.IncSP();
-            case 0x0B: Charge(m, cost); return m.DecBC();
-            case 0x1B: Charge(m, cost); return m.DecDE();
-            case 0x2B: Charge(m, cost); return m.DecHL();
-            case 0x3B: Charge(m, cost); return m.DecSP();
+            case 0x03: Charge(s, cost); return m.IncBC();
+            case 0x13: Charge(s, cost); return m.IncDE();
+            case 0x23: Charge(s, cost); return m.IncHL();
+            case 0x33: Charge(s, cost); return m.IncSP();
+            case 0x0B: Charge(s, cost); return m.DecBC();
+            case 0x1B: Charge(s, cost); return m.DecDE();
+            case 0x2B: Charge(s, cost); return m.DecHL();
+            case 0x3B: Charge(s, cost); return m.DecSP();
 
-            case 0x34: m.WriteMemory(m.HL(), m.AluInc(m.ReadMemory(m.HL()))); break;
-            case 0x35: m.WriteMemory(m.HL(), m.AluDec(m.ReadMemory(m.HL()))); break;
+            case 0x34: s.Write(m.HL(), m.AluInc(m.ReadMemory(m.HL()))); break;
+            case 0x35: s.Write(m.HL(), m.AluDec(m.ReadMemory(m.HL()))); break;
             case 0x36: {
-                const int n = Immediate8(m);
-                Charge(m, cost);
-                return m.WriteMemory(m.HL(), n);
+                const int n = Immediate8(s);
+                Charge(s, cost);
+                return s.Write(m.HL(), n);
             }
 
             case 0x07: RotateA(c, (c.A << 1) | (c.A >> 7), c.A >> 7); break;
@@ -241,38 +266,38 @@ template <int op>
                 std::swap(c.CF, c.CF1);
                 break;
 
-            case 0x09: Charge(m, cost); return m.AddHL(m.BC());
-            case 0x19: Charge(m, cost); return m.AddHL(m.DE());
-            case 0x29: Charge(m, cost); return m.AddHL(m.HL());
-            case 0x39: Charge(m, cost); return m.AddHL(c.SP);
+            case 0x09: Charge(s, cost); return m.AddHL(m.BC());
+            case 0x19: Charge(s, cost); return m.AddHL(m.DE());
+            case 0x29: Charge(s, cost); return m.AddHL(m.HL());
+            case 0x39: Charge(s, cost); return m.AddHL(c.SP);
 
             case 0x10:
                 c.B = (c.B - 1) & 0xFF;
-                if (c.B == 0) return Charge(m, untaken);
-                Charge(m, cost);
-                return m.JumpRel(Immediate8(m));
-            case 0x18: Charge(m, cost); return m.JumpRel(Immediate8(m));
+                if (c.B == 0) return Charge(s, untaken);
+                Charge(s, cost);
+                return JumpRel(s, Immediate8(s));
+            case 0x18: Charge(s, cost); return JumpRel(s, Immediate8(s));
 
             case 0x22: {
-                const int nn = Immediate16(m);
-                m.WriteMemory(nn, c.L);
-                m.WriteMemory(nn + 1, c.H);
+                const int nn = Immediate16(s);
+                s.Write(nn, c.L);
+                s.Write(nn + 1, c.H);
                 break;
             }
             case 0x2A: {
-                const int nn = Immediate16(m);
+                const int nn = Immediate16(s);
                 c.L = m.ReadMemory(nn);
                 c.H = m.ReadMemory(nn + 1);
                 break;
             }
             case 0x32: {
-                const int nn = Immediate16(m);
-                Charge(m, cost);
-                return m.WriteMemory(nn, c.A);
+                const int nn = Immediate16(s);
+                Charge(s, cost);
+                return s.Write(nn, c.A);
             }
-            case 0x3A: c.A = m.ReadMemory(Immediate16(m)); break;
+            case 0x3A: c.A = m.ReadMemory(Immediate16(s)); break;
 
-            case 0x27: Charge(m, cost); return m.Daa();
+            case 0x27: Charge(s, cost); return m.Daa();
             case 0x2F:
                 c.A ^= 0xFF;
                 c.HF = c.NF = 1;
@@ -300,22 +325,34 @@ template <int op>
                 c.DecomposeF(c.F);
                 c.A = Pop8(m);
                 break;
-            case 0xC9: Charge(m, cost); return m.PopPC();
+            case 0xC9: Charge(s, cost); return stack::PopPC(s);
 
-            case 0xC5: Charge(m, cost); return m.PushWord(c.B, c.C);
-            case 0xD5: Charge(m, cost); return m.PushWord(c.D, c.E);
-            case 0xE5: Charge(m, cost); return m.PushWord(c.H, c.L);
+            case 0xC5: Charge(s, cost); return stack::PushWord(s, c.B, c.C);
+            case 0xD5: Charge(s, cost); return stack::PushWord(s, c.D, c.E);
+            case 0xE5: Charge(s, cost); return stack::PushWord(s, c.H, c.L);
             case 0xF5:
                 c.F = c.ComposeF();
-                Charge(m, cost);
-                return m.PushWord(c.A, c.F);
+                Charge(s, cost);
+                return stack::PushWord(s, c.A, c.F);
 
-            case 0xC3: c.PC = Immediate16(m); break;
-            case 0xCD: Charge(m, cost); return m.CallTo(Immediate16(m));
+            case 0xC3: s.PC = Immediate16(s); break;
+            case 0xCD: Charge(s, cost); return CallTo(s, Immediate16(s));
 
             // The port must see the T-states before the instruction's own.
-            case 0xD3: m.WritePort(Immediate8(m), c.A); break;
-            case 0xDB: c.A = m.ReadPort(Immediate8(m)); break;
+            case 0xD3: {
+                const int port = Immediate8(s);
+                s.Store();
+                m.WritePort(port, c.A);
+                s.Load();
+                break;
+            }
+            case 0xDB: {
+                const int port = Immediate8(s);
+                s.Store();
+                c.A = m.ReadPort(port);
+                s.Load();
+                break;
+            }
 
             case 0xD9:
                 std::swap(c.B, c.B1);
@@ -328,13 +365,13 @@ template <int op>
             case 0xE3: {
                 const int low = m.ReadMemory(c.SP);
                 const int high = m.ReadMemory(c.SP + 1);
-                m.WriteMemory(c.SP, c.L);
-                m.WriteMemory(c.SP + 1, c.H);
+                s.Write(c.SP, c.L);
+                s.Write(c.SP + 1, c.H);
                 c.L = low;
                 c.H = high;
                 break;
             }
-            case 0xE9: c.PC = m.HL(); break;
+            case 0xE9: s.PC = m.HL(); break;
             case 0xEB:
                 std::swap(c.D, c.H);
                 std::swap(c.E, c.L);
@@ -349,17 +386,18 @@ template <int op>
             case 0xED: m.PrefixState = Prefix::ED; break;
             case 0xFD: m.PrefixState = Prefix::FD; break;
         }
-        Charge(m, cost);
+        Charge(s, cost);
     }
 }
 
 }  // namespace unprefixed
 
 // Runs the opcode in OpcodeByte.
-[[gnu::always_inline]] inline void ExecuteUnprefixed(Machine& m) {
-    switch (m.OpcodeByte) {
+template <class Registers>
+[[gnu::always_inline]] inline void ExecuteUnprefixed(Registers& s) {
+    switch (s.m.OpcodeByte) {
 #define LUMIDRAX_UNPREFIXED_CASE(op) \
-    case op: return unprefixed::Execute<op>(m);
+    case op: return unprefixed::Execute<op>(s);
         LUMIDRAX_EVERY_OPCODE(LUMIDRAX_UNPREFIXED_CASE)
 #undef LUMIDRAX_UNPREFIXED_CASE
     }
