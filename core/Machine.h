@@ -36,6 +36,7 @@ class FloppyCard;
 class SerialCard;
 class SaaCard;
 struct LoopRegisters;
+struct SlotMap;
 
 // Faults forced on memory, as faulty chips would (the error simulator).
 class MemoryFaults {
@@ -171,10 +172,13 @@ public:
         int a = address;
         WriteMemory(a, value);
     }
-    // WriteMemory in two halves, for a caller that keeps registers of its
-    // own: the inline common case (false for a slot that a further latch
-    // pages or that holds ROM) and the out-of-line rest.
-    bool WriteMappedSlot(int& address, int value);
+    // For a caller that keeps registers of its own: the slot map of the
+    // paging latch, a read through it, and a write in two halves, the inline
+    // common case (false for a slot that a further latch pages or that holds
+    // ROM) and the out-of-line rest.
+    const SlotMap& CurrentSlotMap() const;
+    uint8_t ReadMemory(int& address, const SlotMap& map);
+    bool WriteMappedSlot(int& address, int value, const SlotMap& map);
     void WritePagedSlot(int a, uint8_t value);
     bool LoadRoms();
     void ResetIoState();
@@ -483,6 +487,7 @@ private:
     void ServeRequests();
     void OnePass(LoopRegisters& s);
     void DispatchPrefixed();
+    int32_t ServeAndDispatch();
     int32_t FinishPrefixed();
     void SoundTimerExpired();
     void FrameEnd();
@@ -526,11 +531,11 @@ constexpr bool OwnRamSlot(int p2, int a) {
 // page (the video pages, the cartridge, the extension area) or a write goes
 // to ROM.  One load settles the common slots; the others are out of line.
 constexpr int32_t kPagedSlot = -1;
-struct SlotOffsets {
-    std::array<std::array<int32_t, 4>, 256> read{}, write{};
+struct SlotMap {
+    std::array<int32_t, 4> read{}, write{};
 };
-constexpr SlotOffsets kSlotOffsets = [] {
-    SlotOffsets t;
+constexpr std::array<SlotMap, 256> kSlotMaps = [] {
+    std::array<SlotMap, 256> t;
     for (int p2 = 0; p2 < 256; ++p2) {
         for (int slot = 0; slot < 4; ++slot) {
             int32_t read = kPagedSlot, write = kPagedSlot;
@@ -538,12 +543,14 @@ constexpr SlotOffsets kSlotOffsets = [] {
             else if (slot == 0 && (p2 & 0x18) == 0x00) read = 0x18000;            // system ROM
             else if (slot == 0 && (p2 & 0x18) == 0x18) read = write = 0xC000;     // U3
             else if (slot == 3 && (p2 & 0xC0) == 0x40) read = 0xC000;             // system ROM
-            t.read[p2][slot] = read;
-            t.write[p2][slot] = write;
+            t[p2].read[slot] = read;
+            t[p2].write[slot] = write;
         }
     }
     return t;
 }();
+
+inline const SlotMap& Machine::CurrentSlotMap() const { return kSlotMaps[IoPorts[0x02]]; }
 
 // Always inlined: an instruction reads and writes memory several times, and
 // a call in its middle makes it keep its registers across the call.
@@ -552,19 +559,23 @@ constexpr SlotOffsets kSlotOffsets = [] {
                          : MemoryImage[0x14000 + index];
 }
 
-[[gnu::always_inline]] inline uint8_t Machine::ReadMemory(int& address) {
+[[gnu::always_inline]] inline uint8_t Machine::ReadMemory(int& address, const SlotMap& map) {
     address &= 0xFFFF;
     const auto a = static_cast<uint32_t>(address);  // unsigned: no sign extensions in the index
-    const int32_t offset = kSlotOffsets.read[IoPorts[0x02]][a >> 14];
+    const int32_t offset = map.read[a >> 14];
     if (offset != kPagedSlot) [[likely]]
         return MemoryImage[a + static_cast<uint32_t>(offset)];
     return ReadPagedSlot(address);
 }
 
-[[gnu::always_inline]] inline bool Machine::WriteMappedSlot(int& address, int value) {
+[[gnu::always_inline]] inline uint8_t Machine::ReadMemory(int& address) {
+    return ReadMemory(address, CurrentSlotMap());
+}
+
+[[gnu::always_inline]] inline bool Machine::WriteMappedSlot(int& address, int value, const SlotMap& map) {
     address &= 0xFFFF;
     const auto a = static_cast<uint32_t>(address);
-    const int32_t offset = kSlotOffsets.write[IoPorts[0x02]][a >> 14];
+    const int32_t offset = map.write[a >> 14];
     if (offset == kPagedSlot) [[unlikely]]
         return false;
     MemoryImage[a + static_cast<uint32_t>(offset)] = static_cast<uint8_t>(value);
@@ -572,7 +583,7 @@ constexpr SlotOffsets kSlotOffsets = [] {
 }
 
 [[gnu::always_inline]] inline void Machine::WriteMemory(int& address, int value) {
-    if (!WriteMappedSlot(address, value)) WritePagedSlot(address, static_cast<uint8_t>(value));
+    if (!WriteMappedSlot(address, value, CurrentSlotMap())) WritePagedSlot(address, static_cast<uint8_t>(value));
 }
 
 [[gnu::always_inline]] inline void Machine::WriteCartridge(int index, int value) {

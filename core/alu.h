@@ -203,9 +203,9 @@ template <class Registers>
 template <class Registers>
 [[gnu::always_inline]] inline void PopPC(Registers& s) {
     auto& c = s.m.CpuState;
-    const int low = s.m.ReadMemory(c.SP);
+    const int low = s.Read(c.SP);
     s.m.IncSP();
-    const int high = s.m.ReadMemory(c.SP);
+    const int high = s.Read(c.SP);
     s.m.IncSP();
     s.PC = low + 256 * high;
 }

@@ -27,6 +27,8 @@ struct MachineRegisters {
 
     void Store() {}
     void Load() {}
+    [[gnu::always_inline]] uint8_t Read(int& address) { return m.ReadMemory(address); }
+    [[gnu::always_inline]] uint8_t Read(const int& address) { return m.ReadMemory(address); }
     [[gnu::always_inline]] void Write(int address, int value) { m.WriteMemory(address, value); }
 };
 
@@ -39,6 +41,16 @@ struct LoopRegisters {
     int R = 0;
     // What the pass itself keeps: the run loop's counters.
     int32_t InstCount = 0, LastPC = 0, SoundItCountdown = 0;
+    // Copies of what only out-of-line code changes: the slot map of the
+    // paging latch, and in one word (a register, not four) whether the loop
+    // goes on, whether the pass begins out of line (a request waits or a
+    // prefix is pending), whether it ends with rare work (an interrupt in
+    // the latch of port 0x59, or "Debug" on) and which.
+    const SlotMap* slots = nullptr;
+    static constexpr uint32_t kRunning = 1, kBeforeFetch = 2, kInterruptLine = 4, kDebug = 8,
+                              kAfterPass = kInterruptLine | kDebug;
+    uint32_t watch = 0;
+    bool Watching(uint32_t bits) const { return (watch & bits) != 0; }
 
     [[gnu::always_inline]] void Store() {
         m.CpuState.PC = PC;
@@ -55,10 +67,19 @@ struct LoopRegisters {
         InstCount = m.InstCount;
         LastPC = m.LastPC;
         SoundItCountdown = m.SoundItCountdown;
+        slots = &m.CurrentSlotMap();
+        watch = (m.RunState == 1 && !m.EndRequested ? kRunning : 0) |
+                (m.ResetRequest | m.NmiRequest | m.IntRequest | (m.PrefixState != Prefix::None) ? kBeforeFetch : 0) |
+                ((m.IoPorts[0x59] & 0x1F) != 0x1F ? kInterruptLine : 0) | (m.DebugChecks ? kDebug : 0);
     }
 
+    [[gnu::always_inline]] uint8_t Read(int& address) { return m.ReadMemory(address, *slots); }
+    [[gnu::always_inline]] uint8_t Read(const int& address) {
+        int a = address;
+        return Read(a);
+    }
     [[gnu::always_inline]] void Write(int address, int value) {
-        if (m.WriteMappedSlot(address, value)) [[likely]]
+        if (m.WriteMappedSlot(address, value, *slots)) [[likely]]
             return;
         Store();
         m.WritePagedSlot(address, static_cast<uint8_t>(value));

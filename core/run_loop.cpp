@@ -22,27 +22,23 @@ constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
     s.InstCount += 1;
     s.LastPC = s.PC;
 
-    if (ResetRequest | NmiRequest | IntRequest) {
-        s.Store();
-        ServeRequests();
-        s.Load();
-    }
-
-    // Fetch and dispatch by the prefix consumed so far, until the instruction completes.
     int32_t stepStart = s.TStates;
-    OpcodeByte = ReadMemory(s.PC);
-    if (PrefixState == Prefix::None) ExecuteUnprefixed(s);
-    else {
+    if (s.Watching(LoopRegisters::kBeforeFetch)) [[unlikely]] {
         s.Store();
-        DispatchPrefixed();
+        stepStart = ServeAndDispatch();
         s.Load();
+    } else {
+        OpcodeByte = s.Read(s.PC);
+        ExecuteUnprefixed(s);
+        // A prefix byte: the rest of its instruction.
+        if (PrefixState != Prefix::None) {
+            s.Store();
+            stepStart = FinishPrefixed();
+            s.Load();
+        }
     }
-    if (PrefixState != Prefix::None && !EndRequested) {
-        s.Store();
-        stepStart = FinishPrefixed();
-        s.Load();
-    }
-    if (EndRequested) return;
+    // The loop goes on unless something out of line stopped it.
+    if (!s.Watching(LoopRegisters::kRunning) && EndRequested) return;
 
     if (s.R > 255) s.R -= 256;
 
@@ -61,12 +57,16 @@ constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
         if (EndRequested) return;
     }
 
-    if ((IoPorts[0x59] & 0x1F) != 0x1F) IntRequest = true;
-
-    if (DebugChecks) {
-        s.Store();
-        CheckBreakpoints();
-        s.Load();
+    if (s.Watching(LoopRegisters::kAfterPass)) [[unlikely]] {
+        if (s.Watching(LoopRegisters::kInterruptLine)) {
+            IntRequest = true;
+            s.watch |= LoopRegisters::kBeforeFetch;
+        }
+        if (DebugChecks) {
+            s.Store();
+            CheckBreakpoints();
+            s.Load();
+        }
     }
 
     if (s.LastPC != lastHistoryPc_) {
@@ -87,9 +87,13 @@ RunResult Machine::RunLoop() {
     lastHistoryPc_ = 0;
     pacedBefore_ = false;
     LoopRegisters s(*this);
-    do {
-        OnePass(s);
-    } while (RunState == 1 && !EndRequested);
+    if (!s.Watching(LoopRegisters::kRunning)) {
+        // Entered stopped: one pass all the same, as a single step.
+        s.Store();
+        Pass();
+        s.Load();
+    }
+    while (s.Watching(LoopRegisters::kRunning)) OnePass(s);
     s.Store();
     inRunLoop_ = false;
     if (EndRequested) return RunResult::EndProgram;
@@ -98,7 +102,19 @@ RunResult Machine::RunLoop() {
     return RunResult::Stopped;
 }
 
-// The prefixed steps after the first; the T-states where the last one began.
+// A pass that begins with a waiting request or a pending prefix, out of
+// line: the request served, then the instruction to its end.  Returns the
+// T-states where its last step began.
+int32_t Machine::ServeAndDispatch() {
+    if (ResetRequest | NmiRequest | IntRequest) ServeRequests();
+    int32_t stepStart = TStates;
+    OpcodeByte = ReadMemory(CpuState.PC);
+    DispatchPrefixed();
+    if (PrefixState != Prefix::None && !EndRequested) stepStart = FinishPrefixed();
+    return stepStart;
+}
+
+// The prefixed steps of an instruction; the T-states where the last one began.
 int32_t Machine::FinishPrefixed() {
     int32_t stepStart = TStates;
     while (PrefixState != Prefix::None && !EndRequested) {
@@ -110,6 +126,7 @@ int32_t Machine::FinishPrefixed() {
 }
 
 // OpcodeByte holds the byte at PC; the CB forms take their opcode from further on.
+// With no prefix pending, the byte is an unprefixed opcode.
 void Machine::DispatchPrefixed() {
     switch (PrefixState) {
         case Prefix::None: xx(); return;

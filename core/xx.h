@@ -94,11 +94,11 @@ constexpr OpCostTable kUntakenCost = [] {
 // Always inlined, like the memory reads they are made of.
 template <class Registers>
 [[gnu::always_inline]] inline int Immediate8(Registers& s) {
-    return s.m.ReadMemory(s.PC + 1);
+    return s.Read(s.PC + 1);
 }
 template <class Registers>
 [[gnu::always_inline]] inline int Immediate16(Registers& s) {
-    return s.m.ReadMemory(s.PC + 1) + 256 * s.m.ReadMemory(s.PC + 2);
+    return s.Read(s.PC + 1) + 256 * s.Read(s.PC + 2);
 }
 
 // Condition field of JR/JP/CALL/RET cc: NZ, Z, NC, C, PO, PE, P, M.  Each
@@ -130,9 +130,10 @@ inline void RotateA(Z80State& c, int result, int carry) {
     c.NF = 0;
 }
 
-inline int Pop8(Machine& m) {
-    const int v = m.ReadMemory(m.CpuState.SP);
-    m.IncSP();
+template <class Registers>
+[[gnu::always_inline]] inline int Pop8(Registers& s) {
+    const int v = s.Read(s.m.CpuState.SP);
+    s.m.IncSP();
     return v;
 }
 
@@ -167,7 +168,7 @@ template <int op, class Registers>
 
     if constexpr (op >= 0x40 && op < 0x80 && op != 0x76) {  // LD r,r'
         if constexpr (z == 6) {
-            OperandRegister<y>(c) = m.ReadMemory(m.HL());
+            OperandRegister<y>(c) = s.Read(m.HL());
             Charge(s, cost);
         } else if constexpr (y == 6) {
             Charge(s, cost);
@@ -178,7 +179,7 @@ template <int op, class Registers>
         }
     } else if constexpr (op >= 0x80 && op < 0xC0) {  // ALU A,r
         if constexpr (z == 6) {
-            const int v = m.ReadMemory(m.HL());
+            const int v = s.Read(m.HL());
             Charge(s, cost);
             Alu<y>(m, v);
         } else {
@@ -221,15 +222,15 @@ template <int op, class Registers>
         switch (op) {
             case 0x00: break;
 
-            case 0x01: c.C = Immediate8(s); c.B = m.ReadMemory(s.PC + 2); break;
-            case 0x11: c.E = Immediate8(s); c.D = m.ReadMemory(s.PC + 2); break;
-            case 0x21: c.L = Immediate8(s); c.H = m.ReadMemory(s.PC + 2); break;
+            case 0x01: c.C = Immediate8(s); c.B = s.Read(s.PC + 2); break;
+            case 0x11: c.E = Immediate8(s); c.D = s.Read(s.PC + 2); break;
+            case 0x21: c.L = Immediate8(s); c.H = s.Read(s.PC + 2); break;
             case 0x31: c.SP = Immediate16(s); break;
 
             case 0x02: Charge(s, cost); return s.Write(m.BC(), c.A);
             case 0x12: Charge(s, cost); return s.Write(m.DE(), c.A);
-            case 0x0A: c.A = m.ReadMemory(m.BC()); break;
-            case 0x1A: c.A = m.ReadMemory(m.DE()); break;
+            case 0x0A: c.A = s.Read(m.BC()); break;
+            case 0x1A: c.A = s.Read(m.DE()); break;
 
             case 0x03: Charge(s, cost); return m.IncBC();
             case 0x13: Charge(s, cost); return m.IncDE();
@@ -240,8 +241,8 @@ template <int op, class Registers>
             case 0x2B: Charge(s, cost); return m.DecHL();
             case 0x3B: Charge(s, cost); return m.DecSP();
 
-            case 0x34: s.Write(m.HL(), m.AluInc(m.ReadMemory(m.HL()))); break;
-            case 0x35: s.Write(m.HL(), m.AluDec(m.ReadMemory(m.HL()))); break;
+            case 0x34: s.Write(m.HL(), m.AluInc(s.Read(m.HL()))); break;
+            case 0x35: s.Write(m.HL(), m.AluDec(s.Read(m.HL()))); break;
             case 0x36: {
                 const int n = Immediate8(s);
                 Charge(s, cost);
@@ -286,8 +287,8 @@ template <int op, class Registers>
             }
             case 0x2A: {
                 const int nn = Immediate16(s);
-                c.L = m.ReadMemory(nn);
-                c.H = m.ReadMemory(nn + 1);
+                c.L = s.Read(nn);
+                c.H = s.Read(nn + 1);
                 break;
             }
             case 0x32: {
@@ -295,7 +296,7 @@ template <int op, class Registers>
                 Charge(s, cost);
                 return s.Write(nn, c.A);
             }
-            case 0x3A: c.A = m.ReadMemory(Immediate16(s)); break;
+            case 0x3A: c.A = s.Read(Immediate16(s)); break;
 
             case 0x27: Charge(s, cost); return m.Daa();
             case 0x2F:
@@ -317,13 +318,13 @@ template <int op, class Registers>
                 m.Halted = true;
                 break;
 
-            case 0xC1: c.C = Pop8(m); c.B = Pop8(m); break;
-            case 0xD1: c.E = Pop8(m); c.D = Pop8(m); break;
-            case 0xE1: c.L = Pop8(m); c.H = Pop8(m); break;
+            case 0xC1: c.C = Pop8(s); c.B = Pop8(s); break;
+            case 0xD1: c.E = Pop8(s); c.D = Pop8(s); break;
+            case 0xE1: c.L = Pop8(s); c.H = Pop8(s); break;
             case 0xF1:
-                c.F = Pop8(m);
+                c.F = Pop8(s);
                 c.DecomposeF(c.F);
-                c.A = Pop8(m);
+                c.A = Pop8(s);
                 break;
             case 0xC9: Charge(s, cost); return stack::PopPC(s);
 
@@ -363,8 +364,8 @@ template <int op, class Registers>
                 std::swap(c.L, c.L1);
                 break;
             case 0xE3: {
-                const int low = m.ReadMemory(c.SP);
-                const int high = m.ReadMemory(c.SP + 1);
+                const int low = s.Read(c.SP);
+                const int high = s.Read(c.SP + 1);
                 s.Write(c.SP, c.L);
                 s.Write(c.SP + 1, c.H);
                 c.L = low;

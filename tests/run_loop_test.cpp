@@ -1,6 +1,9 @@
 // The run loop: frame ends, pacing, breakpoints, history, requests.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
 #include "tests/TestHost.h"
 
 namespace lumidrax {
@@ -179,6 +182,65 @@ TEST_F(RunLoop, NestedRunIsRefused) {
     EXPECT_EQ(m2.RunLoop(), RunResult::Stopped);
     EXPECT_EQ(host.nested, RunResult::Stopped);
     EXPECT_EQ(m2.InstCount, 1);
+}
+
+// The loop keeps PC, the paging map and its checks in registers: what the
+// window changes at a frame end must reach the very next pass.
+struct ScriptedHost : TestHost {
+    std::function<void(Machine&, int)> onEvents;
+    Machine* m = nullptr;
+    void DoEvents() override { onEvents(*m, ++eventRuns); }
+};
+
+struct ScriptedRun {
+    ScriptedHost host;
+    Machine m{host};
+    explicit ScriptedRun(std::function<void(Machine&, int)> onEvents) {
+        host.onEvents = std::move(onEvents);
+        host.m = &m;
+        m.StartUp(TestStart());
+        m.IntEnable = m.IntEnabled = false;
+        m.IoPorts[0x02] = 0xB0;  // RAM in all four slots
+        m.SpeedMode = Speed::Fast;
+        m.MemoryImage[0] = 0x18;  // 0000h: JR $
+        m.MemoryImage[1] = 0xFE;
+        m.TStates = 62490;
+        m.RunState = 1;
+    }
+};
+
+TEST_F(RunLoop, PcAndPagingSetAtAFrameEndTakeEffectAtTheNextFetch) {
+    ScriptedRun run([](Machine& m, int call) {
+        if (call == 1) {
+            m.CpuState.PC = 0x4000;
+            m.IoPorts[0x02] = 0xB4;  // slot 1: video page 0 instead of U1
+        } else {
+            m.RunState = 0;
+        }
+    });
+    for (int i = 0; i < 4; ++i) run.m.MemoryImage[0x4000 + i] = std::array{0x3E, 0xAA, 0x18, 0xFE}[i];
+    for (int i = 0; i < 4; ++i) run.m.MemoryImage[0x10000 + i] = std::array{0x3E, 0x55, 0x18, 0xFE}[i];
+    EXPECT_EQ(run.m.RunLoop(), RunResult::Stopped);
+    EXPECT_EQ(run.m.CpuState.A, 0x55);
+    EXPECT_EQ(run.m.CpuState.PC, 0x4002);
+}
+
+TEST_F(RunLoop, RequestsAndBreakpointsSetAtAFrameEndAreServedAtTheNextPass) {
+    ScriptedRun run([](Machine& m, int call) {
+        if (call == 1) {
+            m.NmiRequest = true;
+            m.DebugChecks = m.AddressBreakOn = true;
+            m.AddressBreak = 0x67;
+        } else {
+            m.RunState = 0;  // the breakpoint was missed
+        }
+    });
+    run.m.MemoryImage[0x66] = 0x00;  // NOP, then JR $
+    run.m.MemoryImage[0x67] = 0x18;
+    run.m.MemoryImage[0x68] = 0xFE;
+    EXPECT_EQ(run.m.RunLoop(), RunResult::Stopped);
+    EXPECT_EQ(run.m.CpuState.PC, 0x67);
+    EXPECT_EQ(run.host.eventRuns, 1);
 }
 
 }  // namespace
