@@ -8,7 +8,7 @@
 // prefixed groups, interrupt acceptance), where Store() and Load() have
 // nothing to do.  LoopRegisters is the run loop's own copy: Store() writes it
 // back before anything out of line may look at the machine, Load() reads it
-// again afterwards.  Reads of memory call out
+// again afterwards (Reload() between passes).  Reads of memory call out
 // of line without either (a paged slot read looks at no register).
 #pragma once
 
@@ -33,14 +33,17 @@ struct MachineRegisters {
 };
 
 struct LoopRegisters {
-    explicit LoopRegisters(Machine& machine) : m(machine) { Load(); }
+    explicit LoopRegisters(Machine& machine) : m(machine) { Reload(); }
 
     Machine& m;
     int PC = 0;
     int32_t TStates = 0;
     int R = 0;
-    // What the pass itself keeps: the run loop's counters.
-    int32_t InstCount = 0, LastPC = 0, SoundItCountdown = 0;
+    // What the pass itself keeps: the run loop's counters, and the sound
+    // generator's countdown as the T-state at which it runs out.  The
+    // countdown counts the instructions' own T-states, from stepStart on:
+    // the machine's SoundItCountdown is soundAt - stepStart.
+    int32_t InstCount = 0, LastPC = 0, stepStart = 0, soundAt = 0;
     // Copies of what only out-of-line code changes: the slot map of the
     // paging latch, and in one word (a register, not four) whether the loop
     // goes on, whether the pass begins out of line (a request waits or a
@@ -58,7 +61,7 @@ struct LoopRegisters {
         m.CpuState.R = R;
         m.InstCount = InstCount;
         m.LastPC = LastPC;
-        m.SoundItCountdown = SoundItCountdown;
+        m.SoundItCountdown = soundAt - stepStart;
     }
     [[gnu::always_inline]] void Load() {
         PC = m.CpuState.PC;
@@ -66,11 +69,16 @@ struct LoopRegisters {
         R = m.CpuState.R;
         InstCount = m.InstCount;
         LastPC = m.LastPC;
-        SoundItCountdown = m.SoundItCountdown;
+        soundAt = m.SoundItCountdown + stepStart;
         slots = &m.CurrentSlotMap();
         watch = (m.RunState == 1 && !m.EndRequested ? kRunning : 0) |
                 (m.ResetRequest | m.NmiRequest | m.IntRequest | (m.PrefixState != Prefix::None) ? kBeforeFetch : 0) |
                 ((m.IoPorts[0x59] & 0x1F) != 0x1F ? kInterruptLine : 0) | (m.DebugChecks ? kDebug : 0);
+    }
+    // Between passes: what the countdown counts starts at the machine's T-states.
+    [[gnu::always_inline]] void Reload() {
+        stepStart = m.TStates;
+        Load();
     }
 
     [[gnu::always_inline]] uint8_t Read(int& address) { return m.ReadMemory(address, *slots); }

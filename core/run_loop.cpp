@@ -22,18 +22,18 @@ constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
     s.InstCount += 1;
     s.LastPC = s.PC;
 
-    int32_t stepStart = s.TStates;
+    // The sound generator's countdown counts from where the instruction's
+    // last step begins: interrupt acceptance and the prefix bytes before it
+    // are not counted.
     if (s.Watching(LoopRegisters::kBeforeFetch)) [[unlikely]] {
         s.Store();
-        stepStart = ServeAndDispatch();
+        s.stepStart = ServeAndDispatch();
         s.Load();
     } else {
         OpcodeByte = s.Read(s.PC);
-        ExecuteUnprefixed(s);
-        // A prefix byte: the rest of its instruction.
-        if (PrefixState != Prefix::None) {
+        if (ExecuteUnprefixed(s)) {  // a prefix byte: the rest of its instruction
             s.Store();
-            stepStart = FinishPrefixed();
+            s.stepStart = FinishPrefixed();
             s.Load();
         }
     }
@@ -42,18 +42,17 @@ constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
 
     if (s.R > 255) s.R -= 256;
 
-    // The sound generator's interrupt counts the instruction's own T-states only.
-    s.SoundItCountdown -= s.TStates - stepStart;
-    if (s.SoundItCountdown < 1) {
+    s.stepStart = s.TStates;  // the countdown has counted the instruction
+    if (s.TStates >= s.soundAt) {
         s.Store();
         SoundTimerExpired();
-        s.Load();
+        s.Reload();
     }
 
     if (s.TStates > kFrameTStates) {
         s.Store();
         FrameEnd();
-        s.Load();
+        s.Reload();
         if (EndRequested) return;
     }
 
@@ -65,7 +64,7 @@ constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
         if (DebugChecks) {
             s.Store();
             CheckBreakpoints();
-            s.Load();
+            s.Reload();
         }
     }
 
@@ -91,7 +90,7 @@ RunResult Machine::RunLoop() {
         // Entered stopped: one pass all the same, as a single step.
         s.Store();
         Pass();
-        s.Load();
+        s.Reload();
     }
     while (s.Watching(LoopRegisters::kRunning)) OnePass(s);
     s.Store();

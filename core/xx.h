@@ -393,15 +393,20 @@ template <int op, class Registers>
 
 }  // namespace unprefixed
 
-// Runs the opcode in OpcodeByte.
+// Runs the opcode in OpcodeByte; true when it was a prefix byte, whose
+// instruction goes on.  The answer is a constant in every case, so a caller
+// that inlines this tests nothing after the other opcodes.
 template <class Registers>
-[[gnu::always_inline]] inline void ExecuteUnprefixed(Registers& s) {
+[[gnu::always_inline]] inline bool ExecuteUnprefixed(Registers& s) {
     switch (s.m.OpcodeByte) {
 #define LUMIDRAX_UNPREFIXED_CASE(op) \
-    case op: return unprefixed::Execute<op>(s);
+    case op:                         \
+        unprefixed::Execute<op>(s);  \
+        return op == 0xCB || op == 0xDD || op == 0xED || op == 0xFD;
         LUMIDRAX_EVERY_OPCODE(LUMIDRAX_UNPREFIXED_CASE)
 #undef LUMIDRAX_UNPREFIXED_CASE
     }
+    return false;
 }
 
 }  // namespace lumidrax

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "tests/TestHost.h"
 
@@ -152,6 +153,22 @@ TEST_F(RunLoop, SoundTimerReloadsAndRaisesTheInterrupt) {
     r.Step();
     EXPECT_EQ(m.SoundItCountdown, 16);
     EXPECT_EQ(m.IoPorts[0x59] & 0x10, 0);
+}
+
+TEST_F(RunLoop, SoundTimerRestartedByAnInstructionCountsThatInstruction) {
+    // Reading port 5Bh restarts the countdown in the middle of the instruction.
+    for (const auto& program : {std::vector<int>{0xDB, 0x5B}, std::vector<int>{0xED, 0x78}}) {
+        SCOPED_TRACE(program[0]);
+        for (size_t i = 0; i < program.size(); ++i) m.MemoryImage[i] = static_cast<uint8_t>(program[i]);
+        c.PC = 0;
+        c.C = 0x5B;
+        m.IoPorts[0x04] = 0x00;
+        m.IoPorts[0x05] = 0x0E;  // pitch 0xE00: 16 x 512 T-states
+        m.SoundItCountdown = 3;
+        const int32_t before = m.TStates;
+        r.Step();
+        EXPECT_EQ(m.SoundItCountdown, 16 * 512 - (m.TStates - before));
+    }
 }
 
 TEST_F(RunLoop, FrameInterruptFollowsIntEnable) {
