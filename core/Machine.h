@@ -489,6 +489,7 @@ private:
     void DispatchPrefixed();
     int32_t ServeAndDispatch();
     int32_t FinishPrefixed();
+    void FinishPrefixed(LoopRegisters& s);
     void SoundTimerExpired();
     void FrameEnd();
     void CheckBreakpoints();

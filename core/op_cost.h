@@ -40,10 +40,10 @@ template <class Registers>
 }
 
 // Ends a prefixed instruction: its charge, its PC step, no prefix pending.
-inline void Complete(Machine& m, const OpCost& cost) {
-    MachineRegisters s(m);
+template <class Registers>
+[[gnu::always_inline]] inline void Complete(Registers& s, const OpCost& cost) {
     Charge(s, cost);
-    m.PrefixState = Prefix::None;
+    s.m.PrefixState = Prefix::None;
 }
 
 // The register of a 3-bit operand field other than 6, (HL), as a constant.

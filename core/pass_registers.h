@@ -1,12 +1,12 @@
 // The three registers that every instruction changes: PC, the T-state count
-// and R.  The unprefixed group, the stack helpers and the charge are written
-// over a holder of them, so that the run loop can keep them in the host's
-// registers from one pass to the next instead of storing and reloading them
-// in the Machine around every instruction.
+// and R.  The instruction groups, the stack helpers and the charge are
+// written over a holder of them, so that the run loop can keep them in the
+// host's registers from one pass to the next instead of storing and
+// reloading them in the Machine around every instruction.
 //
-// MachineRegisters holds them in the Machine itself (single steps, the
-// prefixed groups, interrupt acceptance), where Store() and Load() have
-// nothing to do.  LoopRegisters is the run loop's own copy: Store() writes it
+// MachineRegisters holds them in the Machine itself (the groups' out-of-line
+// entry points Machine::xx, xxCB ..., interrupt acceptance), where Store()
+// and Load() have nothing to do.  LoopRegisters is the run loop's own copy: Store() writes it
 // back before anything out of line may look at the machine, Load() reads it
 // again afterwards (Reload() between passes).  Reads of memory call out
 // of line without either (a paged slot read looks at no register).
@@ -34,16 +34,27 @@ struct MachineRegisters {
 
 struct LoopRegisters {
     explicit LoopRegisters(Machine& machine) : m(machine) { Reload(); }
+    // A copy and its return (of the same machine's loop), for out-of-line code.
+    LoopRegisters(const LoopRegisters&) = default;
+    LoopRegisters& operator=(const LoopRegisters& o) {
+        PC = o.PC;
+        TStates = o.TStates;
+        R = o.R;
+        stepStart = o.stepStart;
+        soundAt = o.soundAt;
+        slots = o.slots;
+        watch = o.watch;
+        return *this;
+    }
 
     Machine& m;
     int PC = 0;
     int32_t TStates = 0;
     int R = 0;
-    // What the pass itself keeps: the run loop's counters, and the sound
-    // generator's countdown as the T-state at which it runs out.  The
+    // The sound generator's countdown as the T-state at which it runs out.  The
     // countdown counts the instructions' own T-states, from stepStart on:
     // the machine's SoundItCountdown is soundAt - stepStart.
-    int32_t InstCount = 0, LastPC = 0, stepStart = 0, soundAt = 0;
+    int32_t stepStart = 0, soundAt = 0;
     // Copies of what only out-of-line code changes: the slot map of the
     // paging latch, and in one word (a register, not four) whether the loop
     // goes on, whether the pass begins out of line (a request waits or a
@@ -59,21 +70,22 @@ struct LoopRegisters {
         m.CpuState.PC = PC;
         m.TStates = TStates;
         m.CpuState.R = R;
-        m.InstCount = InstCount;
-        m.LastPC = LastPC;
         m.SoundItCountdown = soundAt - stepStart;
     }
     [[gnu::always_inline]] void Load() {
         PC = m.CpuState.PC;
         TStates = m.TStates;
         R = m.CpuState.R;
-        InstCount = m.InstCount;
-        LastPC = m.LastPC;
         soundAt = m.SoundItCountdown + stepStart;
         slots = &m.CurrentSlotMap();
         watch = (m.RunState == 1 && !m.EndRequested ? kRunning : 0) |
                 (m.ResetRequest | m.NmiRequest | m.IntRequest | (m.PrefixState != Prefix::None) ? kBeforeFetch : 0) |
                 ((m.IoPorts[0x59] & 0x1F) != 0x1F ? kInterruptLine : 0) | (m.DebugChecks ? kDebug : 0);
+    }
+    // A further step of the instruction: the T-states before it are not counted.
+    [[gnu::always_inline]] void StartStep() {
+        soundAt += TStates - stepStart;
+        stepStart = TStates;
     }
     // Between passes: what the countdown counts starts at the machine's T-states.
     [[gnu::always_inline]] void Reload() {

@@ -8,6 +8,10 @@
 // pass is the hot path: everything rare (prefixed groups, frame end,
 // breakpoints) lives out of line.
 #include "core/xx.h"
+#include "core/xxCB.h"
+#include "core/xxDD.h"
+#include "core/xxDDCB.h"
+#include "core/xxED.h"
 
 namespace lumidrax {
 
@@ -15,12 +19,13 @@ namespace {
 constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
 }  // namespace
 
-// Inlined into RunLoop, so that the loop keeps PC, the T-states, R and its
-// counters in the host's registers between passes (core/pass_registers.h);
-// everything out of line gets them stored first and read back after.
+// Inlined into RunLoop, so that the loop keeps PC, the T-states, R, the sound
+// countdown and its checks in the host's registers between passes
+// (core/pass_registers.h); everything out of line gets them stored first and
+// read back after.
 [[gnu::always_inline]] inline void Machine::OnePass(LoopRegisters& s) {
-    s.InstCount += 1;
-    s.LastPC = s.PC;
+    InstCount += 1;
+    LastPC = s.PC;
 
     // The sound generator's countdown counts from where the instruction's
     // last step begins: interrupt acceptance and the prefix bytes before it
@@ -31,10 +36,24 @@ constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
         s.Load();
     } else {
         OpcodeByte = s.Read(s.PC);
-        if (ExecuteUnprefixed(s)) {  // a prefix byte: the rest of its instruction
-            s.Store();
-            s.stepStart = FinishPrefixed();
-            s.Load();
+        const Prefix opened = ExecuteUnprefixed(s);
+        // The byte after the prefix runs here; what that step leaves pending
+        // (DD CB, FD CB) out of line with a copy of the registers, so that
+        // s stays in the host's registers.
+        if (opened != Prefix::None) {
+            s.StartStep();
+            OpcodeByte = s.Read(s.PC);
+            switch (opened) {
+                case Prefix::CB: ExecuteCb(s); break;
+                case Prefix::ED: ExecuteEd(s); break;
+                case Prefix::DD: ExecuteIndex<IndexRegister::IX>(s); break;
+                default: ExecuteIndex<IndexRegister::IY>(s); break;
+            }
+        }
+        if (opened != Prefix::None && PrefixState != Prefix::None) {
+            LoopRegisters copy = s;
+            FinishPrefixed(copy);
+            s = copy;
         }
     }
     // The loop goes on unless something out of line stopped it.
@@ -68,9 +87,9 @@ constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
         }
     }
 
-    if (s.LastPC != lastHistoryPc_) {
-        PcHistory.Push(s.LastPC);
-        lastHistoryPc_ = s.LastPC;
+    if (LastPC != lastHistoryPc_) {
+        PcHistory.Push(LastPC);
+        lastHistoryPc_ = LastPC;
     }
 }
 
@@ -111,6 +130,34 @@ int32_t Machine::ServeAndDispatch() {
     DispatchPrefixed();
     if (PrefixState != Prefix::None && !EndRequested) stepStart = FinishPrefixed();
     return stepStart;
+}
+
+// The prefixed steps of an instruction in the run loop, on a copy of its registers.
+[[gnu::noinline]] void Machine::FinishPrefixed(LoopRegisters& s) {
+    while (PrefixState != Prefix::None && !EndRequested) {
+        s.StartStep();
+        OpcodeByte = s.Read(s.PC);
+        switch (PrefixState) {
+            case Prefix::None: break;
+            case Prefix::CB: ExecuteCb(s); break;
+            case Prefix::ED: ExecuteEd(s); break;
+            case Prefix::DD: ExecuteIndex<IndexRegister::IX>(s); break;
+            case Prefix::FD: ExecuteIndex<IndexRegister::IY>(s); break;
+            case Prefix::FDCB:
+                OpcodeByte = s.Read(s.PC + 2);
+                ExecuteIndexBits<IndexRegister::IY>(s);
+                break;
+            case Prefix::DDCB:
+                OpcodeByte = s.Read(s.PC + 1);
+                ExecuteIndexBits<IndexRegister::IX>(s);
+                break;
+            default:
+                s.Store();
+                DispatchPrefixed();  // its message
+                s.Load();
+                break;
+        }
+    }
 }
 
 // The prefixed steps of an instruction; the T-states where the last one began.

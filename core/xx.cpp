@@ -1,4 +1,4 @@
-// The unprefixed group for a single step; the run loop inlines the same switch.
+// The unprefixed group for the out-of-line callers; the run loop inlines the same switch.
 #include "core/xx.h"
 
 namespace lumidrax {

@@ -4,7 +4,7 @@
 // the opcode, so the switch is a single jump table and each case is compiled
 // with its register, operation, condition and cost as constants.  The group
 // is inline so that the run loop runs it without a call (Machine::xx is the
-// same switch for single steps).
+// same switch for the out-of-line callers).
 //
 // T-states and R amounts are this machine's own, which differ from the Z80
 // manual in places (AND n takes 2, SBC A,n 4, DAA 7, RET cc adds 2 to R ...).
@@ -393,20 +393,33 @@ template <int op, class Registers>
 
 }  // namespace unprefixed
 
-// Runs the opcode in OpcodeByte; true when it was a prefix byte, whose
+namespace unprefixed {
+// The prefix that an opcode opens: None but for the four prefix bytes.
+constexpr Prefix Opens(int op) {
+    switch (op) {
+        case 0xCB: return Prefix::CB;
+        case 0xDD: return Prefix::DD;
+        case 0xED: return Prefix::ED;
+        case 0xFD: return Prefix::FD;
+        default: return Prefix::None;
+    }
+}
+}  // namespace unprefixed
+
+// Runs the opcode in OpcodeByte; returns the prefix it opened, whose
 // instruction goes on.  The answer is a constant in every case, so a caller
 // that inlines this tests nothing after the other opcodes.
 template <class Registers>
-[[gnu::always_inline]] inline bool ExecuteUnprefixed(Registers& s) {
+[[gnu::always_inline]] inline Prefix ExecuteUnprefixed(Registers& s) {
     switch (s.m.OpcodeByte) {
 #define LUMIDRAX_UNPREFIXED_CASE(op) \
     case op:                         \
         unprefixed::Execute<op>(s);  \
-        return op == 0xCB || op == 0xDD || op == 0xED || op == 0xFD;
+        return unprefixed::Opens(op);
         LUMIDRAX_EVERY_OPCODE(LUMIDRAX_UNPREFIXED_CASE)
 #undef LUMIDRAX_UNPREFIXED_CASE
     }
-    return false;
+    return Prefix::None;
 }
 
 }  // namespace lumidrax

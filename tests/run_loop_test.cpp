@@ -242,6 +242,23 @@ TEST_F(RunLoop, PcAndPagingSetAtAFrameEndTakeEffectAtTheNextFetch) {
     EXPECT_EQ(run.m.CpuState.PC, 0x4002);
 }
 
+TEST_F(RunLoop, PagingWrittenByOutiTakesEffectAtTheNextFetch) {
+    // OUTI writes the latch of port 02h directly, without the port's own action.
+    ScriptedRun run([](Machine& m, int) { m.RunState = 0; });
+    const int program[] = {0x21, 0x10, 0x00,  // LD HL,0010h
+                           0x0E, 0x02,        // LD C,02h
+                           0xED, 0xA3,        // OUTI: port 02h = A0h, the system ROM in slot 0
+                           0x3E, 0xAA};       // LD A,AAh in RAM
+    for (size_t i = 0; i < std::size(program); ++i) run.m.MemoryImage[i] = static_cast<uint8_t>(program[i]);
+    run.m.MemoryImage[0x10] = 0xA0;
+    run.m.MemoryImage[0x18007] = 0x3E;  // LD A,55h in the ROM
+    run.m.MemoryImage[0x18008] = 0x55;
+    run.m.TStates = kFrameTStates - 39;  // the frame ends after the LD A
+    EXPECT_EQ(run.m.RunLoop(), RunResult::Stopped);
+    EXPECT_EQ(run.m.CpuState.A, 0x55);
+    EXPECT_EQ(run.m.CpuState.PC, 9);
+}
+
 TEST_F(RunLoop, RequestsAndBreakpointsSetAtAFrameEndAreServedAtTheNextPass) {
     ScriptedRun run([](Machine& m, int call) {
         if (call == 1) {
