@@ -30,11 +30,19 @@ constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
     // The sound generator's countdown counts from where the instruction's
     // last step begins: interrupt acceptance and the prefix bytes before it
     // are not counted.
+    bool fetchHere = true;
     if (s.Watching(LoopRegisters::kBeforeFetch)) [[unlikely]] {
         s.Store();
-        s.stepStart = ServeAndDispatch();
-        s.Load();
-    } else {
+        if (PrefixState == Prefix::None) {
+            ServeRequests();
+            s.Reload();
+        } else {
+            s.stepStart = ServeAndDispatch();
+            s.Load();
+            fetchHere = false;
+        }
+    }
+    if (fetchHere) {
         OpcodeByte = s.Read(s.PC);
         const Prefix opened = ExecuteUnprefixed(s);
         // The byte after the prefix runs here; what that step leaves pending
@@ -120,9 +128,9 @@ RunResult Machine::RunLoop() {
     return RunResult::Stopped;
 }
 
-// A pass that begins with a waiting request or a pending prefix, out of
-// line: the request served, then the instruction to its end.  Returns the
-// T-states where its last step began.
+// A pass that begins with a pending prefix, out of line: a waiting request
+// served, then the instruction to its end.  Returns the T-states where its
+// last step began.
 int32_t Machine::ServeAndDispatch() {
     if (ResetRequest | NmiRequest | IntRequest) ServeRequests();
     int32_t stepStart = TStates;
