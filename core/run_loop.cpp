@@ -45,9 +45,10 @@ constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
     if (fetchHere) {
         OpcodeByte = s.Read(s.PC);
         const Prefix opened = ExecuteUnprefixed(s);
-        // The byte after the prefix runs here; what that step leaves pending
-        // (DD CB, FD CB) out of line with a copy of the registers, so that
-        // s stays in the host's registers.
+        // The steps after the prefix run here, DD CB and FD CB included; what
+        // a step leaves pending otherwise (the Z80 monitor's answer) out of
+        // line with a copy of the registers, so that s stays in the host's
+        // registers.
         if (opened != Prefix::None) {
             s.StartStep();
             OpcodeByte = s.Read(s.PC);
@@ -56,6 +57,15 @@ constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
                 case Prefix::ED: ExecuteEd(s); break;
                 case Prefix::DD: ExecuteIndex<IndexRegister::IX>(s); break;
                 default: ExecuteIndex<IndexRegister::IY>(s); break;
+            }
+            // The opcode of DD CB d op lies one byte on, of FD CB d op two.
+            if (PrefixState == Prefix::DDCB || PrefixState == Prefix::FDCB) {
+                s.StartStep();
+                s.PC &= 0xFFFF;  // as every step's fetch leaves it
+                const bool ix = PrefixState == Prefix::DDCB;
+                OpcodeByte = s.Read(s.PC + (ix ? 1 : 2));
+                if (ix) ExecuteIndexBits<IndexRegister::IX>(s);
+                else ExecuteIndexBits<IndexRegister::IY>(s);
             }
         }
         if (opened != Prefix::None && PrefixState != Prefix::None) {

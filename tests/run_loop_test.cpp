@@ -43,6 +43,15 @@ TEST_F(RunLoop, StepRunsOneInstructionWithAllItsPrefixes) {
     EXPECT_EQ(r.host.redraws, 1);
 }
 
+TEST_F(RunLoop, AnIndexBitInstructionAcrossFFFFhEndsOnA16BitPc) {
+    // DD at FFFEh, CB at FFFFh, d and op at 0000h: BIT 0,(IX+0), four bytes.
+    r.Load(0xFFFE, {0xDD, 0xCB});
+    r.Load(0x0000, {0x00, 0x46});
+    c.PC = 0xFFFE;
+    r.Step();
+    EXPECT_EQ(c.PC, 0x0002);
+}
+
 TEST_F(RunLoop, RefreshRegisterWrapsAtTheEndOfThePass) {
     c.R = 0xFF;
     r.Load(0, {0x00});
