@@ -1,9 +1,11 @@
-// The processor benchmark: one CPU-heavy workload (bench/z80/workload.asm)
-// on our core and on libz80ex in the same process, then the whole machine.
+// The processor benchmark: two CPU-heavy workloads on our core and on
+// libz80ex in the same process, then the whole machine.  bench/z80/workload.asm
+// is a round of six kernels; index_workload.asm runs only the three that live
+// on prefixed instructions (IX and IY, the CB bit operations, LDIR).
 //
 //   build-rel/bench/cpu_bench [frames per run, default 4000]
 //
-// 1. Our core through RunLoop, the real run loop at "Fast" (requests, the
+// 1. Each workload on our core through RunLoop, the real run loop at "Fast" (requests, the
 //    sound countdown, the interrupt line, the PC history, a frame end every
 //    62,500 T-states), with both interrupt sources switched off as libz80ex
 //    has none.  libz80ex then runs exactly as many complete instructions: a
@@ -23,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/Machine.h"
@@ -145,6 +149,30 @@ void PrintCore(const char* who, const std::vector<Measure>& runs) {
                 *std::min_element(ips.begin(), ips.end()), *std::max_element(ips.begin(), ips.end()), Median(tps));
 }
 
+// Seven alternating pairs on one workload; false when the cores' paths differ.
+bool CompareCores(const char* name, const std::vector<uint8_t>& program, int64_t frames) {
+    std::vector<Measure> ours, theirs;
+    std::vector<double> ratios;
+    bool samePath = true;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        ours.push_back(RunOurs(program, frames));
+        theirs.push_back(RunZ80ex(program, ours.back().instructions));
+        const Measure &a = ours.back(), &b = theirs.back();
+        ratios.push_back(a.InstructionsPerSecond() / b.InstructionsPerSecond());
+        samePath = samePath && a.pc == b.pc && a.checksum == b.checksum;
+    }
+    std::printf("workload bench/z80/%s.asm, %lld frames = %lld complete instructions per core, %d pairs\n", name,
+                static_cast<long long>(frames), static_cast<long long>(ours[0].instructions), kPairs);
+    PrintCore("LUMIDRAX core (RunLoop)", ours);
+    PrintCore("libz80ex", theirs);
+    std::printf("ratio LUMIDRAX / libz80ex  median %.2f, range %.2f-%.2f (instructions per second)\n",
+                Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("end state: PC %04X / %04X, memory %08X / %08X: %s\n", ours[0].pc, theirs[0].pc, ours[0].checksum,
+                theirs[0].checksum, samePath ? "same path" : "PATHS DIFFER");
+    return samePath;
+}
+
 }  // namespace
 }  // namespace lumidrax
 
@@ -155,34 +183,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: cpu_bench [frames per run]\n");
         return 2;
     }
-    const auto program = ReadFileBytes(LUMIDRAX_BENCH_WORKLOAD, 0x10000);
-    if (!program) {
-        std::fprintf(stderr, "cpu_bench: cannot read %s\n", LUMIDRAX_BENCH_WORKLOAD);
-        return 1;
-    }
-
-    std::vector<Measure> ours, theirs;
-    std::vector<double> ratios;
     bool samePath = true;
-    for (int pair = 0; pair < kPairs; ++pair) {
-        ours.push_back(RunOurs(*program, frames));
-        theirs.push_back(RunZ80ex(*program, ours.back().instructions));
-        const Measure &a = ours.back(), &b = theirs.back();
-        ratios.push_back(a.InstructionsPerSecond() / b.InstructionsPerSecond());
-        samePath = samePath && a.pc == b.pc && a.checksum == b.checksum;
+    std::optional<std::vector<uint8_t>> first;
+    for (const char* name : {"workload", "index_workload"}) {
+        const std::string file = std::string(LUMIDRAX_BENCH_WORKLOADS) + "/" + name + ".bin";
+        auto program = ReadFileBytes(file, 0x10000);
+        if (!program) {
+            std::fprintf(stderr, "cpu_bench: cannot read %s\n", file.c_str());
+            return 1;
+        }
+        samePath = CompareCores(name, *program, frames) && samePath;
+        if (!first) first = std::move(program);
     }
-    std::printf("workload bench/z80/workload.asm, %lld frames = %lld complete instructions per core, %d pairs\n",
-                static_cast<long long>(frames), static_cast<long long>(ours[0].instructions), kPairs);
-    PrintCore("LUMIDRAX core (RunLoop)", ours);
-    PrintCore("libz80ex", theirs);
-    std::printf("ratio LUMIDRAX / libz80ex  median %.2f, range %.2f-%.2f (instructions per second)\n",
-                Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()));
-    std::printf("end state: PC %04X / %04X, memory %08X / %08X: %s\n", ours[0].pc, theirs[0].pc, ours[0].checksum,
-                theirs[0].checksum, samePath ? "same path" : "PATHS DIFFER");
 
     BenchHost host;
-    auto m = WorkloadMachine(host, *program);
+    auto m = WorkloadMachine(host, *first);
     host.stopAfter = kWholeMachineFrames;
     m->RunState = 1;
     const auto start = std::chrono::steady_clock::now();
@@ -190,7 +205,7 @@ int main(int argc, char** argv) {
     const double seconds = Since(start);
     const double hz = (m->ClockCycles + m->TStates) / seconds;
     std::printf(
-        "whole machine (RunLoop, Fast, 50 Hz interrupt): %d frames in %.3f s, %.1f emulated MHz, "
+        "whole machine (RunLoop, Fast, 50 Hz interrupt, workload): %d frames in %.3f s, %.1f emulated MHz, "
         "%.1f x real time, %d interrupts\n",
         kWholeMachineFrames, seconds, hz / 1e6, hz / kZ80Hz, static_cast<int>(m->InterruptCount));
     return samePath ? 0 : 1;
