@@ -531,15 +531,16 @@ constexpr bool OwnRamSlot(int p2, int a) {
 // MemoryImage[a + offset], or kPagedSlot where a further latch chooses the
 // page (the video pages, the cartridge, the extension area) or a write goes
 // to ROM.  One load settles the common slots; the others are out of line.
-constexpr int32_t kPagedSlot = -1;
+// 64-bit, so that an index needs no widening.
+constexpr int64_t kPagedSlot = -1;
 struct SlotMap {
-    std::array<int32_t, 4> read{}, write{};
+    std::array<int64_t, 4> read{}, write{};
 };
 constexpr std::array<SlotMap, 256> kSlotMaps = [] {
     std::array<SlotMap, 256> t;
     for (int p2 = 0; p2 < 256; ++p2) {
         for (int slot = 0; slot < 4; ++slot) {
-            int32_t read = kPagedSlot, write = kPagedSlot;
+            int64_t read = kPagedSlot, write = kPagedSlot;
             if (OwnRamSlot(p2, slot << 14)) read = write = 0;
             else if (slot == 0 && (p2 & 0x18) == 0x00) read = 0x18000;            // system ROM
             else if (slot == 0 && (p2 & 0x18) == 0x18) read = write = 0xC000;     // U3
@@ -563,9 +564,9 @@ inline const SlotMap& Machine::CurrentSlotMap() const { return kSlotMaps[IoPorts
 [[gnu::always_inline]] inline uint8_t Machine::ReadMemory(int& address, const SlotMap& map) {
     address &= 0xFFFF;
     const auto a = static_cast<uint32_t>(address);  // unsigned: no sign extensions in the index
-    const int32_t offset = map.read[a >> 14];
+    const int64_t offset = map.read[a >> 14];
     if (offset != kPagedSlot) [[likely]]
-        return MemoryImage[a + static_cast<uint32_t>(offset)];
+        return MemoryImage[a + static_cast<uint64_t>(offset)];
     return ReadPagedSlot(address);
 }
 
@@ -576,10 +577,10 @@ inline const SlotMap& Machine::CurrentSlotMap() const { return kSlotMaps[IoPorts
 [[gnu::always_inline]] inline bool Machine::WriteMappedSlot(int& address, int value, const SlotMap& map) {
     address &= 0xFFFF;
     const auto a = static_cast<uint32_t>(address);
-    const int32_t offset = map.write[a >> 14];
+    const int64_t offset = map.write[a >> 14];
     if (offset == kPagedSlot) [[unlikely]]
         return false;
-    MemoryImage[a + static_cast<uint32_t>(offset)] = static_cast<uint8_t>(value);
+    MemoryImage[a + static_cast<uint64_t>(offset)] = static_cast<uint8_t>(value);
     return true;
 }
 
