@@ -46,6 +46,15 @@ template <class Registers>
     s.m.PrefixState = Prefix::None;
 }
 
+// An opcode without a table row: the Z80 monitor, with the registers stored
+// for it and read back after its answer.
+template <class Registers>
+[[gnu::always_inline]] inline void RunMissingOp(Registers& s) {
+    s.Store();
+    s.m.MissingOP();
+    s.Load();
+}
+
 // The register of a 3-bit operand field other than 6, (HL), as a constant.
 template <int field>
 [[gnu::always_inline]] inline int& OperandRegister(Z80State& c) {

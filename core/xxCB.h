@@ -62,9 +62,7 @@ template <int op, class Registers>
     constexpr const OpCost& cost = kCbCost[op];
     constexpr int field = op & 7;
     if constexpr (!cost.implemented) {
-        s.Store();
-        m.MissingOP();  // PC stays on the opcode, PrefixState "CB"
-        s.Load();
+        RunMissingOp(s);  // PC stays on the opcode, PrefixState "CB"
     } else {
         const int v = [&] {
             if constexpr (field == 6) return static_cast<int>(m.ReadMemory(m.HL()));

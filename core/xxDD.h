@@ -108,9 +108,7 @@ template <IndexRegister X, class Registers>
     }
     const OpCost& cost = kIndexCost[group][op];
     if (!cost.implemented) {
-        s.Store();
-        m.MissingOP();  // PC on the opcode, PrefixState "DD"/"FD"
-        s.Load();
+        RunMissingOp(s);  // PC on the opcode, PrefixState "DD"/"FD"
         return;
     }
 
@@ -188,9 +186,7 @@ template <IndexRegister X, class Registers>
         case 0x62:
         case 0x7C:
             if (!m.UndocumentedMode) {
-                s.Store();
-                m.MissingOP();
-                s.Load();
+                RunMissingOp(s);
                 return;
             }
             if (op == 0x5C)

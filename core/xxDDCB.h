@@ -68,9 +68,7 @@ template <IndexRegister X, class Registers>
     m.IndexDisp = ToSigned8(m.ReadMemory(s.PC + kDisplacementOffset[group]));
     const OpCost& cost = kIndexBitCost[group][op];
     if (!cost.implemented) {
-        s.Store();
-        m.MissingOP();  // PC on d (DDCB) or on CB (FDCB)
-        s.Load();
+        RunMissingOp(s);  // PC on d (DDCB) or on CB (FDCB)
         return;
     }
 

@@ -159,9 +159,7 @@ template <class Registers>
     const int op = m.OpcodeByte;
     const OpCost& cost = kEdCost[op];
     if (!cost.implemented) {
-        s.Store();
-        m.MissingOP();  // PC on the opcode, PrefixState "ED"
-        s.Load();
+        RunMissingOp(s);  // PC on the opcode, PrefixState "ED"
         return;
     }
 
