@@ -1,7 +1,9 @@
 // The run loop: frame ends, pacing, breakpoints, history, requests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -50,6 +52,51 @@ TEST_F(RunLoop, AnIndexBitInstructionAcrossFFFFhEndsOnA16BitPc) {
     c.PC = 0xFFFE;
     r.Step();
     EXPECT_EQ(c.PC, 0x0002);
+}
+
+// A pass that begins with its prefix already taken (as after a snapshot saved
+// between the steps) runs the rest out of line on the machine's own fields:
+// it must end as the whole instruction in one pass does.
+TEST_F(RunLoop, APendingPrefixEndsAsTheWholeInstructionWould) {
+    struct Case {
+        Prefix prefix;
+        std::vector<int> bytes;
+    };
+    const Case cases[] = {
+        {Prefix::CB, {0xCB, 0x11}},              // RL C
+        {Prefix::ED, {0xED, 0x42}},              // SBC HL,BC
+        {Prefix::ED, {0xED, 0xB0}},              // LDIR, one step
+        {Prefix::DD, {0xDD, 0x21, 0x34, 0x12}},  // LD IX,1234h
+        {Prefix::FD, {0xFD, 0x7E, 0x05}},        // LD A,(IY+5)
+        {Prefix::DD, {0xDD, 0xCB, 0x02, 0xC6}},  // SET 0,(IX+2)
+        {Prefix::FD, {0xFD, 0xCB, 0x03, 0x4E}},  // BIT 1,(IY+3)
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.bytes[1]);
+        RamMachine whole, pending;
+        for (RamMachine* run : {&whole, &pending}) {
+            Machine& mm = run->m;
+            mm.IntEnable = mm.IntEnabled = false;
+            Z80State& cc = mm.CpuState;
+            cc.B = 0x00, cc.C = 0x03, cc.D = 0x50, cc.E = 0x00, cc.H = 0x40, cc.L = 0x00;
+            cc.IX = 0x4000, cc.IY = 0x4100, cc.PC = 0x1000, cc.R = 5;
+            for (size_t i = 0; i < k.bytes.size(); ++i) mm.MemoryImage[0x1000 + i] = static_cast<uint8_t>(k.bytes[i]);
+            for (int i = 0; i < 0x200; ++i) mm.MemoryImage[0x4000 + i] = static_cast<uint8_t>(i * 7);
+        }
+        whole.Step();
+        pending.m.CpuState.PC += 1;  // the prefix byte, which costs nothing else
+        pending.m.PrefixState = k.prefix;
+        pending.Step();
+        const Z80State &a = whole.m.CpuState, &b = pending.m.CpuState;
+        EXPECT_EQ(a.PC, b.PC);
+        EXPECT_EQ(a.R, b.R);
+        EXPECT_EQ(whole.m.TStates, pending.m.TStates);
+        EXPECT_EQ(a.ComposeF(), b.ComposeF());
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof(Z80State)), 0);
+        EXPECT_TRUE(std::equal(whole.m.MemoryImage.begin(), whole.m.MemoryImage.begin() + 0x10000,
+                               pending.m.MemoryImage.begin()));
+        EXPECT_EQ(pending.m.PrefixState, Prefix::None);
+    }
 }
 
 TEST_F(RunLoop, RefreshRegisterWrapsAtTheEndOfThePass) {
