@@ -19,7 +19,9 @@ std::string LockFileName(const std::string& blockName) {
 
 }  // namespace
 
-SerialBlockLock::SerialBlockLock(const std::string& blockName) { file_.Acquire(LockFileName(blockName), true); }
+SerialBlockLock::SerialBlockLock(LockFile& file, const std::string& blockName) : file_(file) {
+    file_.Acquire(LockFileName(blockName), true);
+}
 
 // With no companion taking them, the bytes would pile up without end; a
 // megabyte is far more than any program waits to send, so the rest is dropped.
@@ -98,7 +100,7 @@ int SerialCard::Pump() {
     if (!Mapper.IsOpen()) return 0;
     ExchangeResult pass;
     try {
-        SerialBlockLock lock(LinkName);
+        SerialBlockLock lock(LinkLock, LinkName);
         Mapper.ReadMap(LinkBlock.data(), kSerialBlockSize);
         pass = Exchange(LinkBlock);
         if (pass.blockChanged) Mapper.WriteMap(LinkBlock.data(), kSerialBlockSize);

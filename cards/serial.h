@@ -38,15 +38,20 @@ using SerialBlock = std::array<uint8_t, kSerialBlockSize>;
 // byte waits.
 constexpr uint8_t kSerialStatusIdle = 0x85, kSerialStatusReady = 0x87;
 
-// An exclusive lock, across processes, on one block's read-change-write.
-// It is a file in the user's private lock folder, removed again after each
-// use; without that folder the lock is not taken and the programs run unlocked.
+// An exclusive lock, across processes, on one block's read-change-write, for
+// the lifetime of this object.  It is a file in the user's private lock
+// folder, removed again after each use; without that folder the lock is not
+// taken and the programs run unlocked.  The LockFile is the user's own, kept
+// from one exchange to the next so that it keeps the folder open.
 class SerialBlockLock {
    public:
-    explicit SerialBlockLock(const std::string& blockName);
+    SerialBlockLock(LockFile& file, const std::string& blockName);
+    ~SerialBlockLock() { file_.Release(); }
+    SerialBlockLock(const SerialBlockLock&) = delete;
+    SerialBlockLock& operator=(const SerialBlockLock&) = delete;
 
    private:
-    LockFile file_;
+    LockFile& file_;
 };
 
 }  // namespace lumidrax
@@ -101,6 +106,7 @@ public:
     SerialBlock LinkBlock{};      // this program's copy of "MMRS232"
     MMapper Mapper;
     std::string LinkName;
+    LockFile LinkLock;  // the block's lock, taken around each pump's exchange
     bool MessageUp = false;  // "Buffer underrun TX!" is being shown
 
 private:

@@ -49,7 +49,7 @@ BridgeResult SerialBridge::Pass() {
     BridgeResult pass;
     {
         // Only the block's copy-change-copy is locked; the port is written after.
-        SerialBlockLock lock(blockName_);
+        SerialBlockLock lock(blockLock_, blockName_);
         block_.ReadMap(copy_.data(), kSerialBlockSize);
         pass = BridgeExchange(port_, copy_);
         if (pass.blockChanged) block_.WriteMap(copy_.data(), kSerialBlockSize);

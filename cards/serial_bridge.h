@@ -65,6 +65,7 @@ class SerialBridge {
     SerialPortIo& port_;
     MMapper& block_;
     std::string blockName_;
+    LockFile blockLock_;  // taken around each pass's exchange
     SerialBlock copy_{};
 };
 

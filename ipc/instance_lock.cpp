@@ -20,12 +20,13 @@ std::filesystem::path LockFolder() {
 LockResult LockFile::Acquire(const std::string& fileName, bool wait) {
     Release();
     problem_.clear();
-    const PrivateFolder folder;
-    const auto path = folder.Path() / fileName;
+    if (!folder_ || !folder_->Usable()) folder_.emplace();
+    const PrivateFolder& folder = *folder_;
     for (;;) {
         const int fd = folder.OpenOwn(fileName, O_RDWR | O_CREAT);
         if (fd < 0) {
-            problem_ = folder.Usable() ? "The lock " + path.string() + " is not a private file of this user's; it is not used."
+            problem_ = folder.Usable() ? "The lock " + (folder.Path() / fileName).string() +
+                                             " is not a private file of this user's; it is not used."
                                        : folder.Problem();
             return LockResult::Unavailable;
         }
@@ -34,15 +35,13 @@ LockResult LockFile::Acquire(const std::string& fileName, bool wait) {
         }
         if (locked != 0) {
             const bool held = errno == EWOULDBLOCK;
-            if (!held) problem_ = "The lock " + path.string() + ": " + std::strerror(errno);
+            if (!held) problem_ = "The lock " + (folder.Path() / fileName).string() + ": " + std::strerror(errno);
             ::close(fd);
             return held ? LockResult::HeldElsewhere : LockResult::Unavailable;
         }
-        struct stat opened {}, named {};
-        if (::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino) {
+        if (folder.Names(fileName, fd)) {
             fd_ = fd;
-            path_ = path;
+            fileName_ = fileName;
             return LockResult::Acquired;
         }
         ::close(fd);  // its holder removed it while we waited
@@ -51,7 +50,7 @@ LockResult LockFile::Acquire(const std::string& fileName, bool wait) {
 
 void LockFile::Release() {
     if (fd_ < 0) return;
-    ::unlink(path_.c_str());
+    folder_->RemoveIfSame(fileName_, fd_);  // while held, the name is this file
     ::close(fd_);  // closing the only descriptor drops the lock
     fd_ = -1;
 }

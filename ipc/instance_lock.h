@@ -12,7 +12,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "ipc/private_folder.h"
 
 namespace lumidrax {
 
@@ -22,6 +25,8 @@ enum class LockResult { Acquired, HeldElsewhere, Unavailable };
 // object holds it.  Releasing removes the file while still holding it; a
 // taker that then finds its file gone takes the lock again on the file
 // that now bears the name, so two takers never hold two different files.
+// The folder, once found usable, stays open for the object's next takes: a
+// lock taken every frame costs no path lookups.
 class LockFile {
    public:
     LockFile() = default;
@@ -38,8 +43,9 @@ class LockFile {
     const std::string& Problem() const { return problem_; }
 
    private:
+    std::optional<PrivateFolder> folder_;
     int fd_ = -1;
-    std::filesystem::path path_;
+    std::string fileName_;
     std::string problem_;
 };
 

@@ -77,11 +77,14 @@ int PrivateFolder::OpenOwn(const std::string& fileName, int flags) const {
     return fd;
 }
 
-void PrivateFolder::RemoveIfSame(const std::string& fileName, int fd) const {
+bool PrivateFolder::Names(const std::string& fileName, int fd) const {
     struct stat named {}, open {};
-    if (fd_ < 0 || ::fstatat(fd_, fileName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(fd, &open) != 0)
-        return;
-    if (named.st_dev == open.st_dev && named.st_ino == open.st_ino) ::unlinkat(fd_, fileName.c_str(), 0);
+    return fd_ >= 0 && ::fstatat(fd_, fileName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+void PrivateFolder::RemoveIfSame(const std::string& fileName, int fd) const {
+    if (Names(fileName, fd)) ::unlinkat(fd_, fileName.c_str(), 0);
 }
 
 std::string PrivateFileName(std::string_view name, std::string_view suffix) {

@@ -41,6 +41,8 @@ class PrivateFolder {
     // Open() of a lock file (made mode 0600 when missing), kept only when it
     // is this user's own (OwnPrivateFile); -1 otherwise.
     int OpenOwn(const std::string& fileName, int flags) const;
+    // Whether the name still is the file open on fd.
+    bool Names(const std::string& fileName, int fd) const;
     // Removes the name when it still is the file open on fd.
     void RemoveIfSame(const std::string& fileName, int fd) const;
 

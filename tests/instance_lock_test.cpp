@@ -89,7 +89,8 @@ TEST_F(InstanceLockTest, ReleasedLocksLeaveNoFiles) {
     {
         InstanceLock lock;
         ASSERT_EQ(lock.Acquire("LUMIDRAX"), LockResult::Acquired);
-        SerialBlockLock block("MMRS232");
+        LockFile blockFile;
+        SerialBlockLock block(blockFile, "MMRS232");
         EXPECT_EQ(std::distance(fs::directory_iterator(LockFolder()), fs::directory_iterator()), 2);
     }
     EXPECT_TRUE(fs::is_empty(LockFolder()));

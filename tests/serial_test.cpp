@@ -171,7 +171,8 @@ TEST_F(SerialCardTest, ThePumpWaitsWhileTheOtherSideHoldsTheBlock) {
     std::atomic<bool> pumped = false;
     std::thread pump;
     {
-        SerialBlockLock companionPass(m.Serial().LinkName);
+        LockFile companionFile;
+        SerialBlockLock companionPass(companionFile, m.Serial().LinkName);
         pump = std::thread([&] {
             m.Serial().Pump();
             pumped = true;
