@@ -86,6 +86,8 @@ class SoundGraph : public QWidget {
     explicit SoundGraph(const HwMonitorView& view) : view_(view) {
         setObjectName("Picture1");
         setFixedSize(static_cast<int>(kSoundGraphPoints * kSoundGraphStep) + 1, kGraphHeight);
+        // It paints every pixel, every frame: the group box under it need not be painted first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
    protected:
@@ -415,6 +417,14 @@ void TVCmon::Refresh() {
     ShowNumber(outEnable_, view_.soundIt);
     ShowGreenBox(outEnable_, view_.outEnableLamp);
     ShowNumber(soundCounter_, view_.counter);
+    if (!counterSizeFixed_) {
+        // The countdown changes every frame: at the size the layout gave it,
+        // and painting its own background, its box takes a new number without
+        // the whole window laid out again or the group box painted under it.
+        soundCounter_->setFixedSize(soundCounter_->size());
+        soundCounter_->setAutoFillBackground(true);
+        counterSizeFixed_ = true;
+    }
     ShowLamp(active_, view_.active);
     ShowLamp(irq_, view_.irq);
     graph_->update();

@@ -80,6 +80,7 @@ class TVCmon : public QWidget {
     QLabel* volume_;
     QLabel* outEnable_;
     QLabel* soundCounter_;
+    bool counterSizeFixed_ = false;  // its size held once laid out
     QLabel* active_;
     QLabel* irq_;
     SoundGraph* graph_;

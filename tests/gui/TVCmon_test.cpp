@@ -66,6 +66,22 @@ TEST_F(HwMonitorWindowTest, ViewMenuShowsItAndItsTimerPaintsTheHardware) {
     EXPECT_EQ(Text("mode"), "2");
 }
 
+// The countdown's box changes every frame; it keeps the place and size the
+// layout gave its column, whatever the number.
+TEST_F(HwMonitorWindowTest, TheCounterBoxKeepsItsColumnsSize) {
+    ShowMonitor();
+    QTest::qWait(60);
+    QLabel* counter = Get(" Counter");
+    const QRect volume = Get("Volume")->geometry();
+    EXPECT_EQ(counter->geometry().x(), volume.x());
+    EXPECT_EQ(counter->width(), volume.width());
+    const QRect before = counter->geometry();
+    m.SoundItCountdown = 65536;
+    QTest::qWait(60);
+    EXPECT_EQ(counter->text(), "65536");
+    EXPECT_EQ(counter->geometry(), before);
+}
+
 TEST_F(HwMonitorWindowTest, HiddenItPaintsNothing) {
     m.IoPorts[0x04] = 0x10;
     ShowMonitor();
