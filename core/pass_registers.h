@@ -6,10 +6,11 @@
 //
 // MachineRegisters holds them in the Machine itself (the groups' out-of-line
 // entry points Machine::xx, xxCB ..., interrupt acceptance), where Store()
-// and Load() have nothing to do.  LoopRegisters is the run loop's own copy: Store() writes it
-// back before anything out of line may look at the machine, Load() reads it
-// again afterwards (Reload() between passes).  Reads of memory call out
-// of line without either (a paged slot read looks at no register).
+// and Load() have nothing to do.  LoopRegisters is the run loop's own copy:
+// Store() writes it back before anything out of line may look at the
+// machine, Load() reads it again afterwards (Reload() between passes).
+// Reads of memory call out of line without either (a paged slot read looks
+// at no register).
 #pragma once
 
 #include "core/Machine.h"
