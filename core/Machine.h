@@ -489,7 +489,6 @@ private:
     void DispatchPrefixed();
     int32_t ServeAndDispatch();
     int32_t FinishPrefixed();
-    void FinishPrefixed(LoopRegisters& s);
     void SoundTimerExpired();
     void FrameEnd();
     void CheckBreakpoints();

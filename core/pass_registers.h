@@ -35,18 +35,6 @@ struct MachineRegisters {
 
 struct LoopRegisters {
     explicit LoopRegisters(Machine& machine) : m(machine) { Reload(); }
-    // A copy and its return (of the same machine's loop), for out-of-line code.
-    LoopRegisters(const LoopRegisters&) = default;
-    LoopRegisters& operator=(const LoopRegisters& o) {
-        PC = o.PC;
-        TStates = o.TStates;
-        R = o.R;
-        stepStart = o.stepStart;
-        soundAt = o.soundAt;
-        slots = o.slots;
-        watch = o.watch;
-        return *this;
-    }
 
     Machine& m;
     int PC = 0;

@@ -5,8 +5,8 @@
 // instruction half done.  Pacing sleeps in 10 ms slices, then sleeps to the
 // last tenth of a millisecond of the 20 ms frame and spins only that, so a
 // paced emulator does not burn a core (a sleep ends some 50 us late).  The
-// pass is the hot path: everything rare (prefixed groups, frame end,
-// breakpoints) lives out of line.
+// pass is the hot path: every instruction group runs inside it, everything
+// rare (requests, frame end, breakpoints, the Z80 monitor) out of line.
 #include "core/xx.h"
 #include "core/xxCB.h"
 #include "core/xxDD.h"
@@ -46,9 +46,7 @@ constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
         OpcodeByte = s.Read(s.PC);
         const Prefix opened = ExecuteUnprefixed(s);
         // The steps after the prefix run here, DD CB and FD CB included; what
-        // a step leaves pending otherwise (the Z80 monitor's answer) out of
-        // line with a copy of the registers, so that s stays in the host's
-        // registers.
+        // a step leaves pending otherwise (the Z80 monitor's answer) out of line.
         if (opened != Prefix::None) {
             s.StartStep();
             OpcodeByte = s.Read(s.PC);
@@ -69,9 +67,9 @@ constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
             }
         }
         if (opened != Prefix::None && PrefixState != Prefix::None) {
-            LoopRegisters copy = s;
-            FinishPrefixed(copy);
-            s = copy;
+            s.Store();
+            s.stepStart = FinishPrefixed();
+            s.Load();
         }
     }
     // The loop goes on unless something out of line stopped it.
@@ -122,13 +120,8 @@ RunResult Machine::RunLoop() {
     inRunLoop_ = true;
     lastHistoryPc_ = 0;
     pacedBefore_ = false;
+    if (RunState != 1 || EndRequested) Pass();  // entered stopped: one pass all the same
     LoopRegisters s(*this);
-    if (!s.Watching(LoopRegisters::kRunning)) {
-        // Entered stopped: one pass all the same, as a single step.
-        s.Store();
-        Pass();
-        s.Reload();
-    }
     while (s.Watching(LoopRegisters::kRunning)) OnePass(s);
     s.Store();
     inRunLoop_ = false;
@@ -148,34 +141,6 @@ int32_t Machine::ServeAndDispatch() {
     DispatchPrefixed();
     if (PrefixState != Prefix::None && !EndRequested) stepStart = FinishPrefixed();
     return stepStart;
-}
-
-// The prefixed steps of an instruction in the run loop, on a copy of its registers.
-[[gnu::noinline]] void Machine::FinishPrefixed(LoopRegisters& s) {
-    while (PrefixState != Prefix::None && !EndRequested) {
-        s.StartStep();
-        OpcodeByte = s.Read(s.PC);
-        switch (PrefixState) {
-            case Prefix::None: break;
-            case Prefix::CB: ExecuteCb(s); break;
-            case Prefix::ED: ExecuteEd(s); break;
-            case Prefix::DD: ExecuteIndex<IndexRegister::IX>(s); break;
-            case Prefix::FD: ExecuteIndex<IndexRegister::IY>(s); break;
-            case Prefix::FDCB:
-                OpcodeByte = s.Read(s.PC + 2);
-                ExecuteIndexBits<IndexRegister::IY>(s);
-                break;
-            case Prefix::DDCB:
-                OpcodeByte = s.Read(s.PC + 1);
-                ExecuteIndexBits<IndexRegister::IX>(s);
-                break;
-            default:
-                s.Store();
-                DispatchPrefixed();  // its message
-                s.Load();
-                break;
-        }
-    }
 }
 
 // The prefixed steps of an instruction; the T-states where the last one began.
