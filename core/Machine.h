@@ -190,13 +190,13 @@ public:
     void WritePort(int port, const int& value);
 
     // ---- instruction groups ----
-    void xx();
-    void xxCB();
-    void xxED();
-    void xxDD();
-    void xxFD();
-    void xxDDCB();
-    void xxFDCB();
+    void RunUnprefixed();
+    void RunCb();
+    void RunEd();
+    void RunIx();
+    void RunIy();
+    void RunIxCb();
+    void RunIyCb();
     // The register named by a 3-bit operand field, in the Z80's order
     // B, C, D, E, H, L, (HL), A; field 6 is memory and has no register.
     static constexpr int Z80State::*kOperandRegs[8] = {&Z80State::B, &Z80State::C, &Z80State::D,
@@ -250,8 +250,8 @@ public:
     int DE() const { return CpuState.D * 256 + CpuState.E; }
 
     // ---- the Z80 monitor's missing-opcode handler ----
-    void MissingOP();
-    std::string MissingOpMessage();
+    void UnknownOpcode();
+    std::string UnknownOpcodeMessage();
     std::string Disassemble(int address);
 
     // ---- frame-end entry points of the sound generator and light pen ----
@@ -287,9 +287,9 @@ public:
     // its pixels, so a view repaints only the lines returned.
     ChangedLines RenderScreen();
     // all: every line, else only those whose bytes changed.
-    ChangedLines Srefresh2(bool all);
-    ChangedLines Srefresh4(bool all);
-    ChangedLines Srefresh16(bool all);
+    ChangedLines RenderMode2(bool all);
+    ChangedLines RenderMode4(bool all);
+    ChangedLines RenderMode16(bool all);
     bool ScreenNoiseHit();
     // Copies the 288 line-pair colours into strips, then carries the last into all.
     // The caller tests BorderRender ("Border").
@@ -395,7 +395,7 @@ public:
     // RunState holds the snapshot's: inside the run loop 0 stops it after
     // the current pass; a caller outside it enters RunLoop when it is 1.
     bool SaveSnapshot(const std::string& name);
-    bool LoadSnapShot(const std::string& fileName);
+    bool LoadSnapshot(const std::string& fileName);
     // files/cartridge.cpp.  "Load CRT" and "Unload": CartridgeName, CpuReset,
     // power cycle.  false when a file is missing: the old cartridge stays.
     bool LoadCRT(const std::string& name);

@@ -49,9 +49,9 @@ template <class Registers>
 // An opcode without a table row: the Z80 monitor, with the registers stored
 // for it and read back after its answer.
 template <class Registers>
-[[gnu::always_inline]] inline void RunMissingOp(Registers& s) {
+[[gnu::always_inline]] inline void RunUnknownOpcode(Registers& s) {
     s.Store();
-    s.m.MissingOP();
+    s.m.UnknownOpcode();
     s.Load();
 }
 

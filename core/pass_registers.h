@@ -5,7 +5,7 @@
 // reloading them in the Machine around every instruction.
 //
 // MachineRegisters holds them in the Machine itself (the groups' out-of-line
-// entry points Machine::xx, xxCB ..., interrupt acceptance), where Store()
+// entry points Machine::RunUnprefixed, RunCb ..., interrupt acceptance), where Store()
 // and Load() have nothing to do.  LoopRegisters is the run loop's own copy:
 // Store() writes it back before anything out of line may look at the
 // machine, Load() reads it again afterwards (Reload() between passes).

@@ -7,11 +7,11 @@
 // paced emulator does not burn a core (a sleep ends some 50 us late).  The
 // pass is the hot path: every instruction group runs inside it, everything
 // rare (requests, frame end, breakpoints, the Z80 monitor) out of line.
-#include "core/xx.h"
-#include "core/xxCB.h"
-#include "core/xxDD.h"
-#include "core/xxDDCB.h"
-#include "core/xxED.h"
+#include "core/group_unprefixed.h"
+#include "core/group_cb.h"
+#include "core/group_index.h"
+#include "core/group_index_cb.h"
+#include "core/group_ed.h"
 
 namespace lumidrax {
 
@@ -158,18 +158,18 @@ int32_t Machine::FinishPrefixed() {
 // With no prefix pending, the byte is an unprefixed opcode.
 void Machine::DispatchPrefixed() {
     switch (PrefixState) {
-        case Prefix::None: xx(); return;
-        case Prefix::CB: xxCB(); return;
-        case Prefix::ED: xxED(); return;
-        case Prefix::DD: xxDD(); return;
-        case Prefix::FD: xxFD(); return;
+        case Prefix::None: RunUnprefixed(); return;
+        case Prefix::CB: RunCb(); return;
+        case Prefix::ED: RunEd(); return;
+        case Prefix::DD: RunIx(); return;
+        case Prefix::FD: RunIy(); return;
         case Prefix::FDCB:
             OpcodeByte = ReadMemory(CpuState.PC + 2);
-            xxFDCB();
+            RunIyCb();
             return;
         case Prefix::DDCB:
             OpcodeByte = ReadMemory(CpuState.PC + 1);
-            xxDDCB();
+            RunIxCb();
             return;
     }
     EndWithMessage(std::string(PrefixText(PrefixState)) + "=Unknown prefix", "CPU ERROR!", MsgIcon::None);

@@ -68,7 +68,7 @@ bool PanelAction(Machine& m, PanelKind kind, const std::string& selectedFile, co
     switch (kind) {
         case PanelKind::LoadCas: return m.LoadCAS(selectedFile);
         case PanelKind::SaveCas: return m.SaveCAS(nameField, casFields);
-        case PanelKind::LoadSnap: return m.LoadSnapShot(selectedFile);
+        case PanelKind::LoadSnap: return m.LoadSnapshot(selectedFile);
         case PanelKind::SaveSnap: return m.SaveSnapshot(nameField);
         case PanelKind::LoadCrt: return m.LoadCRT(selectedFile);
     }

@@ -124,7 +124,7 @@ bool Machine::SaveSnapshot(const std::string& name) {
     return SaveUserFile(name + ".tvs", file.data(), file.size());
 }
 
-bool Machine::LoadSnapShot(const std::string& fileName) {
+bool Machine::LoadSnapshot(const std::string& fileName) {
     // "alap.tvs" is loaded like any other file: this system carries no
     // built-in default snapshot to write over it first.
     auto file = ReadFileBytes(Resolve(fileName), kSnapshotSize);

@@ -105,7 +105,7 @@ inline bool CasInput(FuzzBench& bench, const uint8_t* data, size_t size) {
 inline bool SnapshotInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     Machine& m = bench.Fresh();
     bench.Write("input.tvs", std::vector<uint8_t>(data, data + size));
-    if (!m.LoadSnapShot("input.tvs")) return bench.host->messages.size() == 1;
+    if (!m.LoadSnapshot("input.tvs")) return bench.host->messages.size() == 1;
     const auto& c = m.CpuState;
     const int bytes[] = {c.A,  c.B,  c.C,  c.D,  c.E,  c.H,  c.L, c.A1,
                          c.B1, c.C1, c.D1, c.E1, c.H1, c.L1, c.I, c.R};

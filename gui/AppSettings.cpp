@@ -7,9 +7,9 @@
 
 #include "core/Machine.h"
 #include "gui/AppWindows.h"
-#include "gui/TFloppy.h"
-#include "gui/TScreen.h"
-#include "gui/TTape.h"
+#include "gui/FloppyWindow.h"
+#include "gui/MainWindow.h"
+#include "gui/TapeWindow.h"
 
 namespace lumidrax {
 
@@ -39,7 +39,7 @@ constexpr std::pair<const char*, bool Machine::SpeedMarks::*> kSpeedMarks[] = {
 QSettings Settings() { return QSettings("LUMIDRAX", "LUMIDRAX"); }
 
 std::vector<QWidget*> Windows(const AppWindows& w) {
-    return {w.screen, w.tape, w.floppy, w.tvcMon, w.cpuMon, w.asse, w.print, w.serial, w.saa, w.errorSim, w.tools};
+    return {w.screen, w.tape, w.floppy, w.tvcMon, w.cpuMon, w.assembler, w.print, w.serial, w.saa, w.errorSim, w.tools};
 }
 
 }  // namespace

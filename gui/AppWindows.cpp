@@ -2,31 +2,31 @@
 
 #include <QWidget>
 
-#include "gui/Fsaa.h"
-#include "gui/TFloppy.h"
-#include "gui/TPrint.h"
-#include "gui/TSerial.h"
-#include "gui/TScreen.h"
-#include "gui/TTape.h"
-#include "gui/CPUmon.h"
-#include "gui/ErrorSim.h"
-#include "gui/TTools.h"
-#include "gui/TVCmon.h"
-#include "gui/asse.h"
+#include "gui/SaaCardWindow.h"
+#include "gui/FloppyWindow.h"
+#include "gui/PrinterWindow.h"
+#include "gui/SerialWindow.h"
+#include "gui/MainWindow.h"
+#include "gui/TapeWindow.h"
+#include "gui/Z80MonitorWindow.h"
+#include "gui/ErrorSimulatorWindow.h"
+#include "gui/BankToolWindow.h"
+#include "gui/HardwareMonitorWindow.h"
+#include "gui/AssemblerWindow.h"
 
 namespace lumidrax {
 
 void CreateWindows(AppWindows& windows, Machine& machine, MachineController& controller) {
-    windows.cpuMon = new CPUmon(machine, controller, windows.screen);
-    windows.asse = new asse(machine, windows.screen);
-    windows.tape = new TTape(machine, windows, windows.screen);
-    windows.print = new TPrint(machine, windows.screen);
-    windows.tvcMon = new TVCmon(machine, windows.screen);
-    windows.errorSim = new ErrorSim(machine, windows.screen);
-    windows.tools = new TTools(windows.screen);
-    windows.floppy = new TFloppy(machine, windows.screen);
-    windows.saa = new Fsaa(machine, windows.screen);
-    windows.serial = new TSerial(machine, windows.screen);  // its timer is the serial pump
+    windows.cpuMon = new Z80MonitorWindow(machine, controller, windows.screen);
+    windows.assembler = new AssemblerWindow(machine, windows.screen);
+    windows.tape = new TapeWindow(machine, windows, windows.screen);
+    windows.print = new PrinterWindow(machine, windows.screen);
+    windows.tvcMon = new HardwareMonitorWindow(machine, windows.screen);
+    windows.errorSim = new ErrorSimulatorWindow(machine, windows.screen);
+    windows.tools = new BankToolWindow(windows.screen);
+    windows.floppy = new FloppyWindow(machine, windows.screen);
+    windows.saa = new SaaCardWindow(machine, windows.screen);
+    windows.serial = new SerialWindow(machine, windows.screen);  // its timer is the serial pump
 }
 
 void ShowWindow(QWidget* window) {

@@ -19,24 +19,24 @@ namespace lumidrax {
 
 class Machine;
 class MachineController;
-class TScreen;
-class FScreen;
-class TFloppy;
-class TTape;
+class MainWindow;
+class FullScreenWindow;
+class FloppyWindow;
+class TapeWindow;
 
 struct AppWindows {
-    TScreen* screen = nullptr;      // the main window
-    FScreen* fullScreen = nullptr;  // made by "FullScreen" on first use
-    TTape* tape = nullptr;          // "Tape Load"
-    TFloppy* floppy = nullptr;      // "Disk Load"
-    QWidget* tvcMon = nullptr;      // TVCmon, "TVC monitor"
-    QWidget* cpuMon = nullptr;      // CPUmon, "Z80 monitor"
-    QWidget* asse = nullptr;        // asse, "Assembler"
-    QWidget* print = nullptr;       // TPrint, "Printer"
-    QWidget* serial = nullptr;      // TSerial, "Serial"
-    QWidget* saa = nullptr;         // Fsaa, "SAA1099"
-    QWidget* errorSim = nullptr;    // ErrorSim, "ErrorSim"
-    QWidget* tools = nullptr;       // TTools, "Tools"
+    MainWindow* screen = nullptr;      // the main window
+    FullScreenWindow* fullScreen = nullptr;  // made by "FullScreen" on first use
+    TapeWindow* tape = nullptr;          // "Tape Load"
+    FloppyWindow* floppy = nullptr;      // "Disk Load"
+    QWidget* tvcMon = nullptr;      // HardwareMonitorWindow, "TVC monitor"
+    QWidget* cpuMon = nullptr;      // Z80MonitorWindow, "Z80 monitor"
+    QWidget* assembler = nullptr;   // AssemblerWindow, "Assembler"
+    QWidget* print = nullptr;       // PrinterWindow, "Printer"
+    QWidget* serial = nullptr;      // SerialWindow, "Serial"
+    QWidget* saa = nullptr;         // SaaCardWindow, "SAA1099"
+    QWidget* errorSim = nullptr;    // ErrorSimulatorWindow, "ErrorSim"
+    QWidget* tools = nullptr;       // BankToolWindow, "Tools"
 };
 
 // Makes every tool window, owned by the main window (windows.screen).

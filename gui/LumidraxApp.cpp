@@ -12,7 +12,7 @@
 
 #include "cards/serial.h"
 #include "gui/AppSettings.h"
-#include "gui/TScreen.h"
+#include "gui/MainWindow.h"
 
 namespace lumidrax {
 
@@ -30,7 +30,7 @@ void OnTerminationSignal(int) {
     [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
 }
 
-std::unique_ptr<QSocketNotifier> CloseOnTerminationSignals(TScreen& screen) {
+std::unique_ptr<QSocketNotifier> CloseOnTerminationSignals(MainWindow& screen) {
     if (terminationPipe[0] < 0 && ::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
     auto notifier = std::make_unique<QSocketNotifier>(terminationPipe[0], QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, &screen, [&screen] {
@@ -57,7 +57,7 @@ bool TrueColourDisplay(int bitsPerPixel) { return bitsPerPixel >= 24; }
 LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine_(host), controller_(machine_) {
     machine_.WorkingDir = std::move(workingDir);
     QApplication::setQuitOnLastWindowClosed(false);  // the full-screen view hides the main window
-    screen_ = std::make_unique<TScreen>(machine_, controller_, windows_);
+    screen_ = std::make_unique<MainWindow>(machine_, controller_, windows_);
     windows_.screen = screen_.get();
     // Only a running event loop can be left; before it runs, RunToEnd sees EndRequested.
     screen_->onEnd = [this](int status) {

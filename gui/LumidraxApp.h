@@ -23,7 +23,7 @@ class QSocketNotifier;
 
 namespace lumidrax {
 
-class TScreen;
+class MainWindow;
 
 class LumidraxApp {
    public:
@@ -43,7 +43,7 @@ class LumidraxApp {
     Machine& machine() { return machine_; }
     MachineController& controller() { return controller_; }
     AppWindows& windows() { return windows_; }
-    TScreen& screen() { return *screen_; }
+    MainWindow& screen() { return *screen_; }
 
    private:
     Machine machine_;
@@ -51,7 +51,7 @@ class LumidraxApp {
     InstanceLock lock_;
     std::unique_ptr<QSocketNotifier> termination_;
     AppWindows windows_;
-    std::unique_ptr<TScreen> screen_;
+    std::unique_ptr<MainWindow> screen_;
     int exitStatus_ = 0;
     bool inEventLoop_ = false;  // QApplication::exec() runs
 };

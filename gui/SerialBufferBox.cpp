@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cards/printer.h"
-#include "gui/TPrint.h"
+#include "gui/PrinterWindow.h"
 
 namespace lumidrax {
 

@@ -10,7 +10,7 @@
 #include "gui/CommandLine.h"
 #include "gui/LumidraxApp.h"
 #include "gui/QtHost.h"
-#include "gui/TScreen.h"
+#include "gui/MainWindow.h"
 #include "platform/user_folder.h"
 
 namespace {

@@ -152,7 +152,7 @@ int PrepareMachine(Machine& m, const Options& o) {
         default: return kExitEnded;
     }
     if (!o.cart.empty() && !m.LoadCRT(o.cart)) return kExitEnded;
-    if (!o.loadSnap.empty() && !m.LoadSnapShot(o.loadSnap)) return kExitFileError;
+    if (!o.loadSnap.empty() && !m.LoadSnapshot(o.loadSnap)) return kExitFileError;
     if (!o.loadCas.empty() && !m.LoadCAS(o.loadCas)) {
         std::fprintf(stderr, "lumidrax-headless: cannot read %s\n", o.loadCas.c_str());
         return kExitFileError;

@@ -93,9 +93,9 @@ Machine::ChangedLines Machine::RenderScreen() {
     const bool all = inputs != shownInputs_ || ScreenNoise;
     shownInputs_ = inputs;
     switch (inputs[0]) {
-        case 0: return Srefresh2(all);
-        case 1: return Srefresh4(all);
-        default: return Srefresh16(all);
+        case 0: return RenderMode2(all);
+        case 1: return RenderMode4(all);
+        default: return RenderMode16(all);
     }
 }
 
@@ -111,7 +111,7 @@ bool Machine::ScreenNoiseHit() {
     return uint64_t{x} * 510 >= uint64_t{501} << 32;
 }
 
-Machine::ChangedLines Machine::Srefresh2(bool all) {
+Machine::ChangedLines Machine::RenderMode2(bool all) {
     const uint32_t colour[2] = {PaletteColour(IoPorts[0x60]), PaletteColour(IoPorts[0x61])};
     const bool noise = ScreenNoise;
     return WalkFrame(*this, shownVideo_, all, [&](int b, uint32_t* px) {
@@ -120,7 +120,7 @@ Machine::ChangedLines Machine::Srefresh2(bool all) {
     });
 }
 
-Machine::ChangedLines Machine::Srefresh4(bool all) {
+Machine::ChangedLines Machine::RenderMode4(bool all) {
     const uint32_t colour[4] = {PaletteColour(IoPorts[0x60]), PaletteColour(IoPorts[0x61]),
                                 PaletteColour(IoPorts[0x62]), PaletteColour(IoPorts[0x63])};
     return WalkFrame(*this, shownVideo_, all, [&](int b, uint32_t* px) {
@@ -133,7 +133,7 @@ Machine::ChangedLines Machine::Srefresh4(bool all) {
     });
 }
 
-Machine::ChangedLines Machine::Srefresh16(bool all) {
+Machine::ChangedLines Machine::RenderMode16(bool all) {
     return WalkFrame(*this, shownVideo_, all, [](int b, uint32_t* px) {
         const PixelPair p = kMode16Pixels[b];
         px[0] = px[1] = px[2] = px[3] = p.left;

@@ -10,7 +10,7 @@
 namespace lumidrax {
 namespace {
 
-class ErrorSimTest : public ::testing::Test {
+class ErrorSimulatorTest : public ::testing::Test {
    protected:
     TestHost host;
     Machine m{host};
@@ -26,7 +26,7 @@ class ErrorSimTest : public ::testing::Test {
     }
 };
 
-TEST_F(ErrorSimTest, StuckBitsActOnTheVideoRangeOnly) {
+TEST_F(ErrorSimulatorTest, StuckBitsActOnTheVideoRangeOnly) {
     struct Case {
         VidFault kind;
         uint8_t before, after;
@@ -45,7 +45,7 @@ TEST_F(ErrorSimTest, StuckBitsActOnTheVideoRangeOnly) {
     }
 }
 
-TEST_F(ErrorSimTest, NothingHappensWhileSwitchedOff) {
+TEST_F(ErrorSimulatorTest, NothingHappensWhileSwitchedOff) {
     m.MemoryImage.fill(0xA5);
     sim.FaultMask = 0xFF;
     sim.Kind = VidFault::StuckAt0;
@@ -54,7 +54,7 @@ TEST_F(ErrorSimTest, NothingHappensWhileSwitchedOff) {
     EXPECT_TRUE(std::all_of(m.MemoryImage.begin(), m.MemoryImage.end(), [](uint8_t b) { return b == 0xA5; }));
 }
 
-TEST_F(ErrorSimTest, RandomWithoutBitsLeavesVideoRamAlone) {
+TEST_F(ErrorSimulatorTest, RandomWithoutBitsLeavesVideoRamAlone) {
     FillVideo(0x3C);
     sim.Kind = VidFault::Random;
     sim.Enabled = true;
@@ -62,7 +62,7 @@ TEST_F(ErrorSimTest, RandomWithoutBitsLeavesVideoRamAlone) {
     EXPECT_TRUE(VideoAll(0x3C));
 }
 
-TEST_F(ErrorSimTest, RandomBitsFlickerAndTouchOnlyTheChosenBits) {
+TEST_F(ErrorSimulatorTest, RandomBitsFlickerAndTouchOnlyTheChosenBits) {
     FillVideo(0x00);
     sim.FaultMask = 0x24;
     sim.Kind = VidFault::Random;
@@ -88,7 +88,7 @@ TEST_F(ErrorSimTest, RandomBitsFlickerAndTouchOnlyTheChosenBits) {
     EXPECT_EQ(first, m.MemoryImage);
 }
 
-TEST_F(ErrorSimTest, BitrSetsOrClearsOnlyItsBit) {
+TEST_F(ErrorSimulatorTest, BitrSetsOrClearsOnlyItsBit) {
     sim.Seed(1);
     bool sawSet = false, sawClear = false;
     for (int k = 0; k < 64; ++k) {
@@ -99,7 +99,7 @@ TEST_F(ErrorSimTest, BitrSetsOrClearsOnlyItsBit) {
     EXPECT_TRUE(sawSet && sawClear);
 }
 
-TEST_F(ErrorSimTest, WipedBanksReadZeroAfterEveryRefresh) {
+TEST_F(ErrorSimulatorTest, WipedBanksReadZeroAfterEveryRefresh) {
     m.MemoryImage.fill(0x77);
     sim.BankWipe[3] = true;  // "U3", "Enabled" off
     m.ErrorSimApply();

@@ -398,9 +398,9 @@ TEST(IndexPrefixed, CbSecondPrefixChargesNothing) {
         r->m.CpuState.PC = kStart + 1;
         r->m.OpcodeByte = 0xCB;
         if (g.prefix == 0xDD)
-            r->m.xxDD();
+            r->m.RunIx();
         else
-            r->m.xxFD();
+            r->m.RunIy();
         EXPECT_EQ(r->m.PrefixState, prefix) << g.name;
         EXPECT_EQ(r->m.CpuState.PC, g.prefix == 0xDD ? kStart + 2 : kStart + 1) << g.name;
         EXPECT_EQ(r->m.TStates, 0) << g.name;

@@ -204,7 +204,7 @@ TEST(MonitorCpuError, MessageAndAnswers) {
         CpuErrorMachine e;
         e.host.answers = {MsgAnswer::Yes};
         const int t = e.m.TStates;
-        e.m.MissingOP();
+        e.m.UnknownOpcode();
         ASSERT_EQ(e.host.messages.size(), 1u);
         const auto& shown = e.host.messages[0];
         EXPECT_EQ(shown.caption, "CPU ERROR!");
@@ -220,14 +220,14 @@ TEST(MonitorCpuError, MessageAndAnswers) {
     {
         CpuErrorMachine e;
         e.host.answers = {MsgAnswer::Cancel};
-        e.m.MissingOP();
+        e.m.UnknownOpcode();
         EXPECT_TRUE(e.m.EndRequested);
         EXPECT_EQ(e.m.RunState, 0);
     }
     {
         CpuErrorMachine e;
         e.m.IgnoreCpuError = true;
-        e.m.MissingOP();
+        e.m.UnknownOpcode();
         EXPECT_TRUE(e.host.messages.empty());
         EXPECT_EQ(e.m.CpuState.PC, 0x2712);
         EXPECT_EQ(e.m.PrefixState, Prefix::None);
@@ -241,7 +241,7 @@ TEST(MonitorCpuError, NoPowerCyclesTheMachine) {
     CpuErrorMachine e;
     e.m.WorkingDir = dir.path();
     e.host.answers = {MsgAnswer::No};
-    e.m.MissingOP();
+    e.m.UnknownOpcode();
     EXPECT_FALSE(e.m.EndRequested);
     EXPECT_EQ(e.m.CpuState.PC, 0);
     EXPECT_EQ(e.m.MemoryImage[0x2710], 0);      // RAM cleared

@@ -105,7 +105,7 @@ TEST_F(Snapshot, LoadIntoAFreshMachineRestoresEveryField) {
     fresh.KeyMatrix[3] = 0x40;
     fresh.TStates = 1234;
     fresh.Halted = true;
-    ASSERT_TRUE(fresh.LoadSnapShot("state.tvs"));
+    ASSERT_TRUE(fresh.LoadSnapshot("state.tvs"));
 
     const auto& a = m.CpuState;
     const auto& b = fresh.CpuState;
@@ -147,13 +147,13 @@ TEST_F(Snapshot, WrongMagicIsRefusedAndChangesNothing) {
         if (head.size() == 10 || head == "LUMIDRAX2") f.resize(kSnapshotSize, 0);
         dir.Write("bad.tvs", f);
         host.messages.clear();
-        EXPECT_FALSE(m.LoadSnapShot("bad.tvs")) << head;
+        EXPECT_FALSE(m.LoadSnapshot("bad.tvs")) << head;
         ASSERT_EQ(host.messages.size(), 1u) << head;
         EXPECT_EQ(host.messages[0].text, "Snapshot not valid!");
         EXPECT_EQ(host.messages[0].caption, "Error");
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
     }
-    EXPECT_FALSE(m.LoadSnapShot("missing.tvs"));
+    EXPECT_FALSE(m.LoadSnapshot("missing.tvs"));
     EXPECT_EQ(host.messages.back().text, "Snapshot not valid!");
     EXPECT_TRUE(m.MemoryImage == before);
     EXPECT_EQ(m.CpuState.PC, pc);
@@ -165,7 +165,7 @@ TEST_F(Snapshot, ShortFileReadsZerosPastItsEnd) {
     f[19] = 0x42;  // A
     f[61] = 0x34;  // the first byte of PC only
     dir.Write("short.tvs", f);
-    ASSERT_TRUE(m.LoadSnapShot("short.tvs"));
+    ASSERT_TRUE(m.LoadSnapshot("short.tvs"));
     EXPECT_EQ(m.CpuState.A, 0x42);
     EXPECT_EQ(m.CpuState.PC, 0x34);
     EXPECT_EQ(m.CpuState.SP, 0);
@@ -175,9 +175,9 @@ TEST_F(Snapshot, ShortFileReadsZerosPastItsEnd) {
     EXPECT_EQ(m.CrtcRegs[18], 0);
     EXPECT_EQ(std::count(m.MemoryImage.begin(), m.MemoryImage.end(), 0), kMemoryImageSize);
 
-    ASSERT_TRUE(m.LoadSnapShot("short.tvs"));  // the magic alone is a valid, empty snapshot
+    ASSERT_TRUE(m.LoadSnapshot("short.tvs"));  // the magic alone is a valid, empty snapshot
     dir.Write("magic.tvs", ValidFile(10));
-    EXPECT_TRUE(m.LoadSnapShot("magic.tvs"));
+    EXPECT_TRUE(m.LoadSnapshot("magic.tvs"));
 }
 
 TEST_F(Snapshot, ValuesOutsideTheirRegistersAreLimited) {
@@ -207,7 +207,7 @@ TEST_F(Snapshot, ValuesOutsideTheirRegistersAreLimited) {
         auto f = ValidFile();
         Put32(f, k.offset, k.stored);
         dir.Write("wide.tvs", f);
-        ASSERT_TRUE(m.LoadSnapShot("wide.tvs"));
+        ASSERT_TRUE(m.LoadSnapshot("wide.tvs"));
         EXPECT_EQ(k.read(m), k.loaded) << k.what;
     }
     auto f = ValidFile();
@@ -215,7 +215,7 @@ TEST_F(Snapshot, ValuesOutsideTheirRegistersAreLimited) {
     f[40] = 9;     // SF
     f[415] = 7;    // RunState
     dir.Write("wide.tvs", f);
-    ASSERT_TRUE(m.LoadSnapShot("wide.tvs"));
+    ASSERT_TRUE(m.LoadSnapshot("wide.tvs"));
     EXPECT_EQ(m.CpuState.A, 0xFF);
     EXPECT_EQ(m.CpuState.SF, 1);
     EXPECT_EQ(m.RunState, 1);
@@ -229,7 +229,7 @@ class LoadingHost : public TestHost {
     int frames = 0;
     void DoEvents() override {
         TestHost::DoEvents();
-        if (++frames == 1) machine->LoadSnapShot(file);
+        if (++frames == 1) machine->LoadSnapshot(file);
         if (frames == 3) machine->RunState = 0;
     }
 };
@@ -262,7 +262,7 @@ TEST_F(Snapshot, AlapIsLoadedAsItIs) {
     TestHost freshHost;
     Machine fresh{freshHost};
     fresh.WorkingDir = dir.path();
-    ASSERT_TRUE(fresh.LoadSnapShot("alap.tvs"));
+    ASSERT_TRUE(fresh.LoadSnapshot("alap.tvs"));
     EXPECT_EQ(dir.Read("alap.tvs"), before);
     EXPECT_EQ(fresh.CpuState.PC, 0x1234);
 }
@@ -295,7 +295,7 @@ TEST(SnapshotHeadless, SavesAfterTheRunAndLoadsBeforeIt) {
     TestHost host;
     Machine m{host};
     m.WorkingDir = dir.path();
-    ASSERT_TRUE(m.LoadSnapShot("after.tvs"));
+    ASSERT_TRUE(m.LoadSnapshot("after.tvs"));
     EXPECT_NE(saved.out.find("\"PC\":" + std::to_string(m.CpuState.PC) + ","), std::string::npos)
         << saved.out;
     EXPECT_NE(saved.out.find("\"R\":" + std::to_string(m.CpuState.R) + ","), std::string::npos) << saved.out;

@@ -103,7 +103,7 @@ constexpr unsigned kR = 1u << 9;        // never compared: libz80ex counts the Z
 constexpr unsigned kIff2 = 1u << 10;
 constexpr unsigned kA = 1u << 11;
 constexpr unsigned kPushedXY = 1u << 12;  // bits 5 and 3 of the flag byte PUSH AF stores
-constexpr unsigned kMissing = 1u << 13;   // ours hands it to MissingOP: checked for that, not compared
+constexpr unsigned kMissing = 1u << 13;   // ours hands it to UnknownOpcode: checked for that, not compared
 constexpr unsigned kNotCompared = 1u << 14;
 
 struct SkipRow {

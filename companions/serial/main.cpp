@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <cstdio>
 
-#include "companions/serial/TSerial.h"
+#include "companions/serial/UartWindow.h"
 #include "ipc/instance_lock.h"
 
 int main(int argc, char** argv) {
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     if (!settings.contains("port")) settings.setValue("port", orvel::kDefaultDevice);
     const std::string device = settings.value("port").toString().toStdString();
     try {
-        orvel::TSerial window(device);
+        orvel::UartWindow window(device);
         if (qt.arguments().contains("--minimised")) {
             // A window manager minimises only a window that allows it, even at
             // its start: the window started minimised gets the minimise button.

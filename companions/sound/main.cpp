@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "companions/sound/FSAA.h"
+#include "companions/sound/KorvaneWindow.h"
 #include "ipc/instance_lock.h"
 
 int main(int argc, char** argv) {
@@ -24,11 +24,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        lumidrax::tonkavu::FSAA window;
+        lumidrax::tonkavu::KorvaneWindow window;
         // Sound that played when the user last closed the window plays on
         // at this start; the first start waits for "Play".
         QSettings settings("LUMIDRAX", "tonkavu");
-        if (window.RestoreSettings(settings)) QTimer::singleShot(0, &window, &lumidrax::tonkavu::FSAA::Play);
+        if (window.RestoreSettings(settings)) QTimer::singleShot(0, &window, &lumidrax::tonkavu::KorvaneWindow::Play);
         // LUMIDRAX starts its companion minimised.
         if (QApplication::arguments().contains("--minimised"))
             window.showMinimized();

@@ -10,7 +10,7 @@
 #include "bench/QuietHost.h"
 #include "core/Machine.h"
 #include "gui/MachineController.h"
-#include "gui/CPUmon.h"
+#include "gui/Z80MonitorWindow.h"
 #include "tools/monitor.h"
 
 namespace lumidrax {
@@ -57,7 +57,7 @@ BENCHMARK(MonitorView_Build)->Unit(benchmark::kMicrosecond);
 void MonitorWindow(benchmark::State& state, bool paint) {
     BusyMachine b;
     MachineController controller(b.m);
-    CPUmon mon(b.m, controller);
+    Z80MonitorWindow mon(b.m, controller);
     mon.show();
     QCoreApplication::processEvents();
     int n = 0;

@@ -13,7 +13,7 @@
 #include "bench/QuietHost.h"
 #include "cards/serial.h"
 #include "core/Machine.h"
-#include "gui/TSerial.h"
+#include "gui/SerialWindow.h"
 #include "ipc/MMapper.h"
 
 namespace lumidrax {
@@ -26,7 +26,7 @@ void SerialWindow_FloodPump(benchmark::State& state) {
     m.Serial().LinkOpen(name);
     MMapper peer;
     peer.CreateMap(name, kSerialBlockSize);
-    TSerial window(m);
+    SerialWindow window(m);
     window.PumpTimer()->stop();
     m.Serial().RxQueue.assign(static_cast<size_t>(state.range(0)), 'x');
     SerialBlock block{};

@@ -24,9 +24,9 @@
 #include "gui/AppWindows.h"
 #include "gui/LumidraxApp.h"
 #include "gui/QtHost.h"
-#include "gui/TFloppy.h"
-#include "gui/TScreen.h"
-#include "gui/TTape.h"
+#include "gui/FloppyWindow.h"
+#include "gui/MainWindow.h"
+#include "gui/TapeWindow.h"
 #include "platform/posix_time.h"
 
 namespace {
@@ -54,7 +54,7 @@ struct Sample {
 };
 
 void ShowEveryToolWindow(const AppWindows& w) {
-    for (QWidget* window : std::initializer_list<QWidget*>{w.tape, w.floppy, w.tvcMon, w.cpuMon, w.asse, w.print,
+    for (QWidget* window : std::initializer_list<QWidget*>{w.tape, w.floppy, w.tvcMon, w.cpuMon, w.assembler, w.print,
                                                            w.serial, w.saa, w.errorSim, w.tools})
         ShowWindow(window);
 }

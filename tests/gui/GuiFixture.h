@@ -14,7 +14,7 @@
 
 #include "cards/saa1099.h"
 #include "core/Machine.h"
-#include "gui/TScreen.h"
+#include "gui/MainWindow.h"
 #include "gui/AppWindows.h"
 #include "gui/MachineController.h"
 #include "tests/TempDir.h"
@@ -56,14 +56,14 @@ class GuiTest : public ::testing::Test {
     Machine m{host};
     MachineController controller{m};
     AppWindows windows;
-    std::unique_ptr<TScreen> screen;
+    std::unique_ptr<MainWindow> screen;
     QTimer* timer2 = nullptr;
     bool timer2Started = false;
 
     void SetUp() override {
         WriteTestRoms(dir);
         ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
-        screen = std::make_unique<TScreen>(m, controller, windows);
+        screen = std::make_unique<MainWindow>(m, controller, windows);
         windows.screen = screen.get();
         // Tests redraw when they want to: a render between two steps would
         // follow the CRTC (all zero after a reset) to a picture of no lines.

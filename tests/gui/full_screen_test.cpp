@@ -1,6 +1,6 @@
 #include <QScreen>
 
-#include "gui/FScreen.h"
+#include "gui/FullScreenWindow.h"
 #include "machine/fullscreen_geometry.h"
 #include "tests/gui/GuiFixture.h"
 
@@ -10,7 +10,7 @@ namespace {
 TEST_F(GuiTest, FullScreenViewShowsThePictureAndEscapeReturns) {
     Trigger("xFullsc");
     ASSERT_NE(windows.fullScreen, nullptr);
-    FScreen& full = *windows.fullScreen;
+    FullScreenWindow& full = *windows.fullScreen;
     EXPECT_TRUE(full.isVisible());
     EXPECT_FALSE(screen->isVisible());
     EXPECT_EQ(full.windowTitle(), "TVC");
@@ -63,7 +63,7 @@ TEST_F(GuiTest, FullScreenViewRepaintsWhatTheMachineDraws) {
     m.CrtcRegs[6] = 60;     // 480 lines
     m.IoPorts[0x06] = 2;    // 16 colours: a byte is two pixels of 4
     Trigger("xFullsc");
-    FScreen& full = *windows.fullScreen;
+    FullScreenWindow& full = *windows.fullScreen;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&full));
     auto* timer1 = full.findChild<QTimer*>("Timer1");
     ASSERT_NE(timer1, nullptr);

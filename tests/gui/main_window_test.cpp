@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <string>
 
-#include "gui/FScreen.h"
+#include "gui/FullScreenWindow.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {

@@ -8,8 +8,8 @@
 
 #include "cards/floppy.h"
 #include "gui/CommandLine.h"
-#include "gui/TFloppy.h"
-#include "gui/TTape.h"
+#include "gui/FloppyWindow.h"
+#include "gui/TapeWindow.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {

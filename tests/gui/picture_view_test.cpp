@@ -7,9 +7,9 @@
 #include <initializer_list>
 
 #include "cards/floppy.h"
-#include "gui/FScreen.h"
-#include "gui/TFloppy.h"
-#include "gui/TTape.h"
+#include "gui/FullScreenWindow.h"
+#include "gui/FloppyWindow.h"
+#include "gui/TapeWindow.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {
@@ -112,7 +112,7 @@ TEST_F(GuiTest, TwiceTheDevicePixelsGiveASharpPicture) {
 TEST_F(GuiTest, FullScreenLightPenFollowsTheZoom) {
     Trigger("xZoom2");
     Trigger("xFullsc");
-    FScreen& full = *windows.fullScreen;
+    FullScreenWindow& full = *windows.fullScreen;
     MoveMouse(full.Picture(), QPointF(full.Picture()->width() - 1, full.Picture()->height() - 1));
     EXPECT_EQ(PenAddress(m), 1535);  // (511, 479) of the TVC picture
     full.close();
@@ -159,7 +159,7 @@ TEST_F(GuiTest, EveryWindowFitsTheScreen) {
     if (available.width() < 1366 || available.height() < 768) GTEST_SKIP() << "a screen smaller than 1366 x 768";
     CreateWindows(windows, m, controller);
     for (QWidget* window : std::initializer_list<QWidget*>{screen.get(), windows.tape, windows.floppy,
-                                                           windows.tvcMon, windows.cpuMon, windows.asse,
+                                                           windows.tvcMon, windows.cpuMon, windows.assembler,
                                                            windows.print, windows.serial, windows.saa,
                                                            windows.errorSim, windows.tools}) {
         SCOPED_TRACE(window->objectName().toStdString());

@@ -62,14 +62,14 @@ class LiveRunTest : public ::testing::Test {
     Machine m{host};
     MachineController controller{m};
     AppWindows windows;
-    std::unique_ptr<TScreen> screen;
+    std::unique_ptr<MainWindow> screen;
 
     void SetUp() override {
         WriteTestRoms(dir);
         ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
         m.IoPorts[0x02] = 0xB0;  // all RAM: zeros are NOPs
         host.controller = &controller;
-        screen = std::make_unique<TScreen>(m, controller, windows);
+        screen = std::make_unique<MainWindow>(m, controller, windows);
         screen->show();
     }
     void Trigger(const char* name) { screen->findChild<QAction*>(name)->trigger(); }

@@ -14,8 +14,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "companions/sound/DirectSoundPlay.h"
-#include "companions/sound/FSAA.h"
+#include "companions/sound/SdlLoopPlayer.h"
+#include "companions/sound/KorvaneWindow.h"
 #include "tests/TestEnvironment.h"
 
 using namespace lumidrax;
@@ -25,7 +25,7 @@ namespace {
 struct WindowTest : ::testing::Test {
     const std::string prefix = "tonkavu-gui-" + std::to_string(::getpid()) + "-" +
                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-";
-    std::unique_ptr<FSAA> window = std::make_unique<FSAA>(prefix + "MMDemo", prefix + "MMDemo2");
+    std::unique_ptr<KorvaneWindow> window = std::make_unique<KorvaneWindow>(prefix + "MMDemo", prefix + "MMDemo2");
     MMapper block, handshake;
 
     WindowTest() {
@@ -158,7 +158,7 @@ TEST_F(WindowTest, SettingsComeBackAtTheNextStart) {
     window->SaveSettings(settings);
     window->Stop();
 
-    FSAA next(prefix + "MMDemo", prefix + "MMDemo2");
+    KorvaneWindow next(prefix + "MMDemo", prefix + "MMDemo2");
     EXPECT_TRUE(next.RestoreSettings(settings));
     EXPECT_TRUE(next.EffectChecks[3]->isChecked());
     EXPECT_TRUE(next.Feed().chain.settings.Effect[3]);

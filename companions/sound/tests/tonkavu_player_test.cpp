@@ -3,12 +3,12 @@
 #include <chrono>
 #include <thread>
 
-#include "companions/sound/DirectSoundPlay.h"
+#include "companions/sound/SdlLoopPlayer.h"
 
 using namespace lumidrax::tonkavu;
 
-TEST(DirectSoundPlay, BadFormatsAreReportedAsTextAndLeaveNothingOpen) {
-    DirectSoundPlay play;
+TEST(SdlLoopPlayer, BadFormatsAreReportedAsTextAndLeaveNothingOpen) {
+    SdlLoopPlayer play;
     EXPECT_EQ(play.Initialize(22050, 12, 2, 0, ""),
               "Error: 5\nDesription: Bits per sample must be 8 or 16\nSource: DirectSoundPlay");
     EXPECT_NE(play.Initialize(22050, 8, 3, 0, ""), "");
@@ -18,8 +18,8 @@ TEST(DirectSoundPlay, BadFormatsAreReportedAsTextAndLeaveNothingOpen) {
     EXPECT_TRUE(play.SoundStop());
 }
 
-TEST(DirectSoundPlay, HalvesAreWholeSampleFrames) {
-    DirectSoundPlay play;
+TEST(SdlLoopPlayer, HalvesAreWholeSampleFrames) {
+    SdlLoopPlayer play;
     ASSERT_EQ(play.Initialize(22050, 16, 2, 4410, ""), "");
     EXPECT_EQ(play.HalfLength(), 4408u);
     ASSERT_EQ(play.Initialize(22050, 8, 2, -1, ""), "");
@@ -28,8 +28,8 @@ TEST(DirectSoundPlay, HalvesAreWholeSampleFrames) {
 
 // SDL_AUDIODRIVER=dummy (as ctest runs it) or no device at all: the buffer
 // plays silently at the device's pace and the player says so once.
-TEST(DirectSoundPlay, WithoutAnAudioDeviceBlocksStillFlowAndTheNoteComesOnce) {
-    DirectSoundPlay play;
+TEST(SdlLoopPlayer, WithoutAnAudioDeviceBlocksStillFlowAndTheNoteComesOnce) {
+    SdlLoopPlayer play;
     ::testing::internal::CaptureStderr();
     ASSERT_EQ(play.Initialize(22050, 8, 2, 0, ""), "");
     ASSERT_EQ(play.Initialize(22050, 8, 2, 0, ""), "");

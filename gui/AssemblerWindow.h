@@ -1,0 +1,55 @@
+// AssemblerWindow: the assembler window "Assembler".  A source editor whose text the
+// assembler (tools/assembler.h) turns straight into the machine's memory,
+// the .asm files of the working folder, and a decimal/hexadecimal converter.
+// The Help menu shows the assembler's commands over the right part.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/assembler.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace lumidrax {
+
+class Machine;
+
+class AssemblerWindow : public QWidget {
+   public:
+    explicit AssemblerWindow(Machine& machine, QWidget* parent = nullptr);
+
+    void Assemble();
+    void Save();
+    void RefreshFiles();
+    void OpenFile(const std::string& name);  // a double-click in the file list
+    void ToggleHelp();
+
+    QPlainTextEdit* Editor() const { return editor_; }
+
+   protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+   private:
+    void PlaceHelp();
+    QPushButton* AddButton(const char* caption, std::function<void()> action);
+    void ConvertCase(bool upper);
+
+    Machine& m_;
+    Assembler assembler_;
+    QPlainTextEdit* editor_;
+    QLabel* size_;
+    QListWidget* files_;  // File1
+    QLineEdit* fileName_;
+    QLineEdit* dec_;
+    QLineEdit* hex_;
+    QLabel* help_;
+};
+
+}  // namespace lumidrax

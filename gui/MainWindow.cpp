@@ -1,0 +1,760 @@
+#include "gui/MainWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/Machine.h"
+#include "files/open_file.h"
+#include "gui/FullScreenWindow.h"
+#include "gui/FloppyWindow.h"
+#include "gui/TapeWindow.h"
+#include "gui/AppWindows.h"
+#include "gui/MachineController.h"
+#include "gui/qt_keys.h"
+#include "gui/qt_text.h"
+#include "platform/posix_time.h"
+#include "tools/status_line.h"
+
+namespace lumidrax {
+
+namespace {
+
+constexpr QRgb kDarkGrey = qRgb(64, 64, 64);
+// The window's own keys: ones that the TVC's keyboard map leaves free, so
+// no key the machine reads is ever taken from it.
+constexpr int kVkPause = 19, kVkF11 = 122;
+constexpr int kRedrawMs = 18;
+constexpr int kStatusMs = 500;
+constexpr int kBorderStrips = 288;  // each two window rows high
+constexpr int kPictureLines = 512;  // of ScreenBits
+
+// The window's client area: the border strips, and dark grey beside them
+// when the window is not of the picture's shape.
+class SurfaceView : public QWidget {
+   public:
+    explicit SurfaceView(MainWindow& screen) : screen_(screen) {
+        setObjectName("Surface");
+        setMinimumSize(MainWindow::kClientWidth / 2, MainWindow::kClientHeight / 2);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    QSize sizeHint() const override {
+        return QSize(MainWindow::kClientWidth, MainWindow::kClientHeight) * screen_.Zoom();
+    }
+
+   protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        const QRect content = screen_.ContentRect();
+        for (const QRect& bar : QRegion(rect()).subtracted(content)) p.fillRect(bar, kDarkGrey);
+        screen_.PaintBorder(p, content, e->rect());
+    }
+    void resizeEvent(QResizeEvent*) override { screen_.Relayout(); }
+
+   private:
+    MainWindow& screen_;
+};
+
+const char kVersionHistory[] =
+    "V.2.2  Basic 2.2 ROM-készlet, MEX4MB cartridge, SAA1099 hangkártya a 2-es kártyahelyen.\n"
+    "V.2.1  HBF lemezvezérlő és soros kártya; pillanatkép (TVS) mentése és betöltése.\n"
+    "V.2.0  Z80 monitor töréspontokkal, visszafordító és assembler; hardvermonitor.\n"
+    "V.1.1  Kazetta WAV fájlból, CAS programok betöltése és mentése, fényceruza.\n"
+    "V.1.0  Az első változat: TVC 64K, BASIC 1.2, 2, 4 és 16 színes képernyő, hang.";
+
+}  // namespace
+
+// ---- the status bar ----
+
+StatusBarView::StatusBarView(Machine& machine, QMainWindow& window) : m_(machine) {
+    QStatusBar* bar = window.statusBar();
+    bar->setObjectName("StatusBar");
+    bar->setSizeGripEnabled(true);
+    speed_ = new QLabel(bar);
+    speed_->setObjectName("StatusSpeed");
+    tape_ = new QLabel("Tape", bar);
+    tape_->setObjectName("StatusTape");
+    disk_ = new QLabel("Disk", bar);
+    disk_->setObjectName("StatusDisk");
+    bar->addWidget(speed_);
+    bar->addPermanentWidget(tape_);
+    bar->addPermanentWidget(disk_);
+    tape_->hide();
+    disk_->hide();
+    timer_ = new QTimer(bar);
+    timer_->setObjectName("StatusTimer");
+    QObject::connect(timer_, &QTimer::timeout, bar, [this] { Refresh(); });
+    timer_->start(kStatusMs);
+    Refresh();
+}
+
+void StatusBarView::Refresh() {
+    const int64_t tStates = m_.ClockCycles + m_.TStates;
+    const double now = MonotonicMs();
+    const StatusLine line = MakeStatusLine(m_, tStates - lastTStates_, now - lastMs_);
+    lastTStates_ = tStates;
+    lastMs_ = now;
+    const QString speed = QString::fromStdString(line.speed);
+    if (speed_->text() != speed) speed_->setText(speed);
+    tape_->setVisible(line.tapeMotor);
+    disk_->setVisible(line.diskActive);
+}
+
+// ---- Picture1 ----
+
+PictureView::PictureView(MainWindow& screen, QWidget* parent, const char* name) : QWidget(parent), screen_(screen) {
+    setObjectName(name);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    screen_.PaintPicture(p, rect());
+}
+
+void PictureView::keyPressEvent(QKeyEvent* e) { screen_.KeyDown(VirtualKeyFromEvent(*e)); }
+
+void PictureView::keyReleaseEvent(QKeyEvent* e) {
+    // X11 sends a release before every repeated press; a held key stays down.
+    if (!e->isAutoRepeat()) screen_.KeyUp(VirtualKeyFromEvent(*e));
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* e) { screen_.PenMove(e->position().x(), e->position().y()); }
+
+// ---- the file panel ----
+
+FilePanelView::FilePanelView(Machine& machine, MainWindow& screen, QWidget* parent)
+    : QFrame(parent), m_(machine), screen_(screen) {
+    setObjectName("FilePanel");
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(4);
+    setAutoFillBackground(true);
+
+    caption_ = new QLabel(this);
+    caption_->setObjectName("PanelCaption");
+    QFont bold = caption_->font();
+    bold.setBold(true);
+    caption_->setFont(bold);
+    pattern_ = new QLineEdit(this);
+    pattern_->setObjectName("PanelPattern");
+    pattern_->setReadOnly(true);
+    files_ = new QListWidget(this);
+    files_->setObjectName("File1");
+    name_ = new QLineEdit(this);
+    name_->setObjectName("Text3");
+    action_ = new QPushButton(this);
+    action_->setObjectName("Command2");
+
+    location_ = new QGroupBox("location", this);
+    location_->setObjectName("Location");
+    start_ = new QLineEdit(location_);
+    start_->setObjectName("Text6");
+    start_->setReadOnly(true);
+    end_ = new QLineEdit(location_);
+    end_->setObjectName("Text7");
+    third_ = new QLineEdit(location_);
+    third_->setObjectName("Text8");
+    auto* grid = new QGridLayout(location_);
+    grid->addWidget(new QLabel("start", location_), 0, 0);
+    grid->addWidget(start_, 0, 1);
+    grid->addWidget(new QLabel("end", location_), 1, 0);
+    grid->addWidget(end_, 1, 1);
+    grid->addWidget(third_, 2, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption_);
+    layout->addWidget(pattern_);
+    layout->addWidget(files_, 1);
+    layout->addWidget(name_);
+    layout->addWidget(location_);
+    layout->addWidget(action_);
+
+    connect(files_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { FileClicked(item); });
+    connect(files_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        FileClicked(item);
+        Act();
+    });
+    connect(action_, &QPushButton::clicked, this, [this] { Act(); });
+    hide();
+}
+
+void FilePanelView::Open(PanelKind kind) {
+    kind_ = kind;
+    const auto& setup = PanelSetupFor(kind);
+    caption_->setText(setup.caption);
+    action_->setText(setup.caption);
+    action_->setStyleSheet(setup.save ? "background-color: rgb(220, 40, 40);"
+                                      : "background-color: rgb(40, 180, 60);");
+    pattern_->setText(setup.pattern);
+    Refresh();
+    name_->setReadOnly(!setup.save);
+    location_->setVisible(setup.location);
+    if (setup.location) {
+        const auto fields = m_.CasSavePanelFields();
+        start_->setText(Text(fields.start));
+        end_->setText(Text(fields.end));
+        third_->setText(Text(fields.third));
+    }
+    show();
+    raise();
+}
+
+void FilePanelView::Refresh() {
+    listed_ = ListPanelFiles(m_.WorkingDir, PanelSetupFor(kind_).pattern);
+    files_->clear();
+    for (const auto& name : listed_) files_->addItem(QString::fromLocal8Bit(name.c_str()));
+}
+
+void FilePanelView::FileClicked(QListWidgetItem* item) {
+    const int row = files_->row(item);
+    if (row < 0 || row >= static_cast<int>(listed_.size())) return;
+    name_->setText(QString::fromLocal8Bit(NameFromListedFile(listed_[static_cast<size_t>(row)]).c_str()));
+}
+
+void FilePanelView::Act() {
+    const auto& setup = PanelSetupFor(kind_);
+    const int row = files_->currentRow();
+    const bool selected =
+        row >= 0 && row < static_cast<int>(listed_.size()) && files_->item(row)->isSelected();
+    const std::string file = selected ? listed_[static_cast<size_t>(row)] : std::string();
+    const std::string name = name_->text().toLocal8Bit().toStdString();
+    Machine::CasSaveFields fields{start_->text().toStdString(), end_->text().toStdString(),
+                                  third_->text().toStdString()};
+    const bool nameRefused = setup.save && !SaveNameProblem(name).empty();
+    PanelAction(m_, kind_, file, name, fields);
+    if (kind_ == PanelKind::SaveCas) {
+        start_->setText(Text(fields.start));
+        end_->setText(Text(fields.end));
+    }
+    if (!nameRefused) hide();  // a refused name stays in the panel to be corrected
+    // A snapshot taken while the machine ran runs on when loaded while it is stopped.
+    if (kind_ == PanelKind::LoadSnap && m_.RunState == 1) screen_.Controller().Run();
+    screen_.AfterCommand();
+}
+
+// ---- the About panel ----
+
+AboutPanel::AboutPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName("About");
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(3);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+
+    auto* title = new QLabel("LUMIDRAX  V.2.2", this);
+    title->setObjectName("AboutCaption");
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 6);
+    title->setFont(big);
+    auto* line = new QLabel("Videoton TV Computer emulator", this);
+    auto* history = new QPlainTextEdit(this);
+    history->setObjectName("AboutHistory");
+    history->setReadOnly(true);
+    history->setPlainText(QString::fromUtf8(kVersionHistory));
+    contact_ = new QLabel(ContactAddress(), this);
+    contact_->setObjectName("AboutContact");
+    contact_->setMouseTracking(true);
+    contact_->setCursor(Qt::PointingHandCursor);
+    contact_->installEventFilter(this);
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("AboutOK");
+    connect(ok, &QPushButton::clicked, this, &QWidget::hide);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(line);
+    layout->addWidget(history, 1);
+    layout->addWidget(contact_);
+    layout->addWidget(ok);
+    hide();
+}
+
+QString AboutPanel::ContactAddress() {
+    return QSettings("LUMIDRAX", "LUMIDRAX").value("About/ContactAddress", "lumidrax@example.org").toString();
+}
+
+void AboutPanel::mouseMoveEvent(QMouseEvent*) { contact_->setStyleSheet("color: rgb(255, 255, 0);"); }
+
+bool AboutPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == contact_) {
+        if (event->type() == QEvent::MouseMove) contact_->setStyleSheet("color: rgb(255, 0, 0);");
+        if (event->type() == QEvent::MouseButtonPress) {
+            QUrl mail;
+            mail.setScheme("mailto");
+            mail.setPath(ContactAddress());
+            QUrlQuery query;
+            query.addQueryItem("subject", "LUMIDRAX");
+            mail.setQuery(query);
+            QDesktopServices::openUrl(mail);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+// ---- the main window ----
+
+MainWindow::MainWindow(Machine& machine, MachineController& controller, AppWindows& windows)
+    : m_(machine),
+      controller_(controller),
+      windows_(windows),
+      screenImage_(machine.ScreenBits.data(), kPictureWidth, kPictureLines, kPictureWidth * 4,
+                   QImage::Format_RGB32),
+      pictureHeight_(std::clamp(machine.PictureHeight, 0, kPictureLines)) {
+    setObjectName("TScreen");
+    setWindowTitle(kAppTitle);
+    shownStrips_.fill(kDarkGrey);
+
+    surface_ = new SurfaceView(*this);
+    setCentralWidget(surface_);
+    picture_ = new PictureView(*this, surface_);
+
+    portLog_ = new QListWidget(surface_);
+    portLog_->setObjectName("List1");
+    portLog_->setFocusPolicy(Qt::NoFocus);
+    portLog_->hide();
+
+    filePanel_ = new FilePanelView(m_, *this, surface_);
+    about_ = new AboutPanel(surface_);
+
+    statusBar_ = std::make_unique<StatusBarView>(m_, *this);
+    BuildMenus();
+    SyncMenu();
+    FitWindowToClientArea();
+    setAcceptDrops(true);
+
+    timer2_ = new QTimer(this);
+    timer2_->setObjectName("Timer2");
+    timer2_->setTimerType(Qt::PreciseTimer);
+    connect(timer2_, &QTimer::timeout, this, [this] { Redraw(); });
+    timer2_->start(kRedrawMs);
+    // The keyboard belongs to the machine while it runs.
+    connect(&controller_, &MachineController::started, this, [this] { picture_->setFocus(); });
+    connect(&controller_, &MachineController::ended, this, [this] { EndIfRequested(); });
+    picture_->setFocus();
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::Picture() const { return picture_; }
+QRect MainWindow::PictureGeometry() const { return picture_->geometry(); }
+
+QRect MainWindow::ContentRect() const {
+    const QSize wanted = QSize(kClientWidth, kClientHeight).scaled(surface_->size(), Qt::KeepAspectRatio);
+    const QPoint origin((surface_->width() - wanted.width()) / 2, (surface_->height() - wanted.height()) / 2);
+    return QRect(origin, wanted);
+}
+
+// A rectangle of the 575 x 574 client area at the client area's scale.
+QRect MainWindow::ScaledRect(double x, double y, double width, double height) const {
+    const QRect content = ContentRect();
+    const int left = content.x() + static_cast<int>(std::lround(x * scale_));
+    const int top = content.y() + static_cast<int>(std::lround(y * scale_));
+    return QRect(QPoint(left, top), QPoint(content.x() + static_cast<int>(std::lround((x + width) * scale_)) - 1,
+                                           content.y() + static_cast<int>(std::lround((y + height) * scale_)) - 1));
+}
+
+void MainWindow::Relayout() {
+    scale_ = static_cast<double>(ContentRect().width()) / kClientWidth;
+    picture_->setGeometry(ScaledRect(kPictureLeft, kPictureTop, kPictureWidth, pictureHeight_));
+    // The panels and the log keep their size; they move with the picture.
+    const QRect picture = ScaledRect(kPictureLeft, kPictureTop, kPictureWidth, 480);
+    filePanel_->setGeometry(picture.x(), picture.y(), kPictureWidth, 480);
+    about_->setGeometry(ContentRect().x(), picture.y(), 300, 420);
+    portLog_->setGeometry(ContentRect().right() - 11, ContentRect().y(), 12, ContentRect().height());
+}
+
+void MainWindow::SetZoom(int zoom) {
+    zoom_ = std::clamp(zoom, 1, kMaxZoom);
+    for (int k = 0; k < kMaxZoom; ++k) zoomItems_[static_cast<size_t>(k)]->setChecked(k + 1 == zoom_);
+    surface_->updateGeometry();
+    if (isVisible()) resize(size() - surface_->size() + surface_->sizeHint());
+    else FitWindowToClientArea();
+}
+
+// The window as large as its client area at the zoom wants, even where that
+// is more than the two thirds of the screen a new window is given by default.
+void MainWindow::FitWindowToClientArea() {
+    ensurePolished();
+    layout()->invalidate();
+    resize(sizeHint());
+}
+
+// The client area keeps its size: the window grows or shrinks by the bar.
+void MainWindow::SetStatusBarShown(bool shown) {
+    statusBarItem_->setChecked(shown);
+    if (shown == StatusBarShown()) return;
+    const int bar = statusBar()->sizeHint().height();
+    statusBar()->setVisible(shown);
+    if (shown) {
+        statusBar_->Refresh();
+        statusBar_->Timer()->start();
+    } else {
+        statusBar_->Timer()->stop();
+    }
+    if (isVisible()) resize(width(), height() + (shown ? bar : -bar));
+    else FitWindowToClientArea();
+}
+
+bool MainWindow::StatusBarShown() const { return statusBar()->isVisibleTo(this); }
+
+QAction* MainWindow::AddItem(QWidget* menu, const char* caption, const char* name, std::function<void()> command,
+                          bool Machine::*mark) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    if (mark) {
+        action->setCheckable(true);
+        marks_.emplace_back(action, mark);
+    }
+    connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
+        command();
+        AfterCommand();
+    });
+    menu->addAction(action);
+    return action;
+}
+
+QAction* MainWindow::AddMark(QWidget* menu, const char* caption, const char* name, bool Machine::*mark) {
+    return AddItem(
+        menu, caption, name, [this, mark] { m_.*mark = !(m_.*mark); }, mark);
+}
+
+void MainWindow::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    auto addMenu = [bar](const char* caption, const char* name) {
+        QMenu* menu = bar->addMenu(caption);
+        menu->setObjectName(name);
+        return menu;
+    };
+    auto panel = [this](PanelKind kind) { return [this, kind] { filePanel_->Open(kind); }; };
+    auto card = [this](int n) { return [this, n] { m_.MenuIoCard(n); }; };
+    auto show = [this](auto AppWindows::*window) {
+        return [this, window] { ShowWindow(windows_.*window); };
+    };
+
+    QMenu* file = addMenu("File", "cFile");
+    AddItem(file, "Load cas", "xLoadCAS", panel(PanelKind::LoadCas));
+    AddItem(file, "Save cas", "xSaveCAS", panel(PanelKind::SaveCas));
+    file->addSeparator();
+    AddItem(file, "Load Snap", "xLoadSnap", panel(PanelKind::LoadSnap));
+    AddItem(file, "Save Snap", "xSaveSnap", panel(PanelKind::SaveSnap));
+    file->addSeparator();
+    AddItem(file, "Load CRT", "xLoadCRT", panel(PanelKind::LoadCrt));
+    unload_ = AddItem(file, "Unload", "xUnloadCRT", [this] {
+        filePanel_->hide();
+        m_.UnloadCRT();
+    });
+    AddItem(file, "Save MEX4MB", "xSvaMEX4", [this] { m_.SaveMex4(); });
+    file->addSeparator();
+    AddItem(file, "I/O card 0: Floppy", "xio0", card(0), &Machine::IoCard0Floppy);
+    AddItem(file, "I/O card 1: RS232", "xio1", card(1), &Machine::IoCard1);
+    AddItem(file, "I/O card 2: SAA1190", "xio2", card(2), &Machine::IoCard2);
+    AddItem(file, "I/O card 3: ", "xio3", card(3), &Machine::IoCard3);
+    file->addSeparator();
+    AddItem(file, "Memory dump", "xMemDump", [this] { m_.MemoryDump(); });
+    file->addSeparator();
+    AddItem(file, "Quit", "xQuit", [this] { close(); });
+
+    AddItem(bar, "Reset", "xReset", [this] { m_.MenuReset(); });
+    AddItem(bar, "Reset2", "xReset2", [this] { m_.MenuReset2(); });
+
+    QMenu* media = addMenu("Media", "cMedia");
+    AddItem(media, "Disk Load", "xdiskload", show(&AppWindows::floppy));
+    AddItem(media, "Tape Load", "xTapeLoad", show(&AppWindows::tape));
+
+    QMenu* options = addMenu("Options", "cOptions");
+    ShowKey(AddItem(options, "FullScreen", "xFullsc", [this] { FullScreen(); }), Qt::Key_F11);
+    options->addSeparator();
+    AddMark(options, "Screen BW", "xScrBW", &Machine::ScreenBW);
+    AddMark(options, "Screen noise", "xNoise", &Machine::ScreenNoise);
+    AddMark(options, "Sound", "xSound", &Machine::SoundOn);
+    AddMark(options, "Ignore CPU error", "xIgnore", &Machine::IgnoreCpuError);
+    AddMark(options, "32K", "x32K", &Machine::Option32K);
+    options->addSeparator();
+    AddMark(options, "Undocumented", "xUnDoc", &Machine::UndocumentedMode);
+    AddItem(
+        options, "Basic 2.2", "xBasic", [this] { m_.MenuBasic22(); }, &Machine::Basic22);
+
+    QMenu* speed = addMenu("Speed", "cSpeed");
+    const std::pair<const char*, lumidrax::Speed> speeds[] = {
+        {"Pause", Speed::Pause}, {"Slow", Speed::Slow}, {"Normal", Speed::Normal}, {"Fast", Speed::Fast}};
+    for (size_t k = 0; k < 4; ++k) {
+        const std::string name = "xS" + std::to_string(k + 1);
+        const auto item = speeds[k].second;
+        speedItems_[k] = AddItem(speed, speeds[k].first, name.c_str(), [this, item] { ChooseSpeed(item); });
+        speedItems_[k]->setCheckable(true);
+    }
+    ShowKey(speedItems_[0], Qt::Key_Pause);
+
+    QMenu* view = addMenu("View", "cView");
+    AddItem(view, "TVC monitor", "xTVCmon", show(&AppWindows::tvcMon));
+    AddItem(view, "Z80 monitor", "xZ80mon", show(&AppWindows::cpuMon));
+    AddItem(view, "Assembler", "xAsse", show(&AppWindows::assembler));
+    AddItem(view, "Debugger", "xDebugger", [] {})->setEnabled(false);
+    AddItem(view, "Printer", "xPrinter", show(&AppWindows::print));
+    AddItem(view, "Serial", "xSerial", show(&AppWindows::serial));
+    AddItem(view, "SAA1099", "xSAA", show(&AppWindows::saa));
+    AddItem(view, "ErrorSim", "xErrorSim", show(&AppWindows::errorSim));
+    AddItem(view, "Tools", "xTools", show(&AppWindows::tools));
+    BuildViewItems(view);
+
+    AddItem(bar, "Help", "xHelp", [this] {
+        about_->setVisible(!about_->isVisible());
+        about_->raise();
+    });
+}
+
+// The key shows beside the item and acts while its menu is open; elsewhere
+// KeyDown takes it, in the main window and in the full-screen view alike.
+void MainWindow::ShowKey(QAction* item, Qt::Key key) {
+    item->setShortcut(key);
+    item->setShortcutContext(Qt::WidgetShortcut);
+}
+
+// Beyond the TVC's own windows: the zoom and the status bar.
+void MainWindow::BuildViewItems(QMenu* view) {
+    view->addSeparator();
+    auto* zooms = new QActionGroup(this);
+    for (int z = 1; z <= kMaxZoom; ++z) {
+        const std::string caption = "Zoom " + std::to_string(z) + "\u00D7";
+        const std::string name = "xZoom" + std::to_string(z);
+        QAction* item = AddItem(view, caption.c_str(), name.c_str(), [this, z] { SetZoom(z); });
+        item->setCheckable(true);
+        item->setChecked(z == zoom_);
+        zooms->addAction(item);
+        zoomItems_[static_cast<size_t>(z - 1)] = item;
+    }
+    view->addSeparator();
+    statusBarItem_ = AddItem(view, "Status bar", "xStatusBar", [this] { SetStatusBarShown(!StatusBarShown()); });
+    statusBarItem_->setCheckable(true);
+    statusBarItem_->setChecked(true);
+}
+
+void MainWindow::SyncMenu() {
+    for (const auto& [action, mark] : marks_) action->setChecked(m_.*mark);
+    const auto& s = m_.SpeedItems;
+    const bool speedMarks[] = {s.Pause, s.Slow, s.Normal, s.Fast};
+    for (size_t k = 0; k < 4; ++k) speedItems_[k]->setChecked(speedMarks[k]);
+    unload_->setText(Text(m_.UnloadCaption()));
+}
+
+void MainWindow::AfterCommand() {
+    SyncMenu();
+    EndIfRequested();
+    picture_->setFocus();
+}
+
+void MainWindow::ChooseSpeed(lumidrax::Speed item) {
+    if (!m_.MenuSpeed(item)) return;
+    SyncMenu();
+    controller_.Run();
+}
+
+void MainWindow::FullScreen() {
+    if (!fullScreen_) {
+        fullScreen_ = std::make_unique<FullScreenWindow>(*this);
+        windows_.fullScreen = fullScreen_.get();
+    }
+    fullScreen_->Enter();
+    hide();
+}
+
+void MainWindow::LeaveFullScreen() {
+    if (fullScreen_) fullScreen_->Leave();
+    show();
+    raise();
+    activateWindow();
+    picture_->setFocus();
+}
+
+void MainWindow::Redraw() {
+    if (m_.ScreenRender) {
+        m_.ErrorSimApply();  // faulty memory, when the error simulator is on
+        const Machine::ChangedLines lines = m_.RenderScreen();
+        const int height = std::clamp(m_.PictureHeight, 0, kPictureLines);
+        if (height != pictureHeight_) {
+            pictureHeight_ = height;
+            Relayout();
+            picture_->update();
+            AddFullScreenDamage(false, 0, kPictureLines);
+        } else if (lines.Any()) {
+            picture_->update(LinesOn(*picture_, lines.first, lines.end));
+            AddFullScreenDamage(false, lines.first, lines.end);
+        }
+    }
+    if (m_.BorderRender) {
+        m_.BorderDraw(strips_);
+        int first = kBorderStrips, end = 0;
+        for (int k = 0; k < kBorderStrips; ++k) {
+            const uint32_t bgr = strips_[static_cast<size_t>(k)];
+            const QRgb colour = qRgb(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                                     static_cast<int>((bgr >> 16) & 0xFF));
+            if (shownStrips_[static_cast<size_t>(k)] == colour) continue;
+            shownStrips_[static_cast<size_t>(k)] = colour;
+            first = std::min(first, k);
+            end = k + 1;
+        }
+        if (end > first) {
+            surface_->update(ScaledRect(0, 2 * first, kClientWidth, 2 * (end - first)));
+            AddFullScreenDamage(true, 0, 0);
+        }
+    }
+    SyncPortLog();
+    EndIfRequested();
+}
+
+void MainWindow::AddFullScreenDamage(bool border, int firstLine, int endLine) {
+    if (!fullScreen_ || !fullScreen_->isVisible()) return;
+    Damage& d = fullScreenDamage_;
+    d.border = d.border || border;
+    if (endLine <= firstLine) return;
+    if (d.endLine <= d.firstLine) {
+        d.firstLine = firstLine;
+        d.endLine = endLine;
+    } else {
+        d.firstLine = std::min(d.firstLine, firstLine);
+        d.endLine = std::max(d.endLine, endLine);
+    }
+}
+
+MainWindow::Damage MainWindow::TakeFullScreenDamage() { return std::exchange(fullScreenDamage_, Damage{}); }
+
+void MainWindow::SyncPortLog() {
+    if (shownPortLog_ == m_.UnmappedPortLog) return;
+    shownPortLog_ = m_.UnmappedPortLog;
+    portLog_->clear();
+    for (const auto& line : shownPortLog_) portLog_->addItem(Text(line));
+}
+
+QRect MainWindow::LinesOn(const QWidget& view, int firstLine, int endLine) const {
+    const double lineHeight = static_cast<double>(view.height()) / std::max(pictureHeight_, 1);
+    const int top = static_cast<int>(std::floor(firstLine * lineHeight));
+    const int bottom = static_cast<int>(std::ceil(endLine * lineHeight));
+    return QRect(0, top, view.width(), bottom - top);
+}
+
+// Strip k covers client rows 2k and 2k + 1; the last strip lies below the client area.
+void MainWindow::PaintBorder(QPainter& painter, const QRect& target, const QRect& exposed) const {
+    const double rowHeight = static_cast<double>(target.height()) / kClientHeight;
+    for (int k = 0; k < kBorderStrips; ++k) {
+        const int top = target.y() + static_cast<int>(std::lround(2 * k * rowHeight));
+        const int bottom = std::min(target.y() + static_cast<int>(std::lround((2 * k + 2) * rowHeight)),
+                                    target.bottom() + 1);
+        if (bottom <= exposed.top() || top > exposed.bottom()) continue;
+        painter.fillRect(target.x(), top, target.width(), bottom - top, shownStrips_[static_cast<size_t>(k)]);
+    }
+}
+
+void MainWindow::PaintPicture(QPainter& painter, const QRect& target) const {
+    painter.drawImage(target, screenImage_, QRect(0, 0, kPictureWidth, pictureHeight_));
+}
+
+void MainWindow::KeyDown(int virtualKey) {
+    if (virtualKey == kVkF11 || virtualKey == kVkPause) {
+        if (virtualKey == heldWindowKey_) return;  // held down: its repeats do nothing
+        heldWindowKey_ = virtualKey;
+        if (virtualKey == kVkPause) ChooseSpeed(Speed::Pause);
+        else if (fullScreen_ && fullScreen_->isVisible()) LeaveFullScreen();
+        else FullScreen();
+        AfterCommand();
+        return;
+    }
+    switch (m_.KeyDown(virtualKey)) {
+        case Machine::KeyCommand::Reset: m_.MenuReset(); break;
+        case Machine::KeyCommand::Reset2: m_.MenuReset2(); break;
+        case Machine::KeyCommand::None: return;
+    }
+    AfterCommand();
+}
+
+void MainWindow::KeyUp(int virtualKey) {
+    if (virtualKey == heldWindowKey_) heldWindowKey_ = 0;
+    m_.KeyUp(virtualKey);
+}
+
+// (x, y) in pixels of Picture1 as shown: the pen reads them at zoom 1.
+void MainWindow::PenMove(double x, double y) {
+    if (picture_->width() <= 0 || picture_->height() <= 0) return;
+    x = x * kPictureWidth / picture_->width();
+    y = y * pictureHeight_ / picture_->height();
+    if (std::lround(x) >= kPictureWidth || std::lround(y) >= pictureHeight_) return;
+    m_.LightPenMove(x, y);
+}
+
+void MainWindow::OpenFile(const std::filesystem::path& file) {
+    const std::string problem = OpenFileProblem(file);
+    if (!problem.empty()) {
+        m_.host.ShowMessage(problem, kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+        return;
+    }
+    switch (OpenedFileKind(file)) {
+        case OpenedFile::Cas: m_.LoadCAS(file.string()); break;
+        case OpenedFile::Snapshot:
+            filePanel_->hide();
+            // A snapshot taken while the machine ran runs on, as from the file panel.
+            if (m_.LoadSnapshot(file.string()) && m_.RunState == 1) controller_.Run();
+            break;
+        case OpenedFile::Cartridge:
+            filePanel_->hide();
+            m_.LoadCRT(file.string());
+            break;
+        case OpenedFile::Tape: windows_.tape->LoadFile(file); break;
+        case OpenedFile::Disk: windows_.floppy->LoadFile(file); break;
+        case OpenedFile::Unknown: break;
+    }
+    AfterCommand();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* e) {
+    e->acceptProposedAction();
+    for (const QUrl& url : e->mimeData()->urls())
+        if (url.isLocalFile()) OpenFile(QFile::encodeName(url.toLocalFile()).toStdString());
+}
+
+void MainWindow::EndIfRequested() {
+    if (!m_.EndRequested || ending_) return;
+    ending_ = true;
+    if (fullScreen_) fullScreen_->hide();
+    if (onEnd) onEnd(ExitStatus());
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    // Closing is never refused: whatever runs stops after its pass.
+    if (!ending_) closedByUser_ = true;
+    controller_.Stop();
+    m_.EndRequested = true;
+    EndIfRequested();
+    e->accept();
+}
+
+}  // namespace lumidrax

@@ -1,0 +1,42 @@
+// SerialWindow: the serial window "Serial Port".  Its 20 ms timer is the serial
+// card's pump (Machine::SerialPump), so the pump runs from start-up on, the
+// window shown or hidden.  Closing it stops the pump until the View menu's
+// "Serial" shows it again; the queues keep their bytes meanwhile.
+#pragma once
+
+#include <QWidget>
+#include <cstddef>
+
+class QPlainTextEdit;
+class QTimer;
+
+namespace lumidrax {
+
+class Machine;
+
+class SerialWindow : public QWidget {
+   public:
+    explicit SerialWindow(Machine& machine, QWidget* parent = nullptr);
+
+    // One pump pass; after a received chunk "Buffer in: " shows the receive
+    // queue's last few kilobytes.
+    void Pump();
+    QPlainTextEdit* BufferOut() const { return text1_; }
+    QPlainTextEdit* BufferIn() const { return text2_; }
+    QTimer* PumpTimer() const { return timer1_; }
+
+   protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+   private:
+    void ShowReceived(size_t fresh);
+
+    Machine& m_;
+    QPlainTextEdit* text1_;  // "Buffer out:", stays empty
+    QPlainTextEdit* text2_;  // "Buffer in: "
+    QTimer* timer1_;
+    size_t shownBytes_ = 0;  // the queue's last bytes that text2_ shows
+};
+
+}  // namespace lumidrax
