@@ -36,7 +36,7 @@ BENCHMARK(BM_ErrorSimApply)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 void BM_ReadHwMonitor(benchmark::State& state) {
     QuietHost host;
     auto m = std::make_unique<Machine>(host);
-    m->InitSound();
+    m->sound.Init();
     HwMonitorView view;
     for (auto _ : state) {
         ReadHwMonitor(*m, view);

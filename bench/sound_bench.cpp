@@ -24,7 +24,7 @@ std::filesystem::path BenchFolder() {
 std::unique_ptr<Machine> SoundMachine(QuietHost& host) {
     auto m = std::make_unique<Machine>(host);
     m->ResetIoState();
-    m->InitSound();
+    m->sound.Init();
     m->WorkingDir = BenchFolder();
     return m;
 }
@@ -38,8 +38,8 @@ void BM_SoundFrameUpdate(benchmark::State& state) {
     m->IoPorts[0x06] = 15 << 2;
     if (state.range(0)) m->SetRecord(true);
     for (auto _ : state) {
-        m->SoundFrameUpdate();
-        benchmark::DoNotOptimize(m->SoundOutputLevels.data());
+        m->sound.FrameUpdate(m->IoPorts, m->SoundOn);
+        benchmark::DoNotOptimize(m->sound.OutputLevels.data());
     }
     m->SetRecord(false);
     std::filesystem::remove_all(m->WorkingDir);
@@ -55,17 +55,17 @@ void BM_TapeInputRead(benchmark::State& state) {
         for (size_t k = 0; k < samples.size(); ++k) samples[k] = static_cast<char>(k * 37);
         std::ofstream(m->WorkingDir / "tape.wav", std::ios::binary).write(samples.data(), samples.size());
     }
-    m->OpenTape("tape.wav");
+    m->tape.Open(m->Resolve("tape.wav"));
     int reads = 0;
     for (auto _ : state) {
         if (++reads == 1 << 22) {
-            m->RewindTape();
+            m->tape.Rewind();
             reads = 0;
         }
         m->TStates = reads & 0xFFFF;
-        benchmark::DoNotOptimize(m->TapeInputLevel());
+        benchmark::DoNotOptimize(m->ReadPort(0x59));
     }
-    m->TapeInput.Close();
+    m->tape.Input.Close();
     std::filesystem::remove_all(m->WorkingDir);
 }
 BENCHMARK(BM_TapeInputRead);
@@ -79,7 +79,7 @@ void BM_TapeOutputEdge(benchmark::State& state) {
     for (auto _ : state) {
         t = (t + 400) % kFrameTStates;
         m->TStates = t;
-        m->TapeOutputEdge();
+        m->WritePort(0x50, 0);
     }
     m->SetRecord(false);
     std::filesystem::remove_all(m->WorkingDir);

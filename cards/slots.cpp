@@ -10,7 +10,7 @@ namespace lumidrax {
 void Machine::PlugCards() {
     auto floppy = std::make_unique<FloppyCard>(host, WorkingDir);
     auto serial = std::make_unique<SerialCard>(host);
-    auto saa = std::make_unique<SaaCard>(host, WorkingDir, SoundOutputLevels, EndRequested);
+    auto saa = std::make_unique<SaaCard>(host, WorkingDir, sound.OutputLevels, EndRequested);
     floppy_ = floppy.get();
     serial_ = serial.get();
     saa_ = saa.get();

@@ -27,8 +27,11 @@
 #include "core/Card.h"
 #include "core/Host.h"
 #include "core/address_history.h"
+#include "core/light_pen.h"
+#include "core/printer.h"
+#include "core/sound.h"
 #include "core/start_options.h"
-#include "core/wav_file.h"
+#include "core/tape.h"
 
 namespace lumidrax {
 
@@ -114,11 +117,7 @@ public:
     std::array<uint8_t, 256> IoPorts{};
     std::array<int32_t, 19> CrtcRegs{};  // registers 0..17, [18] = selected register
     std::array<uint8_t, 16> KeyMatrix{};
-    int32_t SoundItCountdown = 0;
     std::vector<std::string> UnmappedPortLog;  // "W34", "R200" ...; bounded, see ports.cpp
-
-    // ---- sound generator ----
-    std::array<uint8_t, 441> SoundFrameBuffer{};  // one level slot per 142 T-states
 
     // ---- options: the main window's check marks ----
     bool Basic22 = false;          // "Basic 2.2"
@@ -254,16 +253,8 @@ public:
     std::string UnknownOpcodeMessage();
     std::string Disassemble(int address);
 
-    // ---- frame-end entry points of the sound generator and light pen ----
-    void SoundFrameUpdate();
-    void LPENRefresh();
-
     // ---- entry points of the port owners ----
     void BorderSet(int value);
-    void Senddata(int& value);
-    int TapeInputLevel();
-    void TapeOutputEdge();
-    void RestartSoundTimer();
 
     // ==== Units of later work: each keeps its state and procedures in its own
     // section below, declared here and defined in the named file. ====
@@ -301,19 +292,11 @@ public:
     KeyCommand KeyDown(int virtualKey);
     void KeyUp(int virtualKey);
 
-    // ---- sound generator and audio (machine/sound.cpp) ----
-    std::array<uint8_t, 441> SoundOutputLevels{};  // the frame's output, levels 0..30
-    float TonePhase = 0;         // 0 <= phase < 1
-    int ToneSquareLevel = 0;     // 0 or the volume
-    int SoundHeldLevel = 0;      // the last output level, held through empty slots
-    std::vector<uint8_t> SoundLoopBuffer;  // one second of silence as an in-memory WAV
-    bool Record = false;         // the hardware monitor's "Record"; change it with SetRecord
-    WavRecording SoundRecording;  // "record.wav" while recording
-    bool PrinterSoundRunning = false;
-    std::filesystem::path ProgramDir;  // the printer sound lies beside the program
-    // Start-up: the loop buffer and an empty frame.
-    void InitSound();
-    // Starts or finishes "record.wav" and "save.wav" together.
+    // ---- sound generator, cassette tape, printer (core/sound.h, tape.h, printer.h) ----
+    Sound sound;
+    Tape tape;
+    Printer printer;
+    // Starts or finishes "record.wav" and "save.wav" together (core/recordings.cpp).
     void SetRecord(bool on);
     // At the end of the program: both recordings get their sizes, as unticking
     // "Record" does.  false when a write of either failed (said once already).
@@ -321,41 +304,6 @@ public:
     // A recording cut short by a failed write (a full disk, the file-size
     // limit) says so once, naming its file.
     void ReportCutRecordings();
-    // Puts a slot value (16 + level) into the slot of the current T-state.
-    void DropSoundLevel(int slotValue);
-    // The printer's mechanical sound; the port 0x06 strobe starts it while
-    // PrinterSoundRunning is false and a line feed clears that again.
-    void PrinterSoundStart();
-    void StopSound();
-
-    // ---- cassette tape (machine/tape.cpp) ----
-    static constexpr int kTapeReelPictures = 6;
-    RawFile TapeInput;             // read one byte per IN from port 0x59
-    WavRecording TapeOutput;       // "save.wav" while recording
-    int TapeOutputLevel = 0;       // 30 or 220 once the first edge has flipped it
-    int64_t TapeWritePosition = kWavHeaderSize;
-    int32_t TapeLastEdge = 0;      // TStates of the last output edge
-    // The tape window's deck.
-    int TapeTicks = 0;             // 10 ms ticks while the motor runs
-    float ReelPosition = 0;        // 0 <= position <= 5
-    int ReelSpeed = 0;             // 0 or 2
-    int SpinImpulse = 0;           // decays towards 0
-    // Start-up: "load.wav", created empty when missing; not rewound.
-    void OpenStartupTape();
-    // Closes the input tape and opens the named file; a failure leaves none open.
-    void OpenTape(const std::filesystem::path& name);
-    void RewindTape();
-    // The deck's buttons 0..4, left to right; true when the file list is to be shown.
-    bool TapeButton(int button);
-    // Double-click in the file list: the file becomes the rewound input tape;
-    // returns the deck's new label.
-    std::string TapeLoadFromList(const std::string& fileName);
-    void TapeTimerTick();          // every 10 ms
-    std::string TapeCounterText() const;
-    int ReelPicture() const;       // 0..5
-
-    // ---- printer (cards/printer.cpp) ----
-    std::string PrinterText;  // the printed bytes in the PC's OEM code page 852, until "Clear"
 
     // ---- expansion cards (cards/slots.cpp) ----
     // The port map hands each card its ports; the windows, the hardware
@@ -371,12 +319,8 @@ public:
     // Port 0x5A: two bits per slot, slot 0 lowest.
     uint8_t CardIdentification() const;
 
-    // ---- light pen and full screen (machine/light_pen.cpp) ----
-    // The pen address from the last mouse move over the picture, high and
-    // low part; LPENRefresh latches it into CRTC registers 16 and 17.
-    int LightPenHigh = 0, LightPenLow = 0;
-    // A mouse move at (x, y) picture pixels; moves off the picture are ignored.
-    void LightPenMove(double x, double y);
+    // ---- light pen (core/light_pen.h) ----
+    LightPen lightPen;
 
     // ---- program files, snapshots, cartridges (files/*.cpp) ----
     // The save panel's three number fields for "Save cas", as decimal texts:

@@ -42,7 +42,7 @@ struct LoopRegisters {
     int R = 0;
     // The sound generator's countdown as the T-state at which it runs out.  The
     // countdown counts the instructions' own T-states, from stepStart on:
-    // the machine's SoundItCountdown is soundAt - stepStart.
+    // the machine's sound.ItCountdown is soundAt - stepStart.
     int32_t stepStart = 0, soundAt = 0;
     // Copies of what only out-of-line code changes: the slot map of the
     // paging latch, and in one word (a register, not four) whether the loop
@@ -59,13 +59,13 @@ struct LoopRegisters {
         m.CpuState.PC = PC;
         m.TStates = TStates;
         m.CpuState.R = R;
-        m.SoundItCountdown = soundAt - stepStart;
+        m.sound.ItCountdown = soundAt - stepStart;
     }
     [[gnu::always_inline]] void Load() {
         PC = m.CpuState.PC;
         TStates = m.TStates;
         R = m.CpuState.R;
-        soundAt = m.SoundItCountdown + stepStart;
+        soundAt = m.sound.ItCountdown + stepStart;
         slots = &m.CurrentSlotMap();
         watch = (m.RunState == 1 && !m.EndRequested ? kRunning : 0) |
                 (m.ResetRequest | m.NmiRequest | m.IntRequest | (m.PrefixState != Prefix::None) ? kBeforeFetch : 0) |

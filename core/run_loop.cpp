@@ -176,18 +176,19 @@ void Machine::DispatchPrefixed() {
 }
 
 void Machine::SoundTimerExpired() {
-    RestartSoundTimer();
+    sound.RestartTimer(IoPorts);
     if (IntEnabled && (IoPorts[0x05] & 0x20)) IoPorts[0x59] &= ~0x10;
 }
 
 void Machine::FrameEnd() {
     ClockCycles += kFrameTStates;
-    SoundFrameUpdate();
+    sound.FrameUpdate(IoPorts, SoundOn);
+    if (sound.Record) ReportCutRecordings();
     for (const auto& card : Slots)
         if (card) card->FrameEnd();
     host.DoEvents();
     if (EndRequested) return;
-    LPENRefresh();
+    lightPen.LatchInto(CrtcRegs);
     if (SpeedMode != Speed::Fast) {
         // The first paced frame of a call, and the first after "Fast", does not wait.
         if (pacedBefore_) {

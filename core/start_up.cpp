@@ -6,7 +6,7 @@ namespace lumidrax {
 
 StartFailure Machine::StartUp(const StartOptions& options) {
     WorkingDir = options.workingDir;
-    ProgramDir = options.programDir;
+    sound.ProgramDir = options.programDir;
     Basic22 = options.basic22;
     IoCard0Floppy = options.ioCards[0];
     IoCard1 = options.ioCards[1];
@@ -20,14 +20,14 @@ StartFailure Machine::StartUp(const StartOptions& options) {
     ResetIoState();
     if (options.media) {
         if (options.tape.empty()) {
-            OpenStartupTape();
+            tape.OpenStartup(WorkingDir);
         } else {
-            OpenTape(options.tape);
-            if (!TapeInput.IsOpen()) return StartFailure::Tape;
-            RewindTape();
+            tape.Open(WorkingDir / options.tape);
+            if (!tape.Input.IsOpen()) return StartFailure::Tape;
+            tape.Rewind();
         }
     }
-    InitSound();
+    sound.Init();
     // From the top slot down: the sound card's companion starts before the serial one.
     for (auto card = Slots.rbegin(); card != Slots.rend(); ++card) {
         const StartFailure failure = *card ? (*card)->Start(options) : StartFailure::None;

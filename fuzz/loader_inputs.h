@@ -162,15 +162,15 @@ inline bool CartridgeInput(FuzzBench& bench, const uint8_t* data, size_t size) {
 inline bool TapeInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     Machine& m = bench.Fresh();
     bench.Write("input.wav", std::vector<uint8_t>(data, data + size));
-    m.OpenTape("input.wav");
-    if (!m.TapeInput.IsOpen()) return false;
+    m.tape.Open(m.Resolve("input.wav"));
+    if (!m.tape.Input.IsOpen()) return false;
     auto levelAt = [&](size_t k) { return k < size && data[k] > 90 ? 1 : 0; };
     const size_t reads = std::min<size_t>(size, 4096) + 2;
     for (size_t k = 0; k < reads; ++k)
-        if (m.TapeInputLevel() != levelAt(k)) return false;
-    m.RewindTape();
+        if (m.tape.InputLevel() != levelAt(k)) return false;
+    m.tape.Rewind();
     for (size_t k = kWavHeaderSize; k < kWavHeaderSize + 64; ++k)
-        if (m.TapeInputLevel() != levelAt(k)) return false;
+        if (m.tape.InputLevel() != levelAt(k)) return false;
     return true;
 }
 

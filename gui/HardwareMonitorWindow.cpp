@@ -244,7 +244,7 @@ QGroupBox* HardwareMonitorWindow::BuildSound() {
     graph_ = new SoundGraph(view_);
     grid->addWidget(graph_, 7, 0, 1, 2);
     intEnabled_ = AddSwitch("Int enabled", "intEnabled", m_.IntEnabled);
-    record_ = AddSwitch("Record", "record", m_.Record);
+    record_ = AddSwitch("Record", "record", m_.sound.Record);
     grid->addWidget(intEnabled_, 8, 0);
     grid->addWidget(record_, 8, 1);
     connect(intEnabled_, &QCheckBox::toggled, this, [this](bool on) { m_.IntEnabled = on; });

@@ -704,7 +704,7 @@ void MainWindow::PenMove(double x, double y) {
     x = x * kPictureWidth / picture_->width();
     y = y * pictureHeight_ / picture_->height();
     if (std::lround(x) >= kPictureWidth || std::lround(y) >= pictureHeight_) return;
-    m_.LightPenMove(x, y);
+    m_.lightPen.Move(x, y);
 }
 
 void MainWindow::OpenFile(const std::filesystem::path& file) {

@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "cards/printer.h"
 #include "core/Machine.h"
+#include "machine/oem_text.h"
 
 namespace lumidrax {
 
@@ -71,7 +71,7 @@ PrinterWindow::PrinterWindow(Machine& machine, QWidget* parent)
 }
 
 void PrinterWindow::Collect() {
-    const std::string& printed = m_.PrinterText;
+    const std::string& printed = m_.printer.Text;
     if (printed.size() < collected_) collected_ = 0;
     if (printed.size() == collected_) return;
     const std::string shown = OemToUtf8(std::string_view(printed).substr(collected_));
@@ -100,7 +100,7 @@ void PrinterWindow::PrintTo(QPrinter& printer) const {
 
 void PrinterWindow::Clear() {
     text1_->clear();
-    m_.PrinterText.clear();
+    m_.printer.Text.clear();
     collected_ = 0;
 }
 

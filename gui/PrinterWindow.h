@@ -1,5 +1,5 @@
 // PrinterWindow: the printer window "Printer".  It collects what the machine prints
-// (Machine::PrinterText, code page 852) whether shown or not, lets the user
+// (Machine::printer.Text, code page 852) whether shown or not, lets the user
 // edit it, and sends it to the PC's default printer.
 #pragma once
 
@@ -41,7 +41,7 @@ private:
     QPushButton* print_;
     QPushButton* clear_;
     QTimer* collectTimer_;
-    size_t collected_ = 0;  // bytes of PrinterText already in the text
+    size_t collected_ = 0;  // bytes of printer.Text already in the text
 };
 
 }  // namespace lumidrax

@@ -107,7 +107,7 @@ SaaCardWindow::SaaCardWindow(Machine& machine, QWidget* parent)
     connect(manualSetup_, &QCheckBox::toggled, this, [this] { ManualSetupChanged(); });
     connect(record_, &QPushButton::clicked, this, [this] { ToggleRecord(); });
     connect(exit_, &QPushButton::clicked, this, [this] {
-        m_.StopSound();
+        m_.sound.Stop(m_.host);
         if (parentWidget()) parentWidget()->close();  // closing the main window ends the program
     });
     ShowControls(SaaStartControls());

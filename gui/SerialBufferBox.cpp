@@ -5,8 +5,8 @@
 #include <QPlainTextEdit>
 #include <string>
 
-#include "cards/printer.h"
 #include "gui/PrinterWindow.h"
+#include "machine/oem_text.h"
 
 namespace lumidrax {
 

@@ -5,9 +5,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "cards/printer.h"
 #include "cards/serial.h"
 #include "core/Machine.h"
+#include "machine/oem_text.h"
 #include "gui/SerialBufferBox.h"
 
 namespace lumidrax {

@@ -49,11 +49,11 @@ QPixmap DrawReel(int picture) {
 
 }  // namespace
 
-static_assert(Machine::kTapeReelPictures == 6, "TapeDeckView keeps six reel pictures");
+static_assert(TapeDeck::kReelPictures == 6, "TapeDeckView keeps six reel pictures");
 
 TapeDeckView::TapeDeckView(QWidget* parent) : QWidget(parent) {
     setFixedSize(kWidth, kHeight);
-    for (int k = 0; k < Machine::kTapeReelPictures; ++k) reels_[k] = DrawReel(k);
+    for (int k = 0; k < TapeDeck::kReelPictures; ++k) reels_[k] = DrawReel(k);
 }
 
 void TapeDeckView::SetLabel(const QString& label) {
@@ -126,7 +126,7 @@ TapeWindow::TapeWindow(Machine& machine, AppWindows& windows, QWidget* parent)
         row->addWidget(buttons_[k]);
     }
     row->addStretch();
-    counter_ = new QLabel(QString::fromStdString(m_.TapeCounterText()), this);
+    counter_ = new QLabel(QString::fromStdString(tapeDeck_.CounterText()), this);
     counter_->setObjectName("Label1");
     counter_->setFrameShape(QFrame::Panel);
     counter_->setFrameShadow(QFrame::Sunken);
@@ -152,13 +152,13 @@ TapeWindow::TapeWindow(Machine& machine, AppWindows& windows, QWidget* parent)
 }
 
 void TapeWindow::Tick() {
-    m_.TapeTimerTick();
-    counter_->setText(QString::fromStdString(m_.TapeCounterText()));
-    deck_->SetReelPicture(m_.ReelPicture());
+    tapeDeck_.TimerTick(m_.IoPorts[0x05] & Tape::kMotorBit);
+    counter_->setText(QString::fromStdString(tapeDeck_.CounterText()));
+    deck_->SetReelPicture(tapeDeck_.ReelPicture());
 }
 
 void TapeWindow::Press(int index) {
-    if (m_.TapeButton(index)) ShowFiles();
+    if (tapeDeck_.Button(index, m_.tape)) ShowFiles();
     FocusPicture();
 }
 
@@ -176,7 +176,7 @@ void TapeWindow::Load(QListWidgetItem* item) {
 }
 
 void TapeWindow::LoadFile(const std::filesystem::path& file) {
-    const std::filesystem::path label = m_.TapeLoadFromList(file.string());
+    const std::filesystem::path label = tapeDeck_.LoadFromList(m_.tape, m_.WorkingDir, file.string());
     deck_->SetLabel(QFile::decodeName(label.filename().c_str()));
 }
 

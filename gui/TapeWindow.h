@@ -1,13 +1,15 @@
 // TapeWindow: the tape window "TAPE".  A cassette deck labelled "TVC-1" (or the
 // name of the tape picked from its list), with the cassette's turning reels,
-// the tape counter and five buttons.  The deck's logic is the machine's
-// (machine/tape.cpp); the window shows it and forwards the clicks.
+// the tape counter and five buttons.  The deck's logic is the window's
+// TapeDeck (tools/tape_deck.h); the window shows it and forwards the clicks.
 #pragma once
 
 #include <QPixmap>
 #include <QWidget>
 #include <array>
 #include <filesystem>
+
+#include "tools/tape_deck.h"
 
 class QLabel;
 class QListWidget;
@@ -52,6 +54,7 @@ public:
     QListWidget* FileList() const { return files_; }
     QLabel* Counter() const { return counter_; }
     TapeDeckView* Deck() const { return deck_; }
+    TapeDeck& DeckState() { return tapeDeck_; }
 
 private:
     void Press(int index);
@@ -61,6 +64,7 @@ private:
 
     Machine& m_;
     AppWindows& windows_;
+    TapeDeck tapeDeck_;
     TapeDeckView* deck_;
     QLabel* counter_;  // Label1
     std::array<QPushButton*, 5> buttons_{};

@@ -239,7 +239,7 @@ int WriteOutputs(Machine& m, HeadlessHost& host, RunnerCards& cards, const Optio
     const bool recorded = m.FinishRecordings();  // a cut recording was said on stderr
     const bool cardsFinished = cards.Finish(m);
     if (!o.printerOut.empty() &&
-        !WriteFileAtomic(o.printerOut, reinterpret_cast<const uint8_t*>(m.PrinterText.data()), m.PrinterText.size())) {
+        !WriteFileAtomic(o.printerOut, reinterpret_cast<const uint8_t*>(m.printer.Text.data()), m.printer.Text.size())) {
         std::fprintf(stderr, "lumidrax-headless: cannot write %s\n", o.printerOut.c_str());
         return kExitUsage;
     }

@@ -115,12 +115,6 @@ void Machine::LogUnmappedPort(char direction, int port) {
     UnmappedPortLog.push_back(direction + std::to_string(port));
 }
 
-// The sound generator's 12-bit pitch counter overflows every 16 x (4096 - pitch)
-// T-states: 16 at pitch 0xFFF, 65,536 at pitch 0.
-void Machine::RestartSoundTimer() {
-    SoundItCountdown = 16 * (4096 - (IoPorts[0x05] & 0x0F) * 256 - IoPorts[0x04]);
-}
-
 void Machine::WritePort(int port, const int& value) {
     port &= 0xFF;
     const auto v = static_cast<uint8_t>(value);
@@ -139,7 +133,9 @@ void Machine::WritePort(int port, const int& value) {
         case PortWrite::Card:
             if (Card* card = Slots[kPorts.slot[port]].get()) card->Out(port, v);
             return;
-        case PortWrite::TapeEdge: TapeOutputEdge(); return;
+        case PortWrite::TapeEdge:
+            if (const int slotValue = tape.OutputEdge(TStates)) sound.DropLevel(TStates, slotValue, host);
+            return;
         case PortWrite::SlotInterrupt: IoPorts[0x59] |= static_cast<uint8_t>(1 << (port & 3)); return;
         case PortWrite::CrtcSelect:
             IoPorts[port] = v;
@@ -160,18 +156,18 @@ void Machine::WritePort(int port, const int& value) {
 // bits 0-1 the video mode.
 void Machine::WritePort06(uint8_t v) {
     if (!(v & 0x80)) {
-        int printed = IoPorts[0x01];
+        const int printed = IoPorts[0x01];
         const bool lineFeed = printed == kLineFeed;
         IoPorts[0x59] &= ~0x80;  // printer busy until the next IN from 0x59
-        Senddata(printed);
-        if (!PrinterSoundRunning) {
-            PrinterSoundStart();
-            PrinterSoundRunning = true;
+        printer.Strobe(printed);
+        if (!sound.PrinterSoundRunning) {
+            sound.PrinterSoundStart(host);
+            sound.PrinterSoundRunning = true;
         }
-        if (lineFeed) PrinterSoundRunning = false;
+        if (lineFeed) sound.PrinterSoundRunning = false;
     }
     IoPorts[0x06] = v;
-    DropSoundLevel(16 + ((v >> 1) & 0x1E));  // level 2 x volume
+    sound.DropLevel(TStates, 16 + ((v >> 1) & 0x1E), host);  // level 2 x volume
 }
 
 // The floppy card shows itself only while "I/O card 0: Floppy" is marked,
@@ -200,12 +196,14 @@ uint8_t Machine::ReadPort(int port) {
             int s = IoPorts[0x59];
             s = ScreenBW ? (s & ~0x40) : (s | 0x40);
             s |= 0x80;
-            s = TapeInputLevel() ? (s | 0x20) : (s & ~0x20);
+            const int level = tape.InputLevel();
+            sound.DropLevel(TStates, 16 + level, host);  // the sound output monitors the tape
+            s = level ? (s | 0x20) : (s & ~0x20);
             IoPorts[0x59] = static_cast<uint8_t>(s);
             return IoPorts[0x59];
         }
         case PortRead::CardId: return CardIdentification();
-        case PortRead::SoundTimer: RestartSoundTimer(); return 0xFF;
+        case PortRead::SoundTimer: sound.RestartTimer(IoPorts); return 0xFF;
         case PortRead::CrtcData: {
             // Only the address registers 12-17 read back; the rest read as an open bus.
             const int r = CrtcRegs[18];

@@ -143,7 +143,7 @@ TEST_F(HwMonitorTest, SoundFrame) {
     EXPECT_EQ(view.outEnableLamp, Lamp::Green);
     m.IoPorts[0x05] = 0x00;
     m.IoPorts[0x06] = 0x3C;
-    m.SoundItCountdown = 1234;
+    m.sound.ItCountdown = 1234;
     m.MemoryImage[0x0B14] = 1;
     Read();
     EXPECT_EQ(view.soundItLamp, Lamp::Face);
@@ -155,9 +155,9 @@ TEST_F(HwMonitorTest, SoundFrame) {
 }
 
 TEST_F(HwMonitorTest, SoundGraphsFollowThePlaybackBufferAndTheFrame) {
-    m.InitSound();
-    m.SoundFrameBuffer[0] = 0;
-    m.SoundFrameBuffer[440] = 35;
+    m.sound.Init();
+    m.sound.FrameBuffer[0] = 0;
+    m.sound.FrameBuffer[440] = 35;
     Read();
     EXPECT_DOUBLE_EQ(view.playbackGraph[0], 38 - 128 / 7.0);  // silence: a flat line
     EXPECT_DOUBLE_EQ(view.playbackGraph[440], 38 - 128 / 7.0);

@@ -17,18 +17,17 @@ TEST(LightPen, MousePositionsGiveTheControllerAddress) {
         {7.6, 19.6, 0, 65},                     // (8, 20): row 1, column 1
     };
     for (const auto& c : cases) {
-        TestHost host;
-        Machine m(host);
-        m.LightPenMove(c.x, c.y);
-        EXPECT_EQ(m.LightPenHigh, c.high) << c.x << "," << c.y;
-        EXPECT_EQ(m.LightPenLow, c.low) << c.x << "," << c.y;
+        LightPen pen;
+        pen.Move(c.x, c.y);
+        EXPECT_EQ(pen.High, c.high) << c.x << "," << c.y;
+        EXPECT_EQ(pen.Low, c.low) << c.x << "," << c.y;
     }
 }
 
 TEST(LightPen, TheAddressReachesTheControllerOnlyAtTheFrameEnd) {
     RamMachine r;
-    r.m.LightPenMove(511, 479);
-    r.m.LightPenMove(-3, 40);  // off the picture: ignored
+    r.m.lightPen.Move(511, 479);
+    r.m.lightPen.Move(-3, 40);  // off the picture: ignored
     EXPECT_EQ(r.m.CrtcRegs[16], 0);
     EXPECT_EQ(r.m.CrtcRegs[17], 0);
     r.m.TStates = kFrameTStates;  // the next NOP ends the frame
@@ -37,7 +36,7 @@ TEST(LightPen, TheAddressReachesTheControllerOnlyAtTheFrameEnd) {
     EXPECT_EQ(r.m.CrtcRegs[17], 255);
     r.m.ResetIoState();  // a reset clears the registers, the next frame end restores them
     EXPECT_EQ(r.m.CrtcRegs[17], 0);
-    r.m.LPENRefresh();
+    r.m.lightPen.LatchInto(r.m.CrtcRegs);
     EXPECT_EQ(r.m.CrtcRegs[17], 255);
 }
 

@@ -117,12 +117,12 @@ TEST_F(Ports, SoundTimerRestartByPitch) {
         m.IoPorts[0x04] = static_cast<uint8_t>(pitch.second);
         m.IoPorts[0x59] = 0xFF;
         EXPECT_EQ(m.ReadPort(0x5B), 0xFF);
-        EXPECT_EQ(m.SoundItCountdown, period);
+        EXPECT_EQ(m.sound.ItCountdown, period);
         EXPECT_EQ(m.IoPorts[0x59], 0xFF);  // a restart raises nothing
     }
-    m.SoundItCountdown = 0;
+    m.sound.ItCountdown = 0;
     m.ReadPort(0x5F);
-    EXPECT_EQ(m.SoundItCountdown, 16 * 4095);
+    EXPECT_EQ(m.sound.ItCountdown, 16 * 4095);
 }
 
 TEST_F(Ports, Port06PrinterStrobeSoundLevelAndMode) {
@@ -130,20 +130,20 @@ TEST_F(Ports, Port06PrinterStrobeSoundLevelAndMode) {
     m.TStates = 1420;
     m.WritePort(0x06, 0xBD);  // bit 7 set: no strobe; volume 15; mode 1
     EXPECT_EQ(m.IoPorts[0x06], 0xBD);
-    EXPECT_EQ(m.SoundFrameBuffer[10], 16 + 30);
-    EXPECT_FALSE(m.PrinterSoundRunning);
+    EXPECT_EQ(m.sound.FrameBuffer[10], 16 + 30);
+    EXPECT_FALSE(m.sound.PrinterSoundRunning);
     EXPECT_EQ(m.IoPorts[0x59], 0xFF);
 
     m.WritePort(0x06, 0x18);  // strobe: printer busy, the sound starts once
     EXPECT_EQ(m.IoPorts[0x59], 0x7F);
-    EXPECT_EQ(m.SoundFrameBuffer[10], 16 + 12);
+    EXPECT_EQ(m.sound.FrameBuffer[10], 16 + 12);
     m.WritePort(0x06, 0x00);
-    EXPECT_TRUE(m.PrinterSoundRunning);
+    EXPECT_TRUE(m.sound.PrinterSoundRunning);
     EXPECT_EQ(CountMessages("nem kell hang"), 1);
 
     m.WritePort(0x01, 10);  // a line feed: the next byte starts the sound again
     m.WritePort(0x06, 0x00);
-    EXPECT_FALSE(m.PrinterSoundRunning);
+    EXPECT_FALSE(m.sound.PrinterSoundRunning);
     m.WritePort(0x01, 'B');
     m.WritePort(0x06, 0x00);
     EXPECT_EQ(CountMessages("nem kell hang"), 2);
@@ -153,7 +153,7 @@ TEST_F(Ports, Port06PastTheFrameEndLandsInTheLastSlot) {
     m.TStates = 62500 + 200;
     m.WritePort(0x06, 0x80 | 0x08);
     EXPECT_EQ(CountMessages("hiba hang"), 1);
-    EXPECT_EQ(m.SoundFrameBuffer[440], 16 + 4);
+    EXPECT_EQ(m.sound.FrameBuffer[440], 16 + 4);
 }
 
 TEST_F(Ports, UnmappedPortsAreLatchedAndLogged) {
@@ -197,12 +197,12 @@ TEST_F(Ports, FrameInterruptAtTheFrameEnd) {
 TEST_F(Ports, SoundGeneratorInterrupt) {
     m.IoPorts[0x04] = 0xFF;
     m.IoPorts[0x05] = 0x2F;  // interrupt enabled, pitch 0xFFF: every 16 T-states
-    m.SoundItCountdown = 5;
+    m.sound.ItCountdown = 5;
     r.Step();
-    EXPECT_EQ(m.SoundItCountdown, 1);
+    EXPECT_EQ(m.sound.ItCountdown, 1);
     EXPECT_EQ(m.IoPorts[0x59], 0xFF);
     r.Step();
-    EXPECT_EQ(m.SoundItCountdown, 16);
+    EXPECT_EQ(m.sound.ItCountdown, 16);
     EXPECT_EQ(m.IoPorts[0x59], 0xEF);
 
     struct Case {
@@ -215,9 +215,9 @@ TEST_F(Ports, SoundGeneratorInterrupt) {
         m.IoPorts[0x59] = 0xFF;
         m.IoPorts[0x05] = static_cast<uint8_t>(c.port05);
         m.IntEnabled = c.intEnabled;
-        m.SoundItCountdown = 4;
+        m.sound.ItCountdown = 4;
         r.Step();
-        EXPECT_EQ(m.SoundItCountdown, 16);  // reloaded all the same
+        EXPECT_EQ(m.sound.ItCountdown, 16);  // reloaded all the same
         EXPECT_EQ(m.IoPorts[0x59], 0xFF);
     }
 }

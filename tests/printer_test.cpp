@@ -1,23 +1,22 @@
 // The printer: the character translation and the collected text.
 #include <gtest/gtest.h>
 
-#include "cards/printer.h"
+#include "core/printer.h"
+#include "machine/oem_text.h"
 #include "tests/TestHost.h"
 
 namespace lumidrax {
 namespace {
 
-TEST(Printer, TranslatesToTheOemCodePageInPlace) {
+TEST(Printer, TranslatesToTheOemCodePage) {
     const std::pair<int, int> cases[] = {
         {65, 65}, {0, 0}, {13, 13}, {126, 126}, {127, 219}, {128, 181}, {143, 198}, {144, 160},
         {148, 148}, {152, 251}, {159, 230}, {160, 46}, {200, 46}, {255, 46},
     };
     for (const auto& [machine, oem] : cases) {
-        RamMachine r;
-        int byte = machine;
-        r.m.Senddata(byte);
-        EXPECT_EQ(byte, oem) << machine;  // the caller's byte is changed too
-        EXPECT_EQ(r.m.PrinterText, std::string(1, static_cast<char>(oem))) << machine;
+        Printer printer;
+        EXPECT_EQ(printer.Strobe(machine), oem) << machine;
+        EXPECT_EQ(printer.Text, std::string(1, static_cast<char>(oem))) << machine;
     }
 }
 
@@ -26,17 +25,17 @@ TEST(Printer, OnlyAStrobeOnPort06PrintsTheLatchedByte) {
     auto out = [&](int port, int value) { r.m.WritePort(port, value); };
     out(0x01, 'H');
     out(0x06, 0x80);  // bit 7 set: no strobe
-    EXPECT_EQ(r.m.PrinterText, "");
+    EXPECT_EQ(r.m.printer.Text, "");
     out(0x06, 0x00);
     out(0x01, 128);
     out(0x06, 0x7F);
     out(0x01, 200);
     out(0x06, 0x00);
-    EXPECT_EQ(r.m.PrinterText, "H\xB5.");
+    EXPECT_EQ(r.m.printer.Text, "H\xB5.");
     EXPECT_EQ(r.m.IoPorts[0x01], 200);  // the latch keeps the machine's code
-    r.m.PrinterText.clear();
+    r.m.printer.Text.clear();
     out(0x06, 0x00);
-    EXPECT_EQ(r.m.PrinterText, ".");
+    EXPECT_EQ(r.m.printer.Text, ".");
 }
 
 TEST(Printer, OemTextShowsAsUnicode) {

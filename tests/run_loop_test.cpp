@@ -192,12 +192,12 @@ TEST_F(RunLoop, SoundTimerIgnoresInterruptAcceptance) {
     r.Load(0x38, {0x00});
     r.Step();
     r.Step();
-    m.SoundItCountdown = 1000;
+    m.sound.ItCountdown = 1000;
     m.IoPorts[0x59] = 0xEF;
     m.IntRequest = true;
     r.Step();  // acceptance (11) + NOP at 38h (4)
     EXPECT_EQ(c.PC, 0x39);
-    EXPECT_EQ(m.SoundItCountdown, 996);
+    EXPECT_EQ(m.sound.ItCountdown, 996);
 }
 
 TEST_F(RunLoop, SoundTimerReloadsAndRaisesTheInterrupt) {
@@ -205,9 +205,9 @@ TEST_F(RunLoop, SoundTimerReloadsAndRaisesTheInterrupt) {
     m.IntEnabled = true;
     m.IoPorts[0x04] = 0xFF;
     m.IoPorts[0x05] = 0x2F;  // pitch 0xFFF, interrupt enabled
-    m.SoundItCountdown = 4;
+    m.sound.ItCountdown = 4;
     r.Step();
-    EXPECT_EQ(m.SoundItCountdown, 16);
+    EXPECT_EQ(m.sound.ItCountdown, 16);
     EXPECT_EQ(m.IoPorts[0x59] & 0x10, 0);
 }
 
@@ -220,10 +220,10 @@ TEST_F(RunLoop, SoundTimerRestartedByAnInstructionCountsThatInstruction) {
         c.C = 0x5B;
         m.IoPorts[0x04] = 0x00;
         m.IoPorts[0x05] = 0x0E;  // pitch 0xE00: 16 x 512 T-states
-        m.SoundItCountdown = 3;
+        m.sound.ItCountdown = 3;
         const int32_t before = m.TStates;
         r.Step();
-        EXPECT_EQ(m.SoundItCountdown, 16 * 512 - (m.TStates - before));
+        EXPECT_EQ(m.sound.ItCountdown, 16 * 512 - (m.TStates - before));
     }
 }
 

@@ -326,7 +326,7 @@ struct LinkedMachine {
         return b;
     }
     void Frame(uint8_t level) {
-        m.SoundOutputLevels.fill(level);
+        m.sound.OutputLevels.fill(level);
         m.Saa().FrameEnd();
     }
 };

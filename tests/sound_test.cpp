@@ -36,6 +36,7 @@ struct SoundMachine {
     SoundMachine() {
         m.StartUp(TestStart());
     }
+    void FrameUpdate() { m.sound.FrameUpdate(m.IoPorts, m.SoundOn); }
     void Tone(int pitch, int volume) {
         m.IoPorts[0x04] = static_cast<uint8_t>(pitch & 0xFF);
         m.IoPorts[0x05] = static_cast<uint8_t>(0x10 | (pitch >> 8));
@@ -58,8 +59,8 @@ TEST(Sound, ToneIsASquareWaveOfItsFrequency) {
     std::vector<int> runs;
     int last = -1, run = 0;
     for (int frame = 0; frame < 4; ++frame) {
-        s.m.SoundFrameUpdate();
-        for (uint8_t v : s.m.SoundOutputLevels) {
+        s.FrameUpdate();
+        for (uint8_t v : s.m.sound.OutputLevels) {
             ASSERT_TRUE(v == 0 || v == 15) << int(v);
             if (v != last && last >= 0) {
                 runs.push_back(run);
@@ -76,52 +77,52 @@ TEST(Sound, ToneIsASquareWaveOfItsFrequency) {
 TEST(Sound, PitchFFFIsSilenceAndRestartsTheWave) {
     SoundMachine s;
     s.Tone(0xF00, 15);
-    for (int f = 0; f < 8 && s.m.ToneSquareLevel == 0; ++f) s.m.SoundFrameUpdate();
-    ASSERT_EQ(s.m.ToneSquareLevel, 15);
+    for (int f = 0; f < 8 && s.m.sound.ToneSquareLevel == 0; ++f) s.FrameUpdate();
+    ASSERT_EQ(s.m.sound.ToneSquareLevel, 15);
     s.Tone(0xFFF, 15);
-    s.m.SoundFrameUpdate();
-    for (uint8_t v : s.m.SoundOutputLevels) EXPECT_EQ(v, 0);
-    EXPECT_EQ(s.m.ToneSquareLevel, 0);  // the next tone starts low
+    s.FrameUpdate();
+    for (uint8_t v : s.m.sound.OutputLevels) EXPECT_EQ(v, 0);
+    EXPECT_EQ(s.m.sound.ToneSquareLevel, 0);  // the next tone starts low
 }
 
 TEST(Sound, APortWriteHoldsItsLevelIntoLaterFrames) {
     SoundMachine s;
     s.OutVolumeAt(10 * 142, 3);
-    s.m.SoundFrameUpdate();
+    s.FrameUpdate();
     s.OutVolumeAt(200 * 142 + 50, 6);
-    s.m.SoundFrameUpdate();
-    const auto& out = s.m.SoundOutputLevels;
+    s.FrameUpdate();
+    const auto& out = s.m.sound.OutputLevels;
     for (int i = 0; i < 200; ++i) EXPECT_EQ(out[i], 6) << i;  // the level of the frame before
     for (int i = 200; i < 441; ++i) EXPECT_EQ(out[i], 12) << i;
-    s.m.SoundFrameUpdate();
+    s.FrameUpdate();
     for (uint8_t v : out) EXPECT_EQ(v, 12);
 }
 
 TEST(Sound, SoundOffSilencesPortsButNotTheTone) {
     SoundMachine s;
     s.OutVolumeAt(0, 5);
-    s.m.SoundFrameUpdate();
+    s.FrameUpdate();
     s.m.SoundOn = false;
     s.OutVolumeAt(100 * 142, 9);
-    s.m.SoundFrameUpdate();
-    for (uint8_t v : s.m.SoundOutputLevels) EXPECT_EQ(v, 10);
+    s.FrameUpdate();
+    for (uint8_t v : s.m.sound.OutputLevels) EXPECT_EQ(v, 10);
     s.Tone(0xF00, 15);
-    s.m.SoundFrameUpdate();
-    EXPECT_EQ(s.m.SoundOutputLevels[20], 15);
+    s.FrameUpdate();
+    EXPECT_EQ(s.m.sound.OutputLevels[20], 15);
 }
 
 TEST(Sound, ASlotPastTheFrameIsClampedWithAMessage) {
     SoundMachine s;
     s.m.TStates = 441 * 142;
-    s.m.DropSoundLevel(16 + 7);
+    s.m.sound.DropLevel(s.m.TStates, 16 + 7, s.host);
     ASSERT_EQ(s.host.messages.size(), 1u);
     EXPECT_EQ(s.host.messages[0].text, "hiba hang");
-    EXPECT_EQ(s.m.SoundFrameBuffer[440], 23);
+    EXPECT_EQ(s.m.sound.FrameBuffer[440], 23);
 }
 
 TEST(Sound, LoopBufferIsOneSecondOfSilence) {
     SoundMachine s;
-    const auto& b = s.m.SoundLoopBuffer;
+    const auto& b = s.m.sound.LoopBuffer;
     ASSERT_EQ(b.size(), 44u + 22050u);
     EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0);
     EXPECT_EQ(Le32(b, 4), 22086u);
@@ -137,7 +138,7 @@ TEST(Sound, RecordingOfFiftyFramesHasItsSizesInTheHeader) {
     dir.Write("record.wav", std::vector<uint8_t>(100000, 1));  // an old recording is replaced
     s.m.SetRecord(true);
     s.OutVolumeAt(0, 4);
-    for (int f = 0; f < 50; ++f) s.m.SoundFrameUpdate();
+    for (int f = 0; f < 50; ++f) s.FrameUpdate();
     s.m.SetRecord(false);
     const auto rec = dir.Read("record.wav");
     ASSERT_EQ(rec.size(), 44u + 22050u);
@@ -158,11 +159,11 @@ TEST(Sound, QuittingWhileRecordingFinishesBothFiles) {
         SoundMachine s;
         s.m.WorkingDir = dir.path();
         s.m.SetRecord(true);
-        for (int f = 0; f < 3; ++f) s.m.SoundFrameUpdate();
+        for (int f = 0; f < 3; ++f) s.FrameUpdate();
         s.m.TStates = 1000;
-        s.m.TapeOutputEdge();
+        s.m.WritePort(0x50, 0);
         s.m.TStates = 1800;
-        s.m.TapeOutputEdge();
+        s.m.WritePort(0x50, 0);
     }  // the program ends with "Record" still ticked
     const auto rec = dir.Read("record.wav");
     ASSERT_EQ(rec.size(), 44u + 3 * 441u);
@@ -179,24 +180,24 @@ TEST(Sound, RecordingThatCannotStartSaysSoAndRecordsNothing) {
     s.m.SetRecord(true);
     ASSERT_EQ(s.host.messages.size(), 1u);
     EXPECT_EQ(s.host.messages[0].text, "Wav File create error");
-    EXPECT_TRUE(s.m.Record);  // the box stays ticked
-    s.m.SoundFrameUpdate();
-    s.m.TapeOutputEdge();
+    EXPECT_TRUE(s.m.sound.Record);  // the box stays ticked
+    s.FrameUpdate();
+    s.m.WritePort(0x50, 0);
     s.m.SetRecord(false);  // harmless
     EXPECT_FALSE(std::filesystem::exists(s.m.WorkingDir));
 }
 
 TEST(Sound, PrinterSoundPlaysTheFileThenTheSilentLoop) {
     SoundMachine s;
-    s.m.ProgramDir = "/opt/lumidrax";
-    s.m.PrinterSoundStart();
+    s.m.sound.ProgramDir = "/opt/lumidrax";
+    s.m.sound.PrinterSoundStart(s.host);
     const std::vector<std::string> calls = {"file /opt/lumidrax/matrixprinter3.wav once", "data 22094 loop"};
     EXPECT_EQ(s.host.calls, calls);
-    EXPECT_EQ(s.host.played, s.m.SoundLoopBuffer);
+    EXPECT_EQ(s.host.played, s.m.sound.LoopBuffer);
     EXPECT_EQ(s.host.sleptMs, 100);
     ASSERT_EQ(s.host.messages.size(), 1u);
     EXPECT_EQ(s.host.messages[0].text, "nem kell hang");
-    s.m.StopSound();
+    s.m.sound.Stop(s.host);
     EXPECT_EQ(s.host.calls.back(), "stop");
 }
 

@@ -6,6 +6,7 @@
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
+#include "tools/tape_deck.h"
 
 namespace lumidrax {
 namespace {
@@ -22,8 +23,8 @@ struct TapeMachine {
         std::vector<uint8_t> file(44, 0);
         file.insert(file.end(), samples.begin(), samples.end());
         dir.Write(name, file);
-        m.OpenTape(name);
-        m.RewindTape();
+        m.tape.Open(m.Resolve(name));
+        m.tape.Rewind();
     }
     int StatusBit5() { return (m.ReadPort(0x59) >> 5) & 1; }
     void EdgeAt(int tstates) {
@@ -46,7 +47,7 @@ TEST(TapeInput, EachReadOfPort59TakesOneSample) {
     std::vector<int> levels;
     for (int k = 0; k < 7; ++k) levels.push_back(t.StatusBit5());
     EXPECT_EQ(levels, (std::vector<int>{0, 0, 1, 1, 1, 0, 0}));  // past the end: 0
-    t.m.RewindTape();
+    t.m.tape.Rewind();
     t.m.ReadPort(0x59);
     EXPECT_EQ(t.StatusBit5(), 0);
     EXPECT_EQ(t.StatusBit5(), 1);
@@ -56,16 +57,16 @@ TEST(TapeInput, ReadsDropMonitoringLevelsIntoTheSoundFrame) {
     TapeMachine t;
     t.Insert({200, 10});
     t.m.TStates = 5 * 142;
-    t.m.TapeInputLevel();
+    t.m.ReadPort(0x59);
     t.m.TStates = 9 * 142;
-    t.m.TapeInputLevel();
-    EXPECT_EQ(t.m.SoundFrameBuffer[5], 17);
-    EXPECT_EQ(t.m.SoundFrameBuffer[9], 16);
+    t.m.ReadPort(0x59);
+    EXPECT_EQ(t.m.sound.FrameBuffer[5], 17);
+    EXPECT_EQ(t.m.sound.FrameBuffer[9], 16);
 }
 
 TEST(TapeInput, StartUpCreatesAMissingLoadWavAndDoesNotRewind) {
     TapeMachine t;
-    t.m.OpenStartupTape();
+    t.m.tape.OpenStartup(t.dir.path());
     EXPECT_TRUE(std::filesystem::exists(t.dir / "load.wav"));
     EXPECT_EQ(std::filesystem::file_size(t.dir / "load.wav"), 0u);
     EXPECT_EQ(t.StatusBit5(), 0);
@@ -74,7 +75,7 @@ TEST(TapeInput, StartUpCreatesAMissingLoadWavAndDoesNotRewind) {
     file[0] = 200;  // the first byte of the header is read first
     file.push_back(0);
     t.dir.Write("load.wav", file);
-    t.m.OpenStartupTape();
+    t.m.tape.OpenStartup(t.dir.path());
     EXPECT_EQ(t.StatusBit5(), 1);
     EXPECT_EQ(std::filesystem::file_size(t.dir / "load.wav"), 45u);
 }
@@ -82,8 +83,8 @@ TEST(TapeInput, StartUpCreatesAMissingLoadWavAndDoesNotRewind) {
 TEST(TapeInput, AFileThatCannotBeOpenedReadsAsLevelZero) {
     TapeMachine t;
     t.Insert({255, 255});
-    t.m.OpenTape("missing.wav");
-    EXPECT_FALSE(t.m.TapeInput.IsOpen());
+    t.m.tape.Open(t.m.Resolve("missing.wav"));
+    EXPECT_FALSE(t.m.tape.Input.IsOpen());
     EXPECT_EQ(t.StatusBit5(), 0);
 }
 
@@ -98,8 +99,8 @@ TEST(TapeInput, ReadsAnEightBitWavMadeBySox) {
     ASSERT_EQ(made.exitStatus, 0) << made.err;
     const auto bytes = t.dir.Read("square.wav");
     ASSERT_GT(bytes.size(), 44u + 400u);
-    t.m.OpenTape("square.wav");
-    t.m.RewindTape();
+    t.m.tape.Open(t.m.Resolve("square.wav"));
+    t.m.tape.Rewind();
     int high = 0, low = 0;
     for (size_t k = 44; k < bytes.size(); ++k) {
         const int level = t.StatusBit5();
@@ -139,9 +140,9 @@ TEST(TapeOutput, EdgesBecomeRunsOfSamples) {
 TEST(TapeOutput, EdgesDropMonitoringLevels) {
     TapeMachine t;
     t.EdgeAt(3 * 142);
-    EXPECT_EQ(t.m.SoundFrameBuffer[3], 16);  // level 30
+    EXPECT_EQ(t.m.sound.FrameBuffer[3], 16);  // level 30
     t.EdgeAt(8 * 142);
-    EXPECT_EQ(t.m.SoundFrameBuffer[8], 17);  // level 220
+    EXPECT_EQ(t.m.sound.FrameBuffer[8], 17);  // level 220
 }
 
 TEST(TapeOutput, RecordingsReadBackWithSoxi) {
@@ -151,7 +152,7 @@ TEST(TapeOutput, RecordingsReadBackWithSoxi) {
     t.m.SetRecord(true);
     for (int k = 1; k <= 40; ++k) t.EdgeAt(k * 1000);  // 12.5 samples apart: 12 + 1 each
     const int samples = 40 * 13;
-    for (int f = 0; f < 50; ++f) t.m.SoundFrameUpdate();
+    for (int f = 0; f < 50; ++f) t.m.sound.FrameUpdate(t.m.IoPorts, t.m.SoundOn);
     t.m.SetRecord(false);
     struct Expect {
         const char* file;
@@ -169,66 +170,68 @@ TEST(TapeOutput, RecordingsReadBackWithSoxi) {
 
 TEST(TapeDeck, ButtonsRewindAndSpinTheReels) {
     TapeMachine t;
+    TapeDeck deck;
     t.Insert({255, 0});
     t.StatusBit5();
-    t.m.TapeTicks = 120;
-    EXPECT_FALSE(t.m.TapeButton(0));  // does nothing
-    EXPECT_EQ(t.m.TapeTicks, 120);
+    deck.Ticks = 120;
+    EXPECT_FALSE(deck.Button(0, t.m.tape));  // does nothing
+    EXPECT_EQ(deck.Ticks, 120);
     EXPECT_EQ(t.StatusBit5(), 0);
     const int impulses[] = {-40, 10, 40};
     for (int button = 1; button <= 3; ++button) {
-        t.m.TapeTicks = 120;
-        EXPECT_FALSE(t.m.TapeButton(button));
-        EXPECT_EQ(t.m.TapeTicks, 0);
-        EXPECT_EQ(t.m.SpinImpulse, impulses[button - 1]);
+        deck.Ticks = 120;
+        EXPECT_FALSE(deck.Button(button, t.m.tape));
+        EXPECT_EQ(deck.Ticks, 0);
+        EXPECT_EQ(deck.SpinImpulse, impulses[button - 1]);
         EXPECT_EQ(t.StatusBit5(), 1) << "rewound to byte 44";
     }
-    EXPECT_TRUE(t.m.TapeButton(4));  // shows the file list
+    EXPECT_TRUE(deck.Button(4, t.m.tape));  // shows the file list
 }
 
 TEST(TapeDeck, TimerCountsOnlyWhileTheMotorRuns) {
-    TapeMachine t;
-    for (int k = 0; k < 49; ++k) t.m.TapeTimerTick();
-    EXPECT_EQ(t.m.TapeCounterText(), "0000");
-    EXPECT_EQ(t.m.ReelPicture(), 0);
-    t.m.IoPorts[0x05] = 0x40;
-    for (int k = 0; k < 149; ++k) t.m.TapeTimerTick();
-    EXPECT_EQ(t.m.TapeTicks, 149);
-    EXPECT_EQ(t.m.TapeCounterText(), "0002");
+    TapeDeck deck;
+    for (int k = 0; k < 49; ++k) deck.TimerTick(false);
+    EXPECT_EQ(deck.CounterText(), "0000");
+    EXPECT_EQ(deck.ReelPicture(), 0);
+    for (int k = 0; k < 149; ++k) deck.TimerTick(true);
+    EXPECT_EQ(deck.Ticks, 149);
+    EXPECT_EQ(deck.CounterText(), "0002");
     // Speed 2 turns the reels by 0.2 a tick, wrapping at 5.
-    EXPECT_GE(t.m.ReelPosition, 0);
-    EXPECT_LE(t.m.ReelPosition, 5);
-    t.m.ReelPosition = 0;
-    t.m.TapeTimerTick();
-    t.m.TapeTimerTick();
-    t.m.TapeTimerTick();
-    EXPECT_FLOAT_EQ(t.m.ReelPosition, 0.6f);
-    EXPECT_EQ(t.m.ReelPicture(), 1);
+    EXPECT_GE(deck.ReelPosition, 0);
+    EXPECT_LE(deck.ReelPosition, 5);
+    deck.ReelPosition = 0;
+    deck.TimerTick(true);
+    deck.TimerTick(true);
+    deck.TimerTick(true);
+    EXPECT_FLOAT_EQ(deck.ReelPosition, 0.6f);
+    EXPECT_EQ(deck.ReelPicture(), 1);
 }
 
 TEST(TapeDeck, SpinImpulseTurnsTheReelsAndDecays) {
     TapeMachine t;
-    t.m.TapeButton(1);  // -40
-    t.m.TapeTimerTick();  // -4: 0 - 4 + 5 = 1
-    EXPECT_FLOAT_EQ(t.m.ReelPosition, 1);
-    EXPECT_EQ(t.m.SpinImpulse, -39);
-    for (int k = 0; k < 60; ++k) t.m.TapeTimerTick();
-    EXPECT_EQ(t.m.SpinImpulse, 0);
+    TapeDeck deck;
+    deck.Button(1, t.m.tape);  // -40
+    deck.TimerTick(false);  // -4: 0 - 4 + 5 = 1
+    EXPECT_FLOAT_EQ(deck.ReelPosition, 1);
+    EXPECT_EQ(deck.SpinImpulse, -39);
+    for (int k = 0; k < 60; ++k) deck.TimerTick(false);
+    EXPECT_EQ(deck.SpinImpulse, 0);
     for (int k = 0; k < 20; ++k) {
-        t.m.TapeTimerTick();
-        EXPECT_GE(t.m.ReelPicture(), 0);
-        EXPECT_LT(t.m.ReelPicture(), Machine::kTapeReelPictures);
+        deck.TimerTick(false);
+        EXPECT_GE(deck.ReelPicture(), 0);
+        EXPECT_LT(deck.ReelPicture(), TapeDeck::kReelPictures);
     }
 }
 
 TEST(TapeDeck, LoadingFromTheListRewindsAndNamesTheDeck) {
     TapeMachine t;
+    TapeDeck deck;
     std::vector<uint8_t> file(44, 0);
     file.push_back(255);
     t.dir.Write("Game.WAV", file);
-    t.m.TapeTicks = 77;
-    EXPECT_EQ(t.m.TapeLoadFromList("Game.WAV"), "game.wav");
-    EXPECT_EQ(t.m.TapeTicks, 0);
+    deck.Ticks = 77;
+    EXPECT_EQ(deck.LoadFromList(t.m.tape, t.m.WorkingDir, "Game.WAV"), "game.wav");
+    EXPECT_EQ(deck.Ticks, 0);
     EXPECT_EQ(t.StatusBit5(), 1);
 }
 

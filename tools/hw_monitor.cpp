@@ -71,15 +71,15 @@ void ReadSound(const Machine& m, HwMonitorView& v) {
     v.pitch = (p5 & 0x0F) * 256 + m.IoPorts[0x04];
     v.hz = static_cast<int>(195312.5 / (4096 - v.pitch));
     v.volume = (m.IoPorts[0x06] >> 2) & 0x0F;
-    v.counter = m.SoundItCountdown;
+    v.counter = m.sound.ItCountdown;
     v.active = BusyLamp(m.MemoryImage[kSoundActive]);
     v.irq = BusyLamp(m.MemoryImage[kSoundIrq]);
-    const auto& playback = m.SoundLoopBuffer;
+    const auto& playback = m.sound.LoopBuffer;
     for (size_t i = 0; i < kSoundGraphPoints; ++i) {
         const size_t at = kWavHeaderSize + i;
         const int s = at < playback.size() ? playback[at] : kSilence;
         v.playbackGraph[i] = 38 - s / 7.0;
-        v.frameGraph[i] = 23 - m.SoundFrameBuffer[i] / 7.0;
+        v.frameGraph[i] = 23 - m.sound.FrameBuffer[i] / 7.0;
     }
 }
 

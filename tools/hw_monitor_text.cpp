@@ -95,7 +95,7 @@ void Crt(const HwMonitorView& v, Text& t) {
            Field("Mode", v.mode));
 }
 
-void Sound(const HwMonitorView& v, Text& t) {
+void SoundGenerator(const HwMonitorView& v, Text& t) {
     t.Heading("SOUND");
     t.Line(Tinted(Field("Sound IT", v.soundIt), v.soundItLamp));
     NumberLines(t, {{"Pitch", v.pitch}, {"Hz", v.hz}, {"Volume", v.volume}});
@@ -164,7 +164,7 @@ std::string HwMonitorText(Machine& m) {
     SlotsAndInterrupts(view, t);
     Crt(view, t);
     Floppy(m, view, t);
-    Sound(view, t);
+    SoundGenerator(view, t);
     Serial(view, t);
     return t.Done();
 }

@@ -76,7 +76,7 @@ TEST_F(HwMonitorWindowTest, TheCounterBoxKeepsItsColumnsSize) {
     EXPECT_EQ(counter->geometry().x(), volume.x());
     EXPECT_EQ(counter->width(), volume.width());
     const QRect before = counter->geometry();
-    m.SoundItCountdown = 65536;
+    m.sound.ItCountdown = 65536;
     QTest::qWait(60);
     EXPECT_EQ(counter->text(), "65536");
     EXPECT_EQ(counter->geometry(), before);
@@ -113,11 +113,11 @@ TEST_F(HwMonitorWindowTest, RecordWritesBothFilesUntilUnticked) {
     auto* record = Get<QCheckBox>("record");
     EXPECT_FALSE(record->isChecked());
     record->click();
-    EXPECT_TRUE(m.Record);
-    m.SoundFrameUpdate();
-    m.SoundFrameUpdate();
+    EXPECT_TRUE(m.sound.Record);
+    m.sound.FrameUpdate(m.IoPorts, m.SoundOn);
+    m.sound.FrameUpdate(m.IoPorts, m.SoundOn);
     record->click();
-    EXPECT_FALSE(m.Record);
+    EXPECT_FALSE(m.sound.Record);
     const auto sound = dir.Read("record.wav");
     ASSERT_EQ(sound.size(), static_cast<size_t>(kWavHeaderSize + 2 * 441));
     EXPECT_EQ(sound[4] | sound[5] << 8, static_cast<int>(sound.size()) - 8);
@@ -133,9 +133,9 @@ TEST_F(HwMonitorWindowTest, RecordThatCannotCreateItsFilesSaysSoAndStaysTicked) 
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Wav File create error");
     EXPECT_TRUE(record->isChecked());
-    m.SoundFrameUpdate();
+    m.sound.FrameUpdate(m.IoPorts, m.SoundOn);
     record->click();  // harmless
-    EXPECT_FALSE(m.Record);
+    EXPECT_FALSE(m.sound.Record);
     EXPECT_EQ(host.messages.size(), 1u);
 }
 

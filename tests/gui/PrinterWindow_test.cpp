@@ -46,7 +46,7 @@ TEST_F(PrinterWindowTest, ClearStartsANewText) {
     Shown();
     QTest::mouseClick(print->findChild<QPushButton*>("Command2"), Qt::LeftButton);
     EXPECT_EQ(print->Text()->toPlainText(), "");
-    EXPECT_EQ(m.PrinterText, "");
+    EXPECT_EQ(m.printer.Text, "");
     Print({'n', 'e', 'w'});
     EXPECT_EQ(Shown(), "new");
 }

@@ -32,7 +32,7 @@ class SaaCardWindowTest : public GuiTest {
     }
     // A hand-over as the frame end makes it when tonkavu asks.
     void HandOver() {
-        for (int k = 0; k < kSaaSlots; ++k) m.Saa().Chip.RenderFrame(m.SoundOutputLevels);
+        for (int k = 0; k < kSaaSlots; ++k) m.Saa().Chip.RenderFrame(m.sound.OutputLevels);
         m.Saa().Chip.ShownSlotCount = 5;
         m.Saa().Chip.SlotCount = 0;
         m.Saa().WindowRefresh();

@@ -38,7 +38,7 @@ TEST_F(TapeWindowTest, TimerCountsWhileTheMotorRunsAndTurnsTheReels) {
     m.IoPorts[0x05] = 0x40;
     for (int k = 0; k < 100; ++k) tape->Tick();
     EXPECT_EQ(tape->Counter()->text(), "0002");
-    EXPECT_EQ(tape->Deck()->ReelPicture(), m.ReelPicture());
+    EXPECT_EQ(tape->Deck()->ReelPicture(), tape->DeckState().ReelPicture());
     m.IoPorts[0x05] = 0;
     for (int k = 0; k < 100; ++k) tape->Tick();
     EXPECT_EQ(tape->Counter()->text(), "0002");
@@ -46,20 +46,20 @@ TEST_F(TapeWindowTest, TimerCountsWhileTheMotorRunsAndTurnsTheReels) {
 
 TEST_F(TapeWindowTest, WindingButtonsRewindTheTapeAndZeroTheCounter) {
     WriteTape("load.wav", {255, 0});
-    m.OpenTape("load.wav");
-    m.RewindTape();
+    m.tape.Open(m.Resolve("load.wav"));
+    m.tape.Rewind();
     for (int button = 1; button <= 3; ++button) {
         NextLevel();
-        m.TapeTicks = 500;
+        tape->DeckState().Ticks = 500;
         QTest::mouseClick(tape->Button(button), Qt::LeftButton);
         tape->Tick();
         EXPECT_EQ(tape->Counter()->text(), "0000") << button;
         EXPECT_EQ(NextLevel(), 1) << button;
         EXPECT_TRUE(QTest::qWaitFor([&] { return Picture()->hasFocus(); }, 2000)) << button;
     }
-    m.TapeTicks = 500;
+    tape->DeckState().Ticks = 500;
     QTest::mouseClick(tape->Button(0), Qt::LeftButton);  // does nothing
-    EXPECT_EQ(m.TapeTicks, 500);
+    EXPECT_EQ(tape->DeckState().Ticks, 500);
 }
 
 TEST_F(TapeWindowTest, FileListShowsTheWavFilesAndADoubleClickLoadsOne) {
@@ -73,14 +73,14 @@ TEST_F(TapeWindowTest, FileListShowsTheWavFilesAndADoubleClickLoadsOne) {
     for (int k = 0; k < list->count(); ++k) names << list->item(k)->text();
     EXPECT_EQ(names, (QStringList{"basic.wav", "Game.WAV"}));
 
-    m.TapeTicks = 300;
+    tape->DeckState().Ticks = 300;
     QListWidgetItem* game = list->item(1);
     const QPoint at = list->visualItemRect(game).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(tape->Deck()->Label(), "game.wav");
-    EXPECT_EQ(m.TapeTicks, 0);
+    EXPECT_EQ(tape->DeckState().Ticks, 0);
     EXPECT_EQ(NextLevel(), 1);  // rewound to its first sample
 }
 

@@ -31,7 +31,7 @@ TEST_F(GuiTest, FullScreenViewShowsThePictureAndEscapeReturns) {
     QMouseEvent move(QEvent::MouseMove, last, full.Picture()->mapToGlobal(last), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(full.Picture(), &move);
-    EXPECT_EQ(m.LightPenHigh * 256 + m.LightPenLow, 23 * 64 + 63);  // (511, 479) on Picture1
+    EXPECT_EQ(m.lightPen.High * 256 + m.lightPen.Low, 23 * 64 + 63);  // (511, 479) on Picture1
 
     // The border fills the view around FPic1, which shows the picture.
     m.ScreenRender = false;

@@ -353,12 +353,12 @@ TEST_F(GuiTest, LightPenFollowsTheMouseOverPicture1) {
     QMouseEvent move(QEvent::MouseMove, QPointF(100, 45), Picture()->mapToGlobal(QPointF(100, 45)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(Picture(), &move);
-    EXPECT_EQ(m.LightPenHigh, 0);
-    EXPECT_EQ(m.LightPenLow, 140);
+    EXPECT_EQ(m.lightPen.High, 0);
+    EXPECT_EQ(m.lightPen.Low, 140);
     QMouseEvent outside(QEvent::MouseMove, QPointF(600, 45), Picture()->mapToGlobal(QPointF(600, 45)),
                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);  // a drag beyond the picture
     QApplication::sendEvent(Picture(), &outside);
-    EXPECT_EQ(m.LightPenLow, 140);
+    EXPECT_EQ(m.lightPen.Low, 140);
 }
 
 TEST_F(GuiTest, ClosingTheWindowEndsTheProgram) {

@@ -20,7 +20,7 @@ void MoveMouse(QWidget* widget, QPointF at) {
     QApplication::sendEvent(widget, &move);
 }
 
-int PenAddress(const Machine& m) { return m.LightPenHigh * 256 + m.LightPenLow; }
+int PenAddress(const Machine& m) { return m.lightPen.High * 256 + m.lightPen.Low; }
 
 // A window system applies a window's new size in its own time.
 template <class Done>
