@@ -295,12 +295,6 @@ public:
     // The caller tests BorderRender ("Border").
     void BorderDraw(std::array<uint32_t, 288>& strips);
 
-    // ---- keyboard (machine/keyboard.cpp) ----
-    enum class KeyCommand { None, Reset, Reset2 };
-    // Windows virtual-key codes of the Hungarian layout, as the key map keys them.
-    KeyCommand KeyDown(int virtualKey);
-    void KeyUp(int virtualKey);
-
     // ---- sound generator and audio (machine/sound.cpp) ----
     std::array<uint8_t, 441> SoundOutputLevels{};  // the frame's output, levels 0..30
     float TonePhase = 0;         // 0 <= phase < 1

@@ -36,6 +36,7 @@
 #include "gui/MachineController.h"
 #include "gui/qt_keys.h"
 #include "gui/qt_text.h"
+#include "machine/keyboard.h"
 #include "platform/posix_time.h"
 #include "tools/status_line.h"
 
@@ -685,17 +686,17 @@ void MainWindow::KeyDown(int virtualKey) {
         AfterCommand();
         return;
     }
-    switch (m_.KeyDown(virtualKey)) {
-        case Machine::KeyCommand::Reset: m_.MenuReset(); break;
-        case Machine::KeyCommand::Reset2: m_.MenuReset2(); break;
-        case Machine::KeyCommand::None: return;
+    switch (PressPcKey(m_.KeyMatrix, virtualKey)) {
+        case KeyCommand::Reset: m_.MenuReset(); break;
+        case KeyCommand::Reset2: m_.MenuReset2(); break;
+        case KeyCommand::None: return;
     }
     AfterCommand();
 }
 
 void MainWindow::KeyUp(int virtualKey) {
     if (virtualKey == heldWindowKey_) heldWindowKey_ = 0;
-    m_.KeyUp(virtualKey);
+    ReleasePcKey(m_.KeyMatrix, virtualKey);
 }
 
 // (x, y) in pixels of Picture1 as shown: the pen reads them at zoom 1.
