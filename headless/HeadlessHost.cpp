@@ -37,8 +37,8 @@ void HeadlessHost::PlayKeys(int64_t frame) {
             continue;
         }
         switch (PressPcKey(machine->KeyMatrix, e.virtualKey)) {
-            case KeyCommand::Reset: machine->MenuReset(); break;
-            case KeyCommand::Reset2: machine->MenuReset2(); break;
+            case KeyCommand::Reset: machine->Reset(); break;
+            case KeyCommand::Reset2: machine->Reset2(); break;
             case KeyCommand::None: break;
         }
     }
