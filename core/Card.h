@@ -29,6 +29,8 @@ public:
     // The machine's reset line (power cycles and "Reset2").  These cards keep
     // their registers across it: the programs that use them set them afresh.
     virtual void Reset() {}
+    // Its "I/O card N" mark ticked or unticked, just before the power cycle.
+    virtual void MarkToggled() {}
     virtual void FrameEnd() {}
     // Start-up: the card's files, shared blocks and companions; a failure's
     // message has been shown.

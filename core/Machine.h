@@ -181,7 +181,6 @@ public:
     void WritePagedSlot(int a, uint8_t value);
     bool LoadRoms();
     void ResetIoState();
-    bool SaveMex4();
     bool Mex4Inserted() const { return mex4Inserted_; }
 
     // ---- ports ----
@@ -286,12 +285,6 @@ public:
     // The caller tests BorderRender ("Border").
     void BorderDraw(std::array<uint32_t, 288>& strips);
 
-    // ---- keyboard (machine/keyboard.cpp) ----
-    enum class KeyCommand { None, Reset, Reset2 };
-    // Windows virtual-key codes of the Hungarian layout, as the key map keys them.
-    KeyCommand KeyDown(int virtualKey);
-    void KeyUp(int virtualKey);
-
     // ---- sound generator, cassette tape, printer (core/sound.h, tape.h, printer.h) ----
     Sound sound;
     Tape tape;
@@ -322,36 +315,7 @@ public:
     // ---- light pen (core/light_pen.h) ----
     LightPen lightPen;
 
-    // ---- program files, snapshots, cartridges (files/*.cpp) ----
-    // The save panel's three number fields for "Save cas", as decimal texts:
-    // start (Text6, from the word at 0x1722), end (Text7, 0x1726), third (Text8, 0x1720).
-    struct CasSaveFields {
-        std::string start, end, third;
-    };
-    // files/cas.cpp.  Names resolve in WorkingDir; a load never shows a message.
-    CasSaveFields CasSavePanelFields();  // the words read through ReadMemory
-    bool LoadCAS(const std::string& fileName);
-    // Saves NAME.cas: start and end are read from the fields, limited to
-    // 0x19EF..0xFFFF and written back into them (the panel shows them).  An
-    // end below the start is refused; every failure is shown in a message.
-    bool SaveCAS(const std::string& name, CasSaveFields& fields);
-    // files/snapshot.cpp.  Saves NAME.tvs / loads a file.  After a load
-    // RunState holds the snapshot's: inside the run loop 0 stops it after
-    // the current pass; a caller outside it enters RunLoop when it is 1.
-    bool SaveSnapshot(const std::string& name);
-    bool LoadSnapshot(const std::string& fileName);
-    // files/cartridge.cpp.  "Load CRT" and "Unload": CartridgeName, CpuReset,
-    // power cycle.  false when a file is missing: the old cartridge stays.
-    bool LoadCRT(const std::string& name);
-    bool UnloadCRT();
-    std::string UnloadCaption() const;  // the "Unload" item's caption: "Unload" or "Unload: NAME"
-    // files/memory_dump.cpp: "Memory dump", U0..U3 to "ramdump.bin".
-    bool MemoryDump();
-    // files/save_file.cpp: writes NAME in WorkingDir whole or not at all
-    // (the old file survives a failure), and says so in a message when it fails.
-    bool SaveUserFile(const std::string& name, const uint8_t* data, size_t size);
-
-    // ---- main-window commands (files/menu_commands.cpp) ----
+    // ---- power cycle and the main window's commands (core/power_cycle.cpp) ----
     // The check marks of "Pause", "Slow", "Normal" and "Fast".  They are not
     // one choice: "Pause" leaves "Normal" marked and a toggle can clear all
     // four.  SpeedMode follows them (only "Fast" switches pacing off).
@@ -363,14 +327,19 @@ public:
     // missing ROM ended the program (EndRequested).  The menu commands below
     // instead leave everything as it was when a file is missing (false).
     bool PowerCycle();
-    void MenuReset();   // "Reset": the system ROM paged in, the CPU reset before the next pass
-    void MenuReset2();  // "Reset2": a cold-start mark in RAM, CPU and port latches reset now
+    // A menu command's power cycle over the inputs as they stand (the
+    // cartridge's name, the marks), CpuReset first when resetCpu.  Every file
+    // is read before anything changes: when one is missing its message is
+    // shown, the machine runs on as it was and the caller undoes its input.
+    bool TryPowerCycle(bool resetCpu);
+    void Reset();   // "Reset": the system ROM paged in, the CPU reset before the next pass
+    void Reset2();  // "Reset2": a cold-start mark in RAM, CPU and port latches reset now
     // A speed item chosen.  true when "Pause" was unmarked: RunState is 1 and
     // the caller enters RunLoop.
-    bool MenuSpeed(Speed item);
+    bool SetSpeed(Speed item);
     // "I/O card N": toggles its mark, CpuReset, power cycle.
-    bool MenuIoCard(int card);
-    bool MenuBasic22();  // "Basic 2.2": toggles the mark, power cycle
+    bool ToggleIoCard(int card);
+    bool ToggleBasic22();  // "Basic 2.2": toggles the mark, power cycle
 
     // ---- disassembler and assembler (tools/*.cpp) ----
     // The opcode tables, parsed once per process from the program's text

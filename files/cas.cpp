@@ -16,6 +16,7 @@
 
 #include "core/Machine.h"
 #include "core/file_io.h"
+#include "files/save_file.h"
 
 namespace lumidrax {
 
@@ -56,13 +57,13 @@ void PutWord(uint8_t* at, int value) {
 
 }  // namespace
 
-Machine::CasSaveFields Machine::CasSavePanelFields() {
-    auto word = [this](int a) { return std::to_string(ReadMemory(a) + 256 * ReadMemory(a + 1)); };
+CasSaveFields CasSavePanelFields(Machine& m) {
+    auto word = [&m](int a) { return std::to_string(m.ReadMemory(a) + 256 * m.ReadMemory(a + 1)); };
     return {word(kCasWordStart), word(kCasWordEnd), word(kCasWordThird)};
 }
 
-bool Machine::LoadCAS(const std::string& fileName) {
-    const auto path = Resolve(fileName);
+bool LoadCas(Machine& m, const std::string& fileName) {
+    const auto path = m.Resolve(fileName);
     const auto bytes = ReadFileBytes(path, kCasHeaderSize + kMaxBody);
     if (!bytes) return false;
     // The end word counts the whole file, also the part cut off.
@@ -73,20 +74,20 @@ bool Machine::LoadCAS(const std::string& fileName) {
         if (!ec) fileLength = size;
     }
     if (bytes->size() > kCasHeaderSize)
-        std::copy(bytes->begin() + kCasHeaderSize, bytes->end(), MemoryImage.begin() + kCasProgramStart);
-    PutWord(&MemoryImage[kCasWordStart], kCasProgramStart);
+        std::copy(bytes->begin() + kCasHeaderSize, bytes->end(), m.MemoryImage.begin() + kCasProgramStart);
+    PutWord(&m.MemoryImage[kCasWordStart], kCasProgramStart);
     const int64_t end = kCasProgramStart + static_cast<int64_t>(fileLength) - kCasHeaderSize;
-    PutWord(&MemoryImage[kCasWordEnd], static_cast<int>(end & 0xFFFF));
+    PutWord(&m.MemoryImage[kCasWordEnd], static_cast<int>(end & 0xFFFF));
     return true;
 }
 
-bool Machine::SaveCAS(const std::string& name, CasSaveFields& fields) {
+bool SaveCas(Machine& m, const std::string& name, CasSaveFields& fields) {
     const int start = ProgramAddress(fields.start);
     const int end = ProgramAddress(fields.end);
     fields.start = std::to_string(start);
     fields.end = std::to_string(end);
     if (end < start) {
-        host.ShowMessage("The end address lies below the start address: nothing was saved.", kAppTitle,
+        m.host.ShowMessage("The end address lies below the start address: nothing was saved.", kAppTitle,
                          MsgIcon::Exclamation, MsgButtons::Ok);
         return false;
     }
@@ -99,8 +100,8 @@ bool Machine::SaveCAS(const std::string& name, CasSaveFields& fields) {
     file[4] = static_cast<uint8_t>(total % 128);
     file[129] = 0x01;
     PutWord(&file[130], length);
-    for (int a = start; a < end; ++a) file[kCasHeaderSize + (a - start)] = ReadMemory(a);
-    return SaveUserFile(name + ".cas", file.data(), file.size());
+    for (int a = start; a < end; ++a) file[kCasHeaderSize + (a - start)] = m.ReadMemory(a);
+    return SaveUserFile(m, name + ".cas", file.data(), file.size());
 }
 
 }  // namespace lumidrax

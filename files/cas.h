@@ -2,7 +2,11 @@
 // RAM from the start of the BASIC program area.
 #pragma once
 
+#include <string>
+
 namespace lumidrax {
+
+class Machine;
 
 constexpr int kCasHeaderSize = 144;
 constexpr int kCasProgramStart = 0x19EF;  // where the TVC's BASIC programs begin
@@ -12,5 +16,19 @@ constexpr int kCasHighestAddress = 0xFFFF;
 constexpr int kCasWordThird = 0x1720;  // only shown in the save panel
 constexpr int kCasWordStart = 0x1722;  // program start
 constexpr int kCasWordEnd = 0x1726;    // first byte after the program
+
+// The save panel's three number fields for "Save cas", as decimal texts:
+// start (Text6, from the word at 0x1722), end (Text7, 0x1726), third (Text8, 0x1720).
+struct CasSaveFields {
+    std::string start, end, third;
+};
+
+// Names resolve in the machine's WorkingDir; a load never shows a message.
+CasSaveFields CasSavePanelFields(Machine& m);  // the words read through ReadMemory
+bool LoadCas(Machine& m, const std::string& fileName);
+// Saves NAME.cas: start and end are read from the fields, limited to
+// 0x19EF..0xFFFF and written back into them (the panel shows them).  An
+// end below the start is refused; every failure is shown in a message.
+bool SaveCas(Machine& m, const std::string& name, CasSaveFields& fields);
 
 }  // namespace lumidrax

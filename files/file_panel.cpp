@@ -4,6 +4,9 @@
 #include <cctype>
 #include <system_error>
 
+#include "files/cartridge.h"
+#include "files/snapshot.h"
+
 namespace lumidrax {
 
 namespace {
@@ -55,7 +58,7 @@ std::string SaveNameProblem(const std::string& name) {
 }
 
 bool PanelAction(Machine& m, PanelKind kind, const std::string& selectedFile, const std::string& nameField,
-                 Machine::CasSaveFields& casFields) {
+                 CasSaveFields& casFields) {
     if (PanelSetupFor(kind).save) {
         const std::string problem = SaveNameProblem(nameField);
         if (!problem.empty()) {
@@ -66,11 +69,11 @@ bool PanelAction(Machine& m, PanelKind kind, const std::string& selectedFile, co
         return false;
     }
     switch (kind) {
-        case PanelKind::LoadCas: return m.LoadCAS(selectedFile);
-        case PanelKind::SaveCas: return m.SaveCAS(nameField, casFields);
-        case PanelKind::LoadSnap: return m.LoadSnapshot(selectedFile);
-        case PanelKind::SaveSnap: return m.SaveSnapshot(nameField);
-        case PanelKind::LoadCrt: return m.LoadCRT(selectedFile);
+        case PanelKind::LoadCas: return LoadCas(m, selectedFile);
+        case PanelKind::SaveCas: return SaveCas(m, nameField, casFields);
+        case PanelKind::LoadSnap: return LoadSnapshot(m, selectedFile);
+        case PanelKind::SaveSnap: return SaveSnapshot(m, nameField);
+        case PanelKind::LoadCrt: return LoadCartridge(m, selectedFile);
     }
     return false;
 }

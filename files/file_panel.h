@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Machine.h"
+#include "files/cas.h"
 
 namespace lumidrax {
 
@@ -43,6 +44,6 @@ std::string SaveNameProblem(const std::string& name);
 // under the name field (a bad name gets its message and saves nothing).
 // Returns false when nothing was done or the loader or saver failed.
 bool PanelAction(Machine& m, PanelKind kind, const std::string& selectedFile, const std::string& nameField,
-                 Machine::CasSaveFields& casFields);
+                 CasSaveFields& casFields);
 
 }  // namespace lumidrax

@@ -1,8 +1,10 @@
-// "Memory dump": the four RAM banks U0 to U3, 64 KB from offset 0.
+#include "files/memory_dump.h"
+
 #include "core/Machine.h"
+#include "files/save_file.h"
 
 namespace lumidrax {
 
-bool Machine::MemoryDump() { return SaveUserFile("ramdump.bin", MemoryImage.data(), 0x10000); }
+bool MemoryDump(const Machine& m) { return SaveUserFile(m, "ramdump.bin", m.MemoryImage.data(), 0x10000); }
 
 }  // namespace lumidrax

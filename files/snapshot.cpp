@@ -16,6 +16,7 @@
 
 #include "core/Machine.h"
 #include "core/file_io.h"
+#include "files/save_file.h"
 
 namespace lumidrax {
 
@@ -105,49 +106,49 @@ uint32_t Get32(const uint8_t* at) {
 
 }  // namespace
 
-bool Machine::SaveSnapshot(const std::string& name) {
+bool SaveSnapshot(const Machine& m, const std::string& name) {
     std::vector<uint8_t> file(kSnapshotSize, 0);
     std::memcpy(file.data(), kSnapshotMagic, kMagicSize);
     for (const auto& f : kRegisterFields) {
-        const int v = CpuState.*f.reg;
+        const int v = m.CpuState.*f.reg;
         if (f.size == 1)
             file[f.offset] = static_cast<uint8_t>(v);
         else
             Put32(&file[f.offset], static_cast<uint32_t>(v));
     }
-    std::copy(IoPorts.begin(), IoPorts.end(), file.begin() + kIoPortsOffset);
-    for (const auto& f : kRequestFields) Put32(&file[f.offset], this->*f.flag ? 1 : 0);
-    file[kRunStateOffset] = RunState;
-    for (size_t k = 0; k < CrtcRegs.size(); ++k)
-        Put32(&file[kCrtcOffset + 4 * k], static_cast<uint32_t>(CrtcRegs[k]));
-    std::copy(MemoryImage.begin(), MemoryImage.end(), file.begin() + kMemoryOffset);
-    return SaveUserFile(name + ".tvs", file.data(), file.size());
+    std::copy(m.IoPorts.begin(), m.IoPorts.end(), file.begin() + kIoPortsOffset);
+    for (const auto& f : kRequestFields) Put32(&file[f.offset], m.*f.flag ? 1 : 0);
+    file[kRunStateOffset] = m.RunState;
+    for (size_t k = 0; k < m.CrtcRegs.size(); ++k)
+        Put32(&file[kCrtcOffset + 4 * k], static_cast<uint32_t>(m.CrtcRegs[k]));
+    std::copy(m.MemoryImage.begin(), m.MemoryImage.end(), file.begin() + kMemoryOffset);
+    return SaveUserFile(m, name + ".tvs", file.data(), file.size());
 }
 
-bool Machine::LoadSnapshot(const std::string& fileName) {
+bool LoadSnapshot(Machine& m, const std::string& fileName) {
     // "alap.tvs" is loaded like any other file: this system carries no
     // built-in default snapshot to write over it first.
-    auto file = ReadFileBytes(Resolve(fileName), kSnapshotSize);
+    auto file = ReadFileBytes(m.Resolve(fileName), kSnapshotSize);
     if (!file || file->size() < kMagicSize || std::memcmp(file->data(), kSnapshotMagic, kMagicSize) != 0) {
-        host.ShowMessage("Snapshot not valid!", "Error", MsgIcon::Critical, MsgButtons::Ok);
+        m.host.ShowMessage("Snapshot not valid!", "Error", MsgIcon::Critical, MsgButtons::Ok);
         return false;
     }
     file->resize(kSnapshotSize, 0);
     const uint8_t* s = file->data();
     for (const auto& f : kRegisterFields) {
         const uint32_t v = f.size == 1 ? s[f.offset] : Get32(s + f.offset);
-        CpuState.*f.reg = static_cast<int>(f.wraps ? v & static_cast<uint32_t>(f.limit)
-                                                   : std::min(v, static_cast<uint32_t>(f.limit)));
+        m.CpuState.*f.reg = static_cast<int>(f.wraps ? v & static_cast<uint32_t>(f.limit)
+                                                     : std::min(v, static_cast<uint32_t>(f.limit)));
     }
-    std::copy(s + kIoPortsOffset, s + kIoPortsOffset + IoPorts.size(), IoPorts.begin());
-    for (const auto& f : kRequestFields) this->*f.flag = Get32(s + f.offset) != 0;
-    RunState = std::min<uint8_t>(s[kRunStateOffset], 1);
-    for (size_t k = 0; k < CrtcRegs.size(); ++k)
-        CrtcRegs[k] = static_cast<int32_t>(Get32(s + kCrtcOffset + 4 * k) & CrtcMask(static_cast<int>(k)));
-    std::copy(s + kMemoryOffset, s + kSnapshotSize, MemoryImage.begin());
+    std::copy(s + kIoPortsOffset, s + kIoPortsOffset + m.IoPorts.size(), m.IoPorts.begin());
+    for (const auto& f : kRequestFields) m.*f.flag = Get32(s + f.offset) != 0;
+    m.RunState = std::min<uint8_t>(s[kRunStateOffset], 1);
+    for (size_t k = 0; k < m.CrtcRegs.size(); ++k)
+        m.CrtcRegs[k] = static_cast<int32_t>(Get32(s + kCrtcOffset + 4 * k) & CrtcMask(static_cast<int>(k)));
+    std::copy(s + kMemoryOffset, s + kSnapshotSize, m.MemoryImage.begin());
     // The file does not say whether the processor was halted; a HALT under
     // the loaded PC halts it again at the next pass.
-    Halted = false;
+    m.Halted = false;
     return true;
 }
 

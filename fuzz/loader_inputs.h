@@ -21,7 +21,9 @@
 #include "cards/saa1099.h"
 #include "cards/serial.h"
 #include "core/Machine.h"
+#include "files/cartridge.h"
 #include "files/cas.h"
+#include "files/snapshot.h"
 #include "headless/HeadlessHost.h"
 #include "ipc/MMapper.h"
 #include "tests/TestHost.h"
@@ -80,7 +82,7 @@ inline uint32_t FuzzWord(const Machine& m, int offset) {
 inline bool CasInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     Machine& m = bench.Fresh();
     bench.Write("input.cas", std::vector<uint8_t>(data, data + size));
-    if (!m.LoadCAS("input.cas")) return false;
+    if (!LoadCas(m, "input.cas")) return false;
     const size_t body = size > kCasHeaderSize ? size - kCasHeaderSize : 0;
     const size_t placed = std::min<size_t>(body, kMemoryImageSize - kCasProgramStart);
     if (placed > 0 && !std::equal(data + kCasHeaderSize, data + kCasHeaderSize + placed,
@@ -90,8 +92,8 @@ inline bool CasInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     if (FuzzWord(m, kCasWordEnd) != ((kCasProgramStart + size - kCasHeaderSize) & 0xFFFF)) return false;
 
     m.IoPorts[0x02] = 0xB0;  // RAM in every slot
-    auto fields = m.CasSavePanelFields();
-    const bool saved = m.SaveCAS("output", fields);
+    auto fields = CasSavePanelFields(m);
+    const bool saved = SaveCas(m, "output", fields);
     const int start = std::stoi(fields.start), end = std::stoi(fields.end);
     if (start < kCasProgramStart || end > kCasHighestAddress) return false;
     if (saved != (end >= start)) return false;
@@ -105,7 +107,7 @@ inline bool CasInput(FuzzBench& bench, const uint8_t* data, size_t size) {
 inline bool SnapshotInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     Machine& m = bench.Fresh();
     bench.Write("input.tvs", std::vector<uint8_t>(data, data + size));
-    if (!m.LoadSnapshot("input.tvs")) return bench.host->messages.size() == 1;
+    if (!LoadSnapshot(m, "input.tvs")) return bench.host->messages.size() == 1;
     const auto& c = m.CpuState;
     const int bytes[] = {c.A,  c.B,  c.C,  c.D,  c.E,  c.H,  c.L, c.A1,
                          c.B1, c.C1, c.D1, c.E1, c.H1, c.L1, c.I, c.R};
@@ -143,7 +145,7 @@ inline bool CartridgeInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     const std::string name = mex4 ? "mex4mb.crt" : "input.crt";
     const std::vector<uint8_t> file(data + 1, data + size);
     bench.Write(name, file);
-    if (!m.LoadCRT(name) || m.Mex4Inserted() != mex4) return false;
+    if (!LoadCartridge(m, name) || m.Mex4Inserted() != mex4) return false;
     const size_t slot = mex4 ? size_t{kMex4Pages} * kMex4PageSize : kMex4PageSize;
     auto byteAt = [&](size_t k) -> uint8_t { return k < file.size() ? file[k] : 0; };
     const uint8_t pages[] = {0, 1, 0xFF, mex4 && file.size() > 0 ? file[0] : uint8_t{0}};

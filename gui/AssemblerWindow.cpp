@@ -15,6 +15,7 @@
 #include "core/Machine.h"
 #include "core/file_io.h"
 #include "files/file_panel.h"
+#include "files/save_file.h"
 #include "gui/qt_text.h"
 
 namespace lumidrax {
@@ -151,7 +152,7 @@ void AssemblerWindow::Assemble() {
 
 void AssemblerWindow::Save() {
     const std::string text = SourceForFile(Utf8(editor_->toPlainText()));
-    m_.SaveUserFile(Utf8(fileName_->text()), reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    SaveUserFile(m_, Utf8(fileName_->text()), reinterpret_cast<const uint8_t*>(text.data()), text.size());
     RefreshFiles();
 }
 

@@ -28,7 +28,11 @@
 #include <utility>
 
 #include "core/Machine.h"
+#include "files/cartridge.h"
+#include "files/cas.h"
+#include "files/memory_dump.h"
 #include "files/open_file.h"
+#include "files/snapshot.h"
 #include "gui/FullScreenWindow.h"
 #include "gui/FloppyWindow.h"
 #include "gui/TapeWindow.h"
@@ -36,6 +40,7 @@
 #include "gui/MachineController.h"
 #include "gui/qt_keys.h"
 #include "gui/qt_text.h"
+#include "machine/keyboard.h"
 #include "platform/posix_time.h"
 #include "tools/status_line.h"
 
@@ -215,7 +220,7 @@ void FilePanelView::Open(PanelKind kind) {
     name_->setReadOnly(!setup.save);
     location_->setVisible(setup.location);
     if (setup.location) {
-        const auto fields = m_.CasSavePanelFields();
+        const auto fields = CasSavePanelFields(m_);
         start_->setText(Text(fields.start));
         end_->setText(Text(fields.end));
         third_->setText(Text(fields.third));
@@ -243,8 +248,8 @@ void FilePanelView::Act() {
         row >= 0 && row < static_cast<int>(listed_.size()) && files_->item(row)->isSelected();
     const std::string file = selected ? listed_[static_cast<size_t>(row)] : std::string();
     const std::string name = name_->text().toLocal8Bit().toStdString();
-    Machine::CasSaveFields fields{start_->text().toStdString(), end_->text().toStdString(),
-                                  third_->text().toStdString()};
+    CasSaveFields fields{start_->text().toStdString(), end_->text().toStdString(),
+                         third_->text().toStdString()};
     const bool nameRefused = setup.save && !SaveNameProblem(name).empty();
     PanelAction(m_, kind_, file, name, fields);
     if (kind_ == PanelKind::SaveCas) {
@@ -453,7 +458,7 @@ void MainWindow::BuildMenus() {
         return menu;
     };
     auto panel = [this](PanelKind kind) { return [this, kind] { filePanel_->Open(kind); }; };
-    auto card = [this](int n) { return [this, n] { m_.MenuIoCard(n); }; };
+    auto card = [this](int n) { return [this, n] { m_.ToggleIoCard(n); }; };
     auto show = [this](auto AppWindows::*window) {
         return [this, window] { ShowWindow(windows_.*window); };
     };
@@ -468,21 +473,21 @@ void MainWindow::BuildMenus() {
     AddItem(file, "Load CRT", "xLoadCRT", panel(PanelKind::LoadCrt));
     unload_ = AddItem(file, "Unload", "xUnloadCRT", [this] {
         filePanel_->hide();
-        m_.UnloadCRT();
+        UnloadCartridge(m_);
     });
-    AddItem(file, "Save MEX4MB", "xSvaMEX4", [this] { m_.SaveMex4(); });
+    AddItem(file, "Save MEX4MB", "xSvaMEX4", [this] { SaveMex4(m_); });
     file->addSeparator();
     AddItem(file, "I/O card 0: Floppy", "xio0", card(0), &Machine::IoCard0Floppy);
     AddItem(file, "I/O card 1: RS232", "xio1", card(1), &Machine::IoCard1);
     AddItem(file, "I/O card 2: SAA1190", "xio2", card(2), &Machine::IoCard2);
     AddItem(file, "I/O card 3: ", "xio3", card(3), &Machine::IoCard3);
     file->addSeparator();
-    AddItem(file, "Memory dump", "xMemDump", [this] { m_.MemoryDump(); });
+    AddItem(file, "Memory dump", "xMemDump", [this] { MemoryDump(m_); });
     file->addSeparator();
     AddItem(file, "Quit", "xQuit", [this] { close(); });
 
-    AddItem(bar, "Reset", "xReset", [this] { m_.MenuReset(); });
-    AddItem(bar, "Reset2", "xReset2", [this] { m_.MenuReset2(); });
+    AddItem(bar, "Reset", "xReset", [this] { m_.Reset(); });
+    AddItem(bar, "Reset2", "xReset2", [this] { m_.Reset2(); });
 
     QMenu* media = addMenu("Media", "cMedia");
     AddItem(media, "Disk Load", "xdiskload", show(&AppWindows::floppy));
@@ -499,7 +504,7 @@ void MainWindow::BuildMenus() {
     options->addSeparator();
     AddMark(options, "Undocumented", "xUnDoc", &Machine::UndocumentedMode);
     AddItem(
-        options, "Basic 2.2", "xBasic", [this] { m_.MenuBasic22(); }, &Machine::Basic22);
+        options, "Basic 2.2", "xBasic", [this] { m_.ToggleBasic22(); }, &Machine::Basic22);
 
     QMenu* speed = addMenu("Speed", "cSpeed");
     const std::pair<const char*, lumidrax::Speed> speeds[] = {
@@ -561,7 +566,7 @@ void MainWindow::SyncMenu() {
     const auto& s = m_.SpeedItems;
     const bool speedMarks[] = {s.Pause, s.Slow, s.Normal, s.Fast};
     for (size_t k = 0; k < 4; ++k) speedItems_[k]->setChecked(speedMarks[k]);
-    unload_->setText(Text(m_.UnloadCaption()));
+    unload_->setText(Text(UnloadCaption(m_)));
 }
 
 void MainWindow::AfterCommand() {
@@ -571,7 +576,7 @@ void MainWindow::AfterCommand() {
 }
 
 void MainWindow::ChooseSpeed(lumidrax::Speed item) {
-    if (!m_.MenuSpeed(item)) return;
+    if (!m_.SetSpeed(item)) return;
     SyncMenu();
     controller_.Run();
 }
@@ -685,17 +690,17 @@ void MainWindow::KeyDown(int virtualKey) {
         AfterCommand();
         return;
     }
-    switch (m_.KeyDown(virtualKey)) {
-        case Machine::KeyCommand::Reset: m_.MenuReset(); break;
-        case Machine::KeyCommand::Reset2: m_.MenuReset2(); break;
-        case Machine::KeyCommand::None: return;
+    switch (PressPcKey(m_.KeyMatrix, virtualKey)) {
+        case KeyCommand::Reset: m_.Reset(); break;
+        case KeyCommand::Reset2: m_.Reset2(); break;
+        case KeyCommand::None: return;
     }
     AfterCommand();
 }
 
 void MainWindow::KeyUp(int virtualKey) {
     if (virtualKey == heldWindowKey_) heldWindowKey_ = 0;
-    m_.KeyUp(virtualKey);
+    ReleasePcKey(m_.KeyMatrix, virtualKey);
 }
 
 // (x, y) in pixels of Picture1 as shown: the pen reads them at zoom 1.
@@ -714,15 +719,15 @@ void MainWindow::OpenFile(const std::filesystem::path& file) {
         return;
     }
     switch (OpenedFileKind(file)) {
-        case OpenedFile::Cas: m_.LoadCAS(file.string()); break;
+        case OpenedFile::Cas: LoadCas(m_, file.string()); break;
         case OpenedFile::Snapshot:
             filePanel_->hide();
             // A snapshot taken while the machine ran runs on, as from the file panel.
-            if (m_.LoadSnapshot(file.string()) && m_.RunState == 1) controller_.Run();
+            if (LoadSnapshot(m_, file.string()) && m_.RunState == 1) controller_.Run();
             break;
         case OpenedFile::Cartridge:
             filePanel_->hide();
-            m_.LoadCRT(file.string());
+            LoadCartridge(m_, file.string());
             break;
         case OpenedFile::Tape: windows_.tape->LoadFile(file); break;
         case OpenedFile::Disk: windows_.floppy->LoadFile(file); break;

@@ -9,7 +9,7 @@
 // whose colour changed.
 //
 // The window is a view: the check marks show the machine's option fields,
-// each menu command calls the machine (files/menu_commands.cpp,
+// each menu command calls the machine (core/power_cycle.cpp,
 // files/file_panel.h) and gives the keyboard focus back to Picture1.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Machine.h"
+#include "machine/keyboard.h"
 #include "platform/posix_time.h"
 
 namespace lumidrax {
@@ -32,13 +33,13 @@ void HeadlessHost::PlayKeys(int64_t frame) {
     for (const KeyEvent& e : keyEvents) {
         if (e.frame != frame) continue;
         if (!e.press) {
-            machine->KeyUp(e.virtualKey);
+            ReleasePcKey(machine->KeyMatrix, e.virtualKey);
             continue;
         }
-        switch (machine->KeyDown(e.virtualKey)) {
-            case Machine::KeyCommand::Reset: machine->MenuReset(); break;
-            case Machine::KeyCommand::Reset2: machine->MenuReset2(); break;
-            case Machine::KeyCommand::None: break;
+        switch (PressPcKey(machine->KeyMatrix, e.virtualKey)) {
+            case KeyCommand::Reset: machine->Reset(); break;
+            case KeyCommand::Reset2: machine->Reset2(); break;
+            case KeyCommand::None: break;
         }
     }
 }

@@ -10,6 +10,10 @@
 
 #include "core/Machine.h"
 #include "core/file_io.h"
+#include "files/cartridge.h"
+#include "files/cas.h"
+#include "files/memory_dump.h"
+#include "files/snapshot.h"
 #include "headless/HeadlessHost.h"
 #include "headless/cards.h"
 #include "headless/options.h"
@@ -64,13 +68,13 @@ bool SaveAfterRun(Machine& m, const Options& o, bool stoppedByLimit) {
     if (stoppedByLimit) m.RunState = 1;
     bool ok = true;
     if (o.saveCas) {
-        auto fields = m.CasSavePanelFields();
+        auto fields = CasSavePanelFields(m);
         fields.start = std::to_string(o.saveCas->start);
         fields.end = std::to_string(o.saveCas->end);
-        ok = m.SaveCAS(o.saveCas->name, fields) && ok;
+        ok = SaveCas(m, o.saveCas->name, fields) && ok;
     }
-    if (!o.saveSnap.empty()) ok = m.SaveSnapshot(o.saveSnap) && ok;
-    if (o.dumpRam) ok = m.MemoryDump() && ok;
+    if (!o.saveSnap.empty()) ok = SaveSnapshot(m, o.saveSnap) && ok;
+    if (o.dumpRam) ok = MemoryDump(m) && ok;
     return ok;
 }
 
@@ -151,9 +155,9 @@ int PrepareMachine(Machine& m, const Options& o) {
             return kExitUsage;
         default: return kExitEnded;
     }
-    if (!o.cart.empty() && !m.LoadCRT(o.cart)) return kExitEnded;
-    if (!o.loadSnap.empty() && !m.LoadSnapshot(o.loadSnap)) return kExitFileError;
-    if (!o.loadCas.empty() && !m.LoadCAS(o.loadCas)) {
+    if (!o.cart.empty() && !LoadCartridge(m, o.cart)) return kExitEnded;
+    if (!o.loadSnap.empty() && !LoadSnapshot(m, o.loadSnap)) return kExitFileError;
+    if (!o.loadCas.empty() && !LoadCas(m, o.loadCas)) {
         std::fprintf(stderr, "lumidrax-headless: cannot read %s\n", o.loadCas.c_str());
         return kExitFileError;
     }

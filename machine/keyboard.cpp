@@ -1,12 +1,9 @@
-// The keyboard matrix: PC key events set and clear KeyMatrix bits; the TVC
-// program selects a row at port 0x03 and reads it, inverted, at port 0x58.
-//
 // The table is the TVC's matrix as seen from a Hungarian PC keyboard: each
 // entry is the Windows virtual-key code of the PC key standing in for that
 // TVC key (F5-F10 stand in for TVC keys the PC lacks).  The GUI turns a
 // physical key into these codes with HungarianVirtualKey (machine/keymap.h),
 // so the keys lie where the table puts them whatever layout the PC uses.
-#include "core/Machine.h"
+#include "machine/keyboard.h"
 
 namespace lumidrax {
 
@@ -46,17 +43,17 @@ int KeyPosition(int virtualKey) {
 
 }  // namespace
 
-Machine::KeyCommand Machine::KeyDown(int virtualKey) {
+KeyCommand PressPcKey(std::array<uint8_t, 16>& keyMatrix, int virtualKey) {
     if (virtualKey == kVkF1) return KeyCommand::Reset;
     if (virtualKey == kVkF2) return KeyCommand::Reset2;
     const int at = KeyPosition(virtualKey);
-    if (at >= 0) KeyMatrix[at >> 3] |= static_cast<uint8_t>(1 << (at & 7));
+    if (at >= 0) keyMatrix[at >> 3] |= static_cast<uint8_t>(1 << (at & 7));
     return KeyCommand::None;
 }
 
-void Machine::KeyUp(int virtualKey) {
+void ReleasePcKey(std::array<uint8_t, 16>& keyMatrix, int virtualKey) {
     const int at = KeyPosition(virtualKey);
-    if (at >= 0) KeyMatrix[at >> 3] &= static_cast<uint8_t>(~(1 << (at & 7)));
+    if (at >= 0) keyMatrix[at >> 3] &= static_cast<uint8_t>(~(1 << (at & 7)));
 }
 
 }  // namespace lumidrax

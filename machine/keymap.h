@@ -2,9 +2,10 @@
 // (QWERTZ) layout, for which the TVC key map is made.
 //
 // How to use (Qt under xcb): HungarianVirtualKey(event->nativeScanCode() - 8),
-// then Machine::KeyDown / KeyUp with the result.  The key's position decides,
-// not the letter the user's layout prints on it: the key left of 1 is
-// always "0", the key right of T always "Z", as on a Hungarian keyboard.
+// then PressPcKey / ReleasePcKey (machine/keyboard.h) with the result.  The
+// key's position decides, not the letter the user's layout prints on it: the
+// key left of 1 is always "0", the key right of T always "Z", as on a
+// Hungarian keyboard.
 #pragma once
 
 namespace lumidrax {

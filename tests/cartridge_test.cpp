@@ -2,6 +2,8 @@
 // and the headless runner's --cart and --dump-ram.
 #include <gtest/gtest.h>
 
+#include "files/cartridge.h"
+#include "files/memory_dump.h"
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
@@ -46,9 +48,9 @@ TEST_F(Cartridge, LoadIsAPowerCycleWithTheCartridgeInserted) {
     m.CpuState.PC = 0x4321;
     m.CpuState.IX = 0x1111;
     m.NmiRequest = true;
-    ASSERT_TRUE(m.LoadCRT("game.crt"));
+    ASSERT_TRUE(LoadCartridge(m, "game.crt"));
     EXPECT_EQ(m.CartridgeName, "game.crt");
-    EXPECT_EQ(m.UnloadCaption(), "Unload: game.crt");
+    EXPECT_EQ(UnloadCaption(m), "Unload: game.crt");
     EXPECT_TRUE(CartEquals(image));
     EXPECT_EQ(m.MemoryImage[0x100], 0);
     EXPECT_EQ(m.IoPorts[0x02], 0);
@@ -65,27 +67,27 @@ TEST_F(Cartridge, FileLengthsOtherThanTheSlot) {
     dir.Write("long.crt", Pattern(20000, 2));
     dir.Write("short.crt", Pattern(100, 3));
     dir.Write("empty.crt", {});
-    ASSERT_TRUE(m.LoadCRT("long.crt"));
+    ASSERT_TRUE(LoadCartridge(m, "long.crt"));
     EXPECT_TRUE(CartEquals(Pattern(16384, 2)));
     EXPECT_EQ(m.MemoryImage[0x18000], 0xC3) << "the system ROM behind the slot";
-    ASSERT_TRUE(m.LoadCRT("short.crt"));
+    ASSERT_TRUE(LoadCartridge(m, "short.crt"));
     EXPECT_TRUE(CartEquals(Pattern(100, 3)));
     EXPECT_EQ(std::count(m.MemoryImage.begin() + 0x14000 + 100, m.MemoryImage.begin() + 0x18000, 0),
               16384 - 100);
-    ASSERT_TRUE(m.LoadCRT("empty.crt"));
+    ASSERT_TRUE(LoadCartridge(m, "empty.crt"));
     EXPECT_EQ(std::count(m.MemoryImage.begin() + 0x14000, m.MemoryImage.begin() + 0x18000, 0), 16384);
 }
 
 TEST_F(Cartridge, UnloadEmptiesTheSlotAndStillPowerCycles) {
     dir.Write("game.crt", Pattern(16384, 4));
-    ASSERT_TRUE(m.LoadCRT("game.crt"));
-    ASSERT_TRUE(m.UnloadCRT());
+    ASSERT_TRUE(LoadCartridge(m, "game.crt"));
+    ASSERT_TRUE(UnloadCartridge(m));
     EXPECT_EQ(m.CartridgeName, "");
-    EXPECT_EQ(m.UnloadCaption(), "Unload");
+    EXPECT_EQ(UnloadCaption(m), "Unload");
     EXPECT_EQ(std::count(m.MemoryImage.begin() + 0x14000, m.MemoryImage.begin() + 0x18000, 0), 16384);
     m.MemoryImage[0x200] = 0x66;
     m.CpuState.PC = 0x1000;
-    ASSERT_TRUE(m.UnloadCRT());  // nothing inserted
+    ASSERT_TRUE(UnloadCartridge(m));  // nothing inserted
     EXPECT_EQ(m.MemoryImage[0x200], 0);
     EXPECT_EQ(m.CpuState.PC, 0);
 }
@@ -95,7 +97,7 @@ TEST_F(Cartridge, UnloadEmptiesTheSlotAndStillPowerCycles) {
 TEST_F(Cartridge, UnreadableFileKeepsTheMachineAsItWas) {
     const auto game = Pattern(16384, 9);
     dir.Write("game.crt", game);
-    ASSERT_TRUE(m.LoadCRT("game.crt"));
+    ASSERT_TRUE(LoadCartridge(m, "game.crt"));
     const std::pair<std::string, std::filesystem::path> cases[] = {
         {"none.crt", dir.path()},
         {"mex4mb.crt", dir.path()},
@@ -105,7 +107,7 @@ TEST_F(Cartridge, UnreadableFileKeepsTheMachineAsItWas) {
         SCOPED_TRACE(name);
         host.messages.clear();
         m.CpuState.PC = 0x1000;
-        EXPECT_FALSE(m.LoadCRT(name));
+        EXPECT_FALSE(LoadCartridge(m, name));
         EXPECT_FALSE(m.EndRequested);
         EXPECT_EQ(m.CartridgeName, "game.crt");
         EXPECT_FALSE(m.Mex4Inserted());
@@ -121,7 +123,7 @@ TEST_F(Cartridge, UnreadableFileKeepsTheMachineAsItWas) {
 TEST_F(Cartridge, Mex4mbPagesThroughPortA0InBothSlots) {
     const auto image = Pattern(kMex4Size, 5);
     dir.Write("mex4mb.crt", image);
-    ASSERT_TRUE(m.LoadCRT("mex4mb.crt"));
+    ASSERT_TRUE(LoadCartridge(m, "mex4mb.crt"));
     ASSERT_TRUE(m.Mex4Inserted());
     ASSERT_EQ(m.Mex4Pages.size(), kMex4Size);
     EXPECT_EQ(std::count(m.MemoryImage.begin() + 0x14000, m.MemoryImage.begin() + 0x18000, 0), 16384);
@@ -145,18 +147,18 @@ TEST_F(Cartridge, Mex4mbPagesThroughPortA0InBothSlots) {
 
 TEST_F(Cartridge, Mex4mbNameIsExactAndItsFileIsBounded) {
     dir.Write("MEX4MB.crt", Pattern(kMex4Size, 6));  // another name: an ordinary cartridge
-    ASSERT_TRUE(m.LoadCRT("MEX4MB.crt"));
+    ASSERT_TRUE(LoadCartridge(m, "MEX4MB.crt"));
     EXPECT_FALSE(m.Mex4Inserted());
     EXPECT_TRUE(CartEquals(Pattern(16384, 6)));
 
     auto longer = Pattern(kMex4Size + 1000, 7);
     dir.Write("mex4mb.crt", longer);
-    ASSERT_TRUE(m.LoadCRT("mex4mb.crt"));
+    ASSERT_TRUE(LoadCartridge(m, "mex4mb.crt"));
     EXPECT_EQ(m.Mex4Pages.size(), kMex4Size);
     EXPECT_TRUE(std::equal(m.Mex4Pages.begin(), m.Mex4Pages.end(), longer.begin()));
 
     dir.Write("mex4mb.crt", Pattern(3 * 16384 + 5, 8));
-    ASSERT_TRUE(m.LoadCRT("mex4mb.crt"));
+    ASSERT_TRUE(LoadCartridge(m, "mex4mb.crt"));
     EXPECT_EQ(m.Mex4Pages.size(), kMex4Size);
     EXPECT_EQ(m.Mex4Pages[3 * 16384 + 4], Pattern(3 * 16384 + 5, 8).back());
     EXPECT_EQ(std::count(m.Mex4Pages.begin() + 3 * 16384 + 5, m.Mex4Pages.end(), 0),
@@ -164,17 +166,17 @@ TEST_F(Cartridge, Mex4mbNameIsExactAndItsFileIsBounded) {
 }
 
 TEST_F(Cartridge, SaveMex4WritesThePagesAlsoAfterUnload) {
-    EXPECT_FALSE(m.SaveMex4());
+    EXPECT_FALSE(SaveMex4(m));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "No MEX4MB cartridge is loaded.");
     EXPECT_FALSE(std::filesystem::exists(dir / "mex4mb.bin"));
 
     dir.Write("mex4mb.crt", Pattern(kMex4Size, 9));
-    ASSERT_TRUE(m.LoadCRT("mex4mb.crt"));
+    ASSERT_TRUE(LoadCartridge(m, "mex4mb.crt"));
     m.WritePort(0xA0, 7);
     m.WriteMemory(0xC010, 0x99);
-    ASSERT_TRUE(m.UnloadCRT());
-    ASSERT_TRUE(m.SaveMex4());
+    ASSERT_TRUE(UnloadCartridge(m));
+    ASSERT_TRUE(SaveMex4(m));
     auto expected = Pattern(kMex4Size, 9);
     expected[7 * 16384 + 0x10] = 0x99;
     EXPECT_TRUE(dir.Read("mex4mb.bin") == expected);
@@ -183,7 +185,7 @@ TEST_F(Cartridge, SaveMex4WritesThePagesAlsoAfterUnload) {
     std::filesystem::remove(dir / "mex4mb.bin");
     std::filesystem::create_directories(dir / "mex4mb.bin" / "inside");
     host.messages.clear();
-    EXPECT_FALSE(m.SaveMex4());
+    EXPECT_FALSE(SaveMex4(m));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "mex4mb.bin could not be written.");
 }
@@ -192,14 +194,14 @@ TEST_F(Cartridge, MemoryDumpIsTheFourRamBanks) {
     for (int k = 0; k < 0x10000; ++k) m.MemoryImage[k] = static_cast<uint8_t>(k ^ (k >> 8));
     m.MemoryImage[0x10000] = 0xAB;  // video page 0: not RAM
     dir.Write("ramdump.bin", std::vector<uint8_t>(100000, 0xFF));
-    ASSERT_TRUE(m.MemoryDump());
+    ASSERT_TRUE(MemoryDump(m));
     const auto dump = dir.Read("ramdump.bin");
     ASSERT_EQ(dump.size(), 0x10000u);
     EXPECT_TRUE(std::equal(dump.begin(), dump.end(), m.MemoryImage.begin()));
 
     std::filesystem::remove(dir / "ramdump.bin");
     std::filesystem::create_directories(dir / "ramdump.bin" / "inside");
-    EXPECT_FALSE(m.MemoryDump());
+    EXPECT_FALSE(MemoryDump(m));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "ramdump.bin could not be written.");
 }

@@ -46,7 +46,7 @@ TEST_F(Cas, LoadPutsTheBodyAtTheProgramStartAndSetsTheWords) {
         auto f = File(k.fileLength > 144 ? k.fileLength - 144 : 0);
         f.resize(k.fileLength);
         dir.Write("prog.cas", f);
-        ASSERT_TRUE(m.LoadCAS("prog.cas"));
+        ASSERT_TRUE(LoadCas(m, "prog.cas"));
         EXPECT_EQ(Word(0x1722), 0x19EF) << k.fileLength;
         EXPECT_EQ(Word(0x1726), k.endWord) << k.fileLength;
         for (size_t i = 144; i < k.fileLength; ++i) ASSERT_EQ(m.MemoryImage[0x19EF + i - 144], f[i]);
@@ -61,10 +61,10 @@ TEST_F(Cas, LoadIgnoresHeaderAndPaging) {
     m.IoPorts[0x02] = 0x00;  // system ROM in slot 0: the loader writes around the page map
     dir.Write("zero.cas", File(50, 0x00));
     dir.Write("junk.cas", File(50, 0xA5));
-    ASSERT_TRUE(m.LoadCAS("zero.cas"));
+    ASSERT_TRUE(LoadCas(m, "zero.cas"));
     const auto afterZero = m.MemoryImage;
     m.MemoryImage.fill(0);
-    ASSERT_TRUE(m.LoadCAS("junk.cas"));
+    ASSERT_TRUE(LoadCas(m, "junk.cas"));
     EXPECT_EQ(m.MemoryImage, afterZero);
     EXPECT_EQ(m.MemoryImage[0x19EF], 1);
 }
@@ -72,8 +72,8 @@ TEST_F(Cas, LoadIgnoresHeaderAndPaging) {
 TEST_F(Cas, UnreadableFileChangesNothing) {
     m.MemoryImage.fill(0x5A);
     std::filesystem::create_directory(dir / "folder.cas");
-    EXPECT_FALSE(m.LoadCAS("missing.cas"));
-    EXPECT_FALSE(m.LoadCAS("folder.cas"));
+    EXPECT_FALSE(LoadCas(m, "missing.cas"));
+    EXPECT_FALSE(LoadCas(m, "folder.cas"));
     for (uint8_t b : m.MemoryImage) ASSERT_EQ(b, 0x5A);
 }
 
@@ -81,7 +81,7 @@ TEST_F(Cas, BodyPastTheEndOfTheImageIsCut) {
     const size_t room = kMemoryImageSize - 0x19EF;
     auto f = File(room + 5000);
     dir.Write("huge.cas", f);
-    ASSERT_TRUE(m.LoadCAS("huge.cas"));
+    ASSERT_TRUE(LoadCas(m, "huge.cas"));
     EXPECT_EQ(m.MemoryImage[kMemoryImageSize - 1], f[144 + room - 1]);
     EXPECT_EQ(Word(0x1726), static_cast<int>((0x19EF + room + 5000) & 0xFFFF))
         << "the end word counts the whole file";
@@ -93,19 +93,19 @@ TEST_F(Cas, SavePanelFieldsAreTheWordsThroughThePageMap) {
     m.MemoryImage[0x1726] = 0x1B, m.MemoryImage[0x1727] = 0x1B;
     m.MemoryImage[0x18000 + 0x1722] = 0x01;  // the system ROM behind the same address
     m.IoPorts[0x02] = 0x10;                  // U0 in slot 0
-    auto f = m.CasSavePanelFields();
+    auto f = CasSavePanelFields(m);
     EXPECT_EQ(f.start, "6639");
     EXPECT_EQ(f.end, "6939");
     EXPECT_EQ(f.third, "4660");
     m.IoPorts[0x02] = 0x00;
-    EXPECT_EQ(m.CasSavePanelFields().start, "1");
+    EXPECT_EQ(CasSavePanelFields(m).start, "1");
 }
 
 TEST_F(Cas, SaveBuildsTheHeaderAndReadsTheBodyThroughThePageMap) {
     m.IoPorts[0x02] = 0x10;  // U0 in slot 0, U1 in slot 1
     for (int a = 0x19EF; a < 0x1B1B; ++a) m.MemoryImage[a] = static_cast<uint8_t>(a);
-    Machine::CasSaveFields fields{"6639", "6939", "0"};
-    ASSERT_TRUE(m.SaveCAS("prog", fields));
+    CasSaveFields fields{"6639", "6939", "0"};
+    ASSERT_TRUE(SaveCas(m, "prog", fields));
     const auto f = dir.Read("prog.cas");
     ASSERT_EQ(f.size(), 444u);
     EXPECT_EQ(f[0], 0x11);
@@ -121,8 +121,8 @@ TEST_F(Cas, SaveBuildsTheHeaderAndReadsTheBodyThroughThePageMap) {
     // Slot 2 shows video page 0 while port 0x02 bit 5 is clear: the body comes from there.
     m.MemoryImage[0x8000] = 0x11;
     m.MemoryImage[0x10000] = 0x99;
-    Machine::CasSaveFields video{"32768", "32769", "0"};
-    ASSERT_TRUE(m.SaveCAS("video", video));
+    CasSaveFields video{"32768", "32769", "0"};
+    ASSERT_TRUE(SaveCas(m, "video", video));
     EXPECT_EQ(dir.Read("video.cas").at(144), 0x99);
 }
 
@@ -137,8 +137,8 @@ TEST_F(Cas, SaveLimitsTheFieldsAndWritesThemBack) {
         {"x", "1e999", "6639", "65535"},
     };
     for (const auto& k : cases) {
-        Machine::CasSaveFields fields{k.start, k.end, "0"};
-        ASSERT_TRUE(m.SaveCAS("limits", fields)) << k.start << " " << k.end;
+        CasSaveFields fields{k.start, k.end, "0"};
+        ASSERT_TRUE(SaveCas(m, "limits", fields)) << k.start << " " << k.end;
         EXPECT_EQ(fields.start, k.savedStart);
         EXPECT_EQ(fields.end, k.savedEnd);
         const auto f = dir.Read("limits.cas");
@@ -150,8 +150,8 @@ TEST_F(Cas, SaveLimitsTheFieldsAndWritesThemBack) {
 
 TEST_F(Cas, EndBelowStartIsRefusedAndWritesNothing) {
     dir.Write("prog.cas", {1, 2, 3});
-    Machine::CasSaveFields fields{"8000", "7000", "0"};
-    EXPECT_FALSE(m.SaveCAS("prog", fields));
+    CasSaveFields fields{"8000", "7000", "0"};
+    EXPECT_FALSE(SaveCas(m, "prog", fields));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "The end address lies below the start address: nothing was saved.");
     EXPECT_EQ(dir.Read("prog.cas"), (std::vector<uint8_t>{1, 2, 3}));
@@ -160,8 +160,8 @@ TEST_F(Cas, EndBelowStartIsRefusedAndWritesNothing) {
 
 TEST_F(Cas, SaveReplacesALongerFileWholly) {
     dir.Write("prog.cas", std::vector<uint8_t>(5000, 0xFF));
-    Machine::CasSaveFields fields{"6639", "6649", "0"};
-    ASSERT_TRUE(m.SaveCAS("prog", fields));
+    CasSaveFields fields{"6639", "6649", "0"};
+    ASSERT_TRUE(SaveCas(m, "prog", fields));
     const auto f = dir.Read("prog.cas");
     EXPECT_EQ(f.size(), 154u);
     EXPECT_EQ(std::count(f.begin(), f.end(), 0xFF), 0);
@@ -170,8 +170,8 @@ TEST_F(Cas, SaveReplacesALongerFileWholly) {
 TEST_F(Cas, SaveThatCannotBeWrittenSaysSo) {
     std::filesystem::create_directory(dir / "busy.cas");
     std::filesystem::create_directory(dir / "busy.cas" / "inside");
-    Machine::CasSaveFields fields{"6639", "6649", "0"};
-    EXPECT_FALSE(m.SaveCAS("busy", fields));
+    CasSaveFields fields{"6639", "6649", "0"};
+    EXPECT_FALSE(SaveCas(m, "busy", fields));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "busy.cas could not be written.");
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
@@ -180,10 +180,10 @@ TEST_F(Cas, SaveThatCannotBeWrittenSaysSo) {
 
 TEST_F(Cas, SavedProgramLoadsBackIntoAFreshMachine) {
     dir.Write("orig.cas", File(1234));
-    ASSERT_TRUE(m.LoadCAS("orig.cas"));
+    ASSERT_TRUE(LoadCas(m, "orig.cas"));
     m.IoPorts[0x02] = 0x10;
-    auto fields = m.CasSavePanelFields();
-    ASSERT_TRUE(m.SaveCAS("copy", fields));
+    auto fields = CasSavePanelFields(m);
+    ASSERT_TRUE(SaveCas(m, "copy", fields));
     const auto orig = dir.Read("orig.cas"), copy = dir.Read("copy.cas");
     ASSERT_EQ(copy.size(), orig.size());
     EXPECT_TRUE(std::equal(orig.begin() + 144, orig.end(), copy.begin() + 144));
@@ -191,7 +191,7 @@ TEST_F(Cas, SavedProgramLoadsBackIntoAFreshMachine) {
     TestHost freshHost;
     Machine fresh{freshHost};
     fresh.WorkingDir = dir.path();
-    ASSERT_TRUE(fresh.LoadCAS("copy.cas"));
+    ASSERT_TRUE(LoadCas(fresh, "copy.cas"));
     EXPECT_TRUE(
         std::equal(m.MemoryImage.begin(), m.MemoryImage.begin() + 0x10000, fresh.MemoryImage.begin()));
 }

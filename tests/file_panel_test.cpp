@@ -52,7 +52,7 @@ TEST(FilePanel, SaveRefusesNamesThatLeaveTheWorkingFolder) {
     TestHost host;
     Machine m(host);
     m.WorkingDir = dir.path();
-    Machine::CasSaveFields fields{"6639", "6639", "0"};
+    CasSaveFields fields{"6639", "6639", "0"};
     EXPECT_FALSE(PanelAction(m, PanelKind::SaveSnap, "", "", fields));
     EXPECT_FALSE(PanelAction(m, PanelKind::SaveCas, "", "../up", fields));
     ASSERT_EQ(host.messages.size(), 2u);
@@ -66,7 +66,7 @@ TEST(FilePanel, ActionsReachTheLoadersAndSavers) {
     TestHost host;
     Machine m(host);
     m.StartUp(TestStart(dir.path()));
-    Machine::CasSaveFields fields{"6639", "6700", "0"};
+    CasSaveFields fields{"6639", "6700", "0"};
     EXPECT_TRUE(PanelAction(m, PanelKind::SaveCas, "", "prog", fields));
     EXPECT_EQ(dir.Read("prog.cas").size(), 144u + 61u);
     EXPECT_TRUE(PanelAction(m, PanelKind::SaveSnap, "", "snap", fields));

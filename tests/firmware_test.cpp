@@ -288,9 +288,9 @@ TEST(Firmware, StartsAgainAfterEitherResetCommand) {
         f.RunFrames(kBootFrames + 20);
         const int before = f.FrameCount();
         if (withPorts)
-            f.m.MenuReset2();
+            f.m.Reset2();
         else
-            f.m.MenuReset();
+            f.m.Reset();
         f.RunFrames(kBootFrames);
         EXPECT_LT(f.FrameCount(), before) << "counting from 0 again, Reset2: " << withPorts;
         EXPECT_EQ(ScreenRow(f.m, Symbol("COUNTER_ROW")), CounterRow(f.FrameCount()));

@@ -4,6 +4,7 @@
 
 #include <bit>
 
+#include "machine/keyboard.h"
 #include "machine/keymap.h"
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
@@ -31,15 +32,15 @@ class Keyboard : public ::testing::Test {
 };
 
 TEST_F(Keyboard, PressAndRelease) {
-    m.KeyDown('A');
+    PressPcKey(m.KeyMatrix, 'A');
     EXPECT_EQ(Row(4), 0xBF);
-    m.KeyDown('A');  // auto-repeat changes nothing
+    PressPcKey(m.KeyMatrix, 'A');  // auto-repeat changes nothing
     EXPECT_EQ(Row(4), 0xBF);
-    m.KeyUp('A');
+    ReleasePcKey(m.KeyMatrix, 'A');
     EXPECT_EQ(Row(4), 0xFF);
 
-    m.KeyDown(kVkShift);
-    m.KeyDown('2');
+    PressPcKey(m.KeyMatrix, kVkShift);
+    PressPcKey(m.KeyMatrix, '2');
     EXPECT_EQ(Row(6), 0xF7);
     EXPECT_EQ(Row(0), 0xFB);
     EXPECT_EQ(Row(9), 0xFF);
@@ -61,10 +62,10 @@ TEST_F(Keyboard, KeyPositions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m.KeyDown(c.virtualKey);
+        PressPcKey(m.KeyMatrix, c.virtualKey);
         EXPECT_EQ(m.KeyMatrix[c.row], 1 << c.bit);
         EXPECT_EQ(HeldKeys(), 1);
-        m.KeyUp(c.virtualKey);
+        ReleasePcKey(m.KeyMatrix, c.virtualKey);
         EXPECT_EQ(HeldKeys(), 0);
     }
 }
@@ -74,7 +75,7 @@ TEST_F(Keyboard, EveryMappedKeyHasItsOwnBit) {
     for (int vk = 0; vk < 256; ++vk) {
         if (vk == kVkF1 || vk == kVkF2) continue;
         const int before = HeldKeys();
-        m.KeyDown(vk);
+        PressPcKey(m.KeyMatrix, vk);
         mapped += HeldKeys() - before;
         ASSERT_LE(HeldKeys() - before, 1) << vk;
     }
@@ -84,13 +85,13 @@ TEST_F(Keyboard, EveryMappedKeyHasItsOwnBit) {
 }
 
 TEST_F(Keyboard, ResetKeysAndKeysOutsideTheMap) {
-    EXPECT_EQ(m.KeyDown(kVkF1), Machine::KeyCommand::Reset);
-    EXPECT_EQ(m.KeyDown(kVkF2), Machine::KeyCommand::Reset2);
-    EXPECT_EQ(m.KeyDown('A'), Machine::KeyCommand::None);
-    m.KeyUp('A');
-    for (int vk : {27, 0, -1, 256, 100000}) EXPECT_EQ(m.KeyDown(vk), Machine::KeyCommand::None) << vk;
-    m.KeyUp(kVkF1);
-    m.KeyUp(-5);
+    EXPECT_EQ(PressPcKey(m.KeyMatrix, kVkF1), KeyCommand::Reset);
+    EXPECT_EQ(PressPcKey(m.KeyMatrix, kVkF2), KeyCommand::Reset2);
+    EXPECT_EQ(PressPcKey(m.KeyMatrix, 'A'), KeyCommand::None);
+    ReleasePcKey(m.KeyMatrix, 'A');
+    for (int vk : {27, 0, -1, 256, 100000}) EXPECT_EQ(PressPcKey(m.KeyMatrix, vk), KeyCommand::None) << vk;
+    ReleasePcKey(m.KeyMatrix, kVkF1);
+    ReleasePcKey(m.KeyMatrix, -5);
     EXPECT_EQ(HeldKeys(), 0);
 }
 
@@ -119,7 +120,7 @@ TEST(HungarianLayout, PhysicalKeysGiveTheLayoutsCodes) {
 
 TEST(HungarianLayout, EveryTvcKeyIsOnThePhysicalKeyboard) {
     RamMachine r;
-    for (int evdev = 0; evdev < 128; ++evdev) r.m.KeyDown(HungarianVirtualKey(evdev));
+    for (int evdev = 0; evdev < 128; ++evdev) PressPcKey(r.m.KeyMatrix, HungarianVirtualKey(evdev));
     int held = 0;
     for (uint8_t row : r.m.KeyMatrix) held += std::popcount(row);
     EXPECT_EQ(held, 71);

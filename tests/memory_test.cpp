@@ -1,6 +1,7 @@
 // The page map, the ROM loader and the storage faults.
 #include <gtest/gtest.h>
 
+#include "files/cartridge.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
 
@@ -181,7 +182,7 @@ TEST_F(Roms, Mex4Cartridge) {
     EXPECT_EQ(m.ReadMemory(0xC123), 0x77);
     m.WriteMemory(0xC124, 0x88);
     EXPECT_EQ(m.Mex4Pages[5 * 16384 + 0x124], 0x88);
-    ASSERT_TRUE(m.SaveMex4());
+    ASSERT_TRUE(SaveMex4(m));
     const auto saved = dir.Read("mex4mb.bin");
     ASSERT_EQ(saved.size(), 4194304u);
     EXPECT_EQ(saved[5 * 16384 + 0x124], 0x88);

@@ -494,14 +494,14 @@ TEST(SaaInit, EveryClickOnTheCardsMenuItemStartsTonkavu) {
     for (const char* name : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
         dir.Write(name, std::vector<uint8_t>(8192, 0x12));
     m.WorkingDir = dir.path();
-    EXPECT_TRUE(m.MenuIoCard(2));
-    EXPECT_TRUE(m.MenuIoCard(2));
-    EXPECT_TRUE(m.MenuIoCard(1));
+    EXPECT_TRUE(m.ToggleIoCard(2));
+    EXPECT_TRUE(m.ToggleIoCard(2));
+    EXPECT_TRUE(m.ToggleIoCard(1));
     EXPECT_EQ(host.started, (std::vector<std::string>{"tonkavu", "tonkavu"}));
     EXPECT_FALSE(m.IoCard2);
     host.fails = true;
     m.MemoryImage[0x5000] = 0x42;
-    EXPECT_TRUE(m.MenuIoCard(2));  // the mark and the power cycle all the same
+    EXPECT_TRUE(m.ToggleIoCard(2));  // the mark and the power cycle all the same
     EXPECT_TRUE(m.IoCard2);
     EXPECT_EQ(m.MemoryImage[0x5000], 0);
     ASSERT_EQ(host.messages.size(), 1u);

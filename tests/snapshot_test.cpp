@@ -60,7 +60,7 @@ class Snapshot : public ::testing::Test {
 
 TEST_F(Snapshot, SavedFileHasTheFixedLayout) {
     FillDistinctState(m);
-    ASSERT_TRUE(m.SaveSnapshot("state"));
+    ASSERT_TRUE(SaveSnapshot(m, "state"));
     const auto f = dir.Read("state.tvs");
     ASSERT_EQ(f.size(), 246360u);
     EXPECT_EQ(std::string(f.begin(), f.begin() + 10), "LUMIDRAX02");
@@ -93,7 +93,7 @@ TEST_F(Snapshot, SavedFileHasTheFixedLayout) {
 
 TEST_F(Snapshot, LoadIntoAFreshMachineRestoresEveryField) {
     FillDistinctState(m);
-    ASSERT_TRUE(m.SaveSnapshot("state"));
+    ASSERT_TRUE(SaveSnapshot(m, "state"));
 
     TestHost freshHost;
     Machine fresh{freshHost};
@@ -105,7 +105,7 @@ TEST_F(Snapshot, LoadIntoAFreshMachineRestoresEveryField) {
     fresh.KeyMatrix[3] = 0x40;
     fresh.TStates = 1234;
     fresh.Halted = true;
-    ASSERT_TRUE(fresh.LoadSnapshot("state.tvs"));
+    ASSERT_TRUE(LoadSnapshot(fresh, "state.tvs"));
 
     const auto& a = m.CpuState;
     const auto& b = fresh.CpuState;
@@ -147,13 +147,13 @@ TEST_F(Snapshot, WrongMagicIsRefusedAndChangesNothing) {
         if (head.size() == 10 || head == "LUMIDRAX2") f.resize(kSnapshotSize, 0);
         dir.Write("bad.tvs", f);
         host.messages.clear();
-        EXPECT_FALSE(m.LoadSnapshot("bad.tvs")) << head;
+        EXPECT_FALSE(LoadSnapshot(m, "bad.tvs")) << head;
         ASSERT_EQ(host.messages.size(), 1u) << head;
         EXPECT_EQ(host.messages[0].text, "Snapshot not valid!");
         EXPECT_EQ(host.messages[0].caption, "Error");
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
     }
-    EXPECT_FALSE(m.LoadSnapshot("missing.tvs"));
+    EXPECT_FALSE(LoadSnapshot(m, "missing.tvs"));
     EXPECT_EQ(host.messages.back().text, "Snapshot not valid!");
     EXPECT_TRUE(m.MemoryImage == before);
     EXPECT_EQ(m.CpuState.PC, pc);
@@ -165,7 +165,7 @@ TEST_F(Snapshot, ShortFileReadsZerosPastItsEnd) {
     f[19] = 0x42;  // A
     f[61] = 0x34;  // the first byte of PC only
     dir.Write("short.tvs", f);
-    ASSERT_TRUE(m.LoadSnapshot("short.tvs"));
+    ASSERT_TRUE(LoadSnapshot(m, "short.tvs"));
     EXPECT_EQ(m.CpuState.A, 0x42);
     EXPECT_EQ(m.CpuState.PC, 0x34);
     EXPECT_EQ(m.CpuState.SP, 0);
@@ -175,9 +175,9 @@ TEST_F(Snapshot, ShortFileReadsZerosPastItsEnd) {
     EXPECT_EQ(m.CrtcRegs[18], 0);
     EXPECT_EQ(std::count(m.MemoryImage.begin(), m.MemoryImage.end(), 0), kMemoryImageSize);
 
-    ASSERT_TRUE(m.LoadSnapshot("short.tvs"));  // the magic alone is a valid, empty snapshot
+    ASSERT_TRUE(LoadSnapshot(m, "short.tvs"));  // the magic alone is a valid, empty snapshot
     dir.Write("magic.tvs", ValidFile(10));
-    EXPECT_TRUE(m.LoadSnapshot("magic.tvs"));
+    EXPECT_TRUE(LoadSnapshot(m, "magic.tvs"));
 }
 
 TEST_F(Snapshot, ValuesOutsideTheirRegistersAreLimited) {
@@ -207,7 +207,7 @@ TEST_F(Snapshot, ValuesOutsideTheirRegistersAreLimited) {
         auto f = ValidFile();
         Put32(f, k.offset, k.stored);
         dir.Write("wide.tvs", f);
-        ASSERT_TRUE(m.LoadSnapshot("wide.tvs"));
+        ASSERT_TRUE(LoadSnapshot(m, "wide.tvs"));
         EXPECT_EQ(k.read(m), k.loaded) << k.what;
     }
     auto f = ValidFile();
@@ -215,7 +215,7 @@ TEST_F(Snapshot, ValuesOutsideTheirRegistersAreLimited) {
     f[40] = 9;     // SF
     f[415] = 7;    // RunState
     dir.Write("wide.tvs", f);
-    ASSERT_TRUE(m.LoadSnapshot("wide.tvs"));
+    ASSERT_TRUE(LoadSnapshot(m, "wide.tvs"));
     EXPECT_EQ(m.CpuState.A, 0xFF);
     EXPECT_EQ(m.CpuState.SF, 1);
     EXPECT_EQ(m.RunState, 1);
@@ -229,7 +229,7 @@ class LoadingHost : public TestHost {
     int frames = 0;
     void DoEvents() override {
         TestHost::DoEvents();
-        if (++frames == 1) machine->LoadSnapshot(file);
+        if (++frames == 1) LoadSnapshot(*machine, file);
         if (frames == 3) machine->RunState = 0;
     }
 };
@@ -241,7 +241,7 @@ TEST(SnapshotRunState, TakesEffectAfterTheLoad) {
             RamMachine saved;  // all RAM, all NOPs, interrupts off
             saved.m.WorkingDir = dir.path();
             saved.m.RunState = static_cast<uint8_t>(savedRunState);
-            ASSERT_TRUE(saved.m.SaveSnapshot("run"));
+            ASSERT_TRUE(SaveSnapshot(saved.m, "run"));
         }
         LoadingHost host;
         Machine m{host};
@@ -257,23 +257,23 @@ TEST(SnapshotRunState, TakesEffectAfterTheLoad) {
 
 TEST_F(Snapshot, AlapIsLoadedAsItIs) {
     FillDistinctState(m);
-    ASSERT_TRUE(m.SaveSnapshot("alap"));
+    ASSERT_TRUE(SaveSnapshot(m, "alap"));
     const auto before = dir.Read("alap.tvs");
     TestHost freshHost;
     Machine fresh{freshHost};
     fresh.WorkingDir = dir.path();
-    ASSERT_TRUE(fresh.LoadSnapshot("alap.tvs"));
+    ASSERT_TRUE(LoadSnapshot(fresh, "alap.tvs"));
     EXPECT_EQ(dir.Read("alap.tvs"), before);
     EXPECT_EQ(fresh.CpuState.PC, 0x1234);
 }
 
 TEST_F(Snapshot, SaveReplacesTheOldFileOrSaysItCannot) {
     dir.Write("state.tvs", std::vector<uint8_t>(300000, 0xFF));
-    ASSERT_TRUE(m.SaveSnapshot("state"));
+    ASSERT_TRUE(SaveSnapshot(m, "state"));
     EXPECT_EQ(dir.Read("state.tvs").size(), kSnapshotSize);
 
     std::filesystem::create_directories(dir / "busy.tvs" / "inside");
-    EXPECT_FALSE(m.SaveSnapshot("busy"));
+    EXPECT_FALSE(SaveSnapshot(m, "busy"));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "busy.tvs could not be written.");
     EXPECT_EQ(host.messages[0].caption, "LUMIDRAX");
@@ -295,7 +295,7 @@ TEST(SnapshotHeadless, SavesAfterTheRunAndLoadsBeforeIt) {
     TestHost host;
     Machine m{host};
     m.WorkingDir = dir.path();
-    ASSERT_TRUE(m.LoadSnapshot("after.tvs"));
+    ASSERT_TRUE(LoadSnapshot(m, "after.tvs"));
     EXPECT_NE(saved.out.find("\"PC\":" + std::to_string(m.CpuState.PC) + ","), std::string::npos)
         << saved.out;
     EXPECT_NE(saved.out.find("\"R\":" + std::to_string(m.CpuState.R) + ","), std::string::npos) << saved.out;
@@ -309,7 +309,7 @@ TEST(SnapshotHeadless, SavesAfterTheRunAndLoadsBeforeIt) {
     m.RunState = 0;
     m.CpuState.PC = 0x1234;
     m.CpuState.A = 0x42;
-    ASSERT_TRUE(m.SaveSnapshot("paused"));
+    ASSERT_TRUE(SaveSnapshot(m, "paused"));
     const auto paused = RunProgram(LUMIDRAX_HEADLESS, {"--dir", d, "--load-snap", "paused.tvs", "--regs"});
     ASSERT_EQ(paused.exitStatus, 0) << paused.err;
     EXPECT_NE(paused.out.find("\"A\":66,"), std::string::npos) << paused.out;

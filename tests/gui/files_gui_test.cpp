@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "files/snapshot.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {
@@ -86,7 +87,7 @@ TEST_F(FilesGuiTest, SnapshotOfARunningMachineRunsOnWhenLoaded) {
     m.IoPorts[0x02] = 0xB0;  // all RAM, all NOPs
     m.IntEnable = m.IntEnabled = false;
     m.RunState = 1;
-    ASSERT_TRUE(m.SaveSnapshot("running"));
+    ASSERT_TRUE(SaveSnapshot(m, "running"));
     m.RunState = 0;
     m.DebugChecks = m.CountBreakOn = true;  // the run stops at this count
     m.CountBreak = m.InstCount + 100;

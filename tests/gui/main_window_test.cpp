@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/FullScreenWindow.h"
+#include "machine/keyboard.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {
@@ -381,8 +382,8 @@ TEST_F(GuiTest, QuitEndsTheProgramAsClosingDoes) {
 // held key acts once, and the menu items show them.
 TEST_F(GuiTest, F11TogglesFullScreenAndPausePausesOnKeysTheMachineLeavesFree) {
     for (int virtualKey : {122, 19}) {
-        EXPECT_EQ(m.KeyDown(virtualKey), Machine::KeyCommand::None);
-        m.KeyUp(virtualKey);
+        EXPECT_EQ(PressPcKey(m.KeyMatrix, virtualKey), KeyCommand::None);
+        ReleasePcKey(m.KeyMatrix, virtualKey);
     }
     for (uint8_t row : m.KeyMatrix) EXPECT_EQ(row, 0);
     EXPECT_EQ(Action("xFullsc")->shortcut(), QKeySequence(Qt::Key_F11));

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "cards/floppy.h"
+#include "files/snapshot.h"
 #include "gui/CommandLine.h"
 #include "gui/FloppyWindow.h"
 #include "gui/TapeWindow.h"
@@ -43,7 +44,7 @@ TEST_F(OpenFilesTest, EachExtensionGoesWhereTheWindowsWouldLoadIt) {
     elsewhere.Write("Song.WAV", std::vector<uint8_t>(100, 0x80));
     elsewhere.Write("work.dsk", std::vector<uint8_t>(1024, 0xE5));
     m.MemoryImage[0x3000] = 0x77;
-    ASSERT_TRUE(m.SaveSnapshot("state"));
+    ASSERT_TRUE(SaveSnapshot(m, "state"));
     std::filesystem::rename(dir.path() / "state.tvs", At("state.tvs"));
 
     screen->OpenFile(At("PROG.CAS"));

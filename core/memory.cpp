@@ -1,5 +1,5 @@
 // The machine's storage: building it from the ROM files and the cartridge,
-// the slow paths of the page map, and the MEX4MB image save.
+// and the slow paths of the page map.
 #include <algorithm>
 
 #include "core/Machine.h"
@@ -156,15 +156,6 @@ void Machine::WriteExtensionArea(int a, int value) {
             StopWithMessage(" CTL 1-3 IOM write????");
             return;
     }
-}
-
-bool Machine::SaveMex4() {
-    // The pages outlive "Unload", so what was written to them can still be saved.
-    if (Mex4Pages.empty()) {
-        host.ShowMessage("No MEX4MB cartridge is loaded.", kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
-        return false;
-    }
-    return SaveUserFile("mex4mb.bin", Mex4Pages.data(), Mex4Pages.size());
 }
 
 }  // namespace lumidrax

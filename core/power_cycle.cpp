@@ -1,6 +1,6 @@
-// What the main window's menu commands do to the machine.  The window only
-// forwards the click and then shows the check marks these leave behind.
-#include "cards/saa1099.h"
+// The power cycle and what the main window's menu commands do to the
+// machine.  The window only forwards the click and then shows the check
+// marks these leave behind.
 #include "core/Machine.h"
 
 namespace lumidrax {
@@ -11,18 +11,18 @@ bool Machine::PowerCycle() {
     return true;
 }
 
-void Machine::MenuReset() {
+void Machine::Reset() {
     IoPorts[0x02] = 0;
     ResetRequest = true;
 }
 
-void Machine::MenuReset2() {
+void Machine::Reset2() {
     MemoryImage[0x0B22] = 0xFF;
     CpuReset();
     ResetIoState();
 }
 
-bool Machine::MenuSpeed(Speed item) {
+bool Machine::SetSpeed(Speed item) {
     auto& s = SpeedItems;
     bool resume = false;
     switch (item) {
@@ -53,9 +53,17 @@ void Machine::PowerCycleWith(const RomImages& images) {
     ResetIoState();
 }
 
+bool Machine::TryPowerCycle(bool resetCpu) {
+    const auto images = ReadRomImagesForMenu();
+    if (!images) return false;
+    if (resetCpu) CpuReset();
+    PowerCycleWith(*images);
+    return true;
+}
+
 // A missing file undoes the command: the mark goes back and the machine runs
 // on as it was, rather than the whole session ending for one file.
-bool Machine::MenuIoCard(int card) {
+bool Machine::ToggleIoCard(int card) {
     bool* const marks[] = {&IoCard0Floppy, &IoCard1, &IoCard2, &IoCard3};
     if (card < 0 || card > 3) return true;
     bool& mark = *marks[card];
@@ -65,21 +73,17 @@ bool Machine::MenuIoCard(int card) {
         mark = !mark;
         return false;
     }
-    if (card == 2) Saa().StartCompanion();  // "I/O card 2: SAA1190" starts tonkavu on every click
+    if (Card* plugged = Slots[card].get()) plugged->MarkToggled();
     CpuReset();
     PowerCycleWith(*images);
     return true;
 }
 
-bool Machine::MenuBasic22() {
+bool Machine::ToggleBasic22() {
     Basic22 = !Basic22;
-    const auto images = ReadRomImagesForMenu();
-    if (!images) {
-        Basic22 = !Basic22;
-        return false;
-    }
-    PowerCycleWith(*images);
-    return true;
+    if (TryPowerCycle(false)) return true;
+    Basic22 = !Basic22;
+    return false;
 }
 
 }  // namespace lumidrax

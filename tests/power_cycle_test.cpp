@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Machine.h"
+#include "files/cartridge.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
 
@@ -30,7 +31,7 @@ struct SpeedStep {
     Speed mode;
 };
 
-TEST(MenuSpeed, ItemsFollowTheirToggleRules) {
+TEST(SetSpeed, ItemsFollowTheirToggleRules) {
     TestHost host;
     Machine m(host);
     m.RunState = 1;
@@ -51,19 +52,19 @@ TEST(MenuSpeed, ItemsFollowTheirToggleRules) {
     int n = 0;
     for (const auto& s : steps) {
         const std::string step = "step " + std::to_string(n++);
-        EXPECT_EQ(m.MenuSpeed(s.item), s.resume) << step;
+        EXPECT_EQ(m.SetSpeed(s.item), s.resume) << step;
         ExpectMarks(m, s.marks, step.c_str());
         EXPECT_EQ(m.RunState, s.runState) << step;
         EXPECT_EQ(m.SpeedMode, s.mode) << step;
     }
 }
 
-TEST(MenuReset, ResetPagesTheSystemRomAndResetsBeforeTheNextInstruction) {
+TEST(Reset, ResetPagesTheSystemRomAndResetsBeforeTheNextInstruction) {
     RamMachine r;
     r.m.MemoryImage[0x5000] = 0x42;
     r.m.CpuState.PC = 0x4000;
     r.m.CpuState.SP = 0x1234;
-    r.m.MenuReset();
+    r.m.Reset();
     EXPECT_EQ(r.m.IoPorts[0x02], 0);
     EXPECT_TRUE(r.m.ResetRequest);
     r.Step();  // the reset, then the system ROM's first byte (0: NOP)
@@ -73,13 +74,13 @@ TEST(MenuReset, ResetPagesTheSystemRomAndResetsBeforeTheNextInstruction) {
     EXPECT_EQ(r.m.MemoryImage[0x5000], 0x42);
 }
 
-TEST(MenuReset, Reset2MarksRamAndResetsCpuAndPortsAtOnce) {
+TEST(Reset, Reset2MarksRamAndResetsCpuAndPortsAtOnce) {
     RamMachine r;
     r.m.MemoryImage[0x5000] = 0x42;
     r.m.CpuState.PC = 0x4000;
     r.m.IoPorts[0x60] = 0x55;
     r.m.CrtcRegs[12] = 3;
-    r.m.MenuReset2();
+    r.m.Reset2();
     EXPECT_EQ(r.m.MemoryImage[0x0B22], 0xFF);
     EXPECT_EQ(r.m.MemoryImage[0x5000], 0x42);
     EXPECT_EQ(r.m.CpuState.PC, 0);
@@ -108,13 +109,13 @@ class PowerCycleTest : public ::testing::Test {
 TEST_F(PowerCycleTest, Basic22SwitchesTheRomSetAndClearsRam) {
     m.MemoryImage[0x5000] = 0x42;
     m.IoPorts[0x02] = 0xB0;
-    EXPECT_TRUE(m.MenuBasic22());
+    EXPECT_TRUE(m.ToggleBasic22());
     EXPECT_TRUE(m.Basic22);
     EXPECT_EQ(m.MemoryImage[0x1A000], 0x22);
     EXPECT_EQ(m.MemoryImage[0x5000], 0);
     EXPECT_EQ(m.IoPorts[0x02], 0);
     EXPECT_EQ(m.IoPorts[0x59], 0xFF);
-    EXPECT_TRUE(m.MenuBasic22());
+    EXPECT_TRUE(m.ToggleBasic22());
     EXPECT_EQ(m.MemoryImage[0x1A000], 0x12);
     EXPECT_TRUE(host.messages.empty());
 }
@@ -127,14 +128,14 @@ TEST_F(PowerCycleTest, IoCardsToggleOnlyTheirOwnMarkAndResetTheMachine) {
         SCOPED_TRACE(card);
         m.CpuState.PC = 0x1234;
         m.MemoryImage[0x5000] = 0x42;
-        EXPECT_TRUE(m.MenuIoCard(card));
+        EXPECT_TRUE(m.ToggleIoCard(card));
         for (int other = 0; other < 4; ++other) EXPECT_EQ(m.*marks[other], other == card);
         EXPECT_EQ(m.CpuState.PC, 0);
         EXPECT_EQ(m.MemoryImage[0x5000], 0);
-        EXPECT_TRUE(m.MenuIoCard(card));
+        EXPECT_TRUE(m.ToggleIoCard(card));
         EXPECT_FALSE(m.*marks[card]);
     }
-    m.MenuIoCard(0);
+    m.ToggleIoCard(0);
     EXPECT_EQ(m.MemoryImage[0x38000], 0x4B);  // the floppy card's ROM came with the power cycle
 }
 
@@ -148,19 +149,21 @@ TEST_F(PowerCycleTest, AMissingFileUndoesTheMenuCommand) {
         std::string message;
     };
     const Case cases[] = {
-        {"Basic 2.2", "TVC22_D4.rom", [](Machine& m) { return m.MenuBasic22(); }, "Rom File error: TVC22_D4.rom"},
-        {"I/O card 0: Floppy", nullptr, [](Machine& m) { return m.MenuIoCard(0); }, "Rom File error: hbf.rom"},
-        {"I/O card 2 with a system ROM gone", "TVC12_D3.rom", [](Machine& m) { return m.MenuIoCard(2); },
+        {"Basic 2.2", "TVC22_D4.rom", [](Machine& m) { return m.ToggleBasic22(); },
+         "Rom File error: TVC22_D4.rom"},
+        {"I/O card 0: Floppy", nullptr, [](Machine& m) { return m.ToggleIoCard(0); }, "Rom File error: hbf.rom"},
+        {"I/O card 2 with a system ROM gone", "TVC12_D3.rom", [](Machine& m) { return m.ToggleIoCard(2); },
          "Rom File error: TVC12_D3.rom"},
-        {"Load CRT", nullptr, [](Machine& m) { return m.LoadCRT("none.crt"); }, "CRT Rom File error: none.crt"},
-        {"Unload with a system ROM gone", "TVC12_D7.rom", [](Machine& m) { return m.UnloadCRT(); },
+        {"Load CRT", nullptr, [](Machine& m) { return LoadCartridge(m, "none.crt"); },
+         "CRT Rom File error: none.crt"},
+        {"Unload with a system ROM gone", "TVC12_D7.rom", [](Machine& m) { return UnloadCartridge(m); },
          "Rom File error: TVC12_D7.rom"},
     };
     dir.Write("game.crt", std::vector<uint8_t>(16384, 0xCA));
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         SetUp();
-        ASSERT_TRUE(m.LoadCRT("game.crt"));
+        ASSERT_TRUE(LoadCartridge(m, "game.crt"));
         if (k.removed) std::filesystem::remove(dir / k.removed);
         host.messages.clear();
         m.RunState = 1;
