@@ -118,6 +118,8 @@ public:
     void FrameEnd() override;
     // With the links: the blocks, "saatones.dat" and tonkavu.
     StartFailure Start(const StartOptions& options) override;
+    // "I/O card 2: SAA1190" starts tonkavu on every click.
+    void MenuClicked() override { StartCompanion(); }
 
     // Creates "MMDemo" and "MMDemo2"; false when the mapper failed (its
     // error is shown and the program ends).

@@ -30,6 +30,8 @@ public:
     // their registers across it: the programs that use them set them afresh.
     virtual void Reset() {}
     virtual void FrameEnd() {}
+    // Its "I/O card N" menu item clicked, before the power cycle that follows.
+    virtual void MenuClicked() {}
     // Start-up: the card's files, shared blocks and companions; a failure's
     // message has been shown.
     virtual StartFailure Start(const StartOptions& options) = 0;

@@ -1,6 +1,5 @@
 // What the main window's menu commands do to the machine.  The window only
 // forwards the click and then shows the check marks these leave behind.
-#include "cards/saa1099.h"
 #include "core/Machine.h"
 
 namespace lumidrax {
@@ -65,7 +64,7 @@ bool Machine::MenuIoCard(int card) {
         mark = !mark;
         return false;
     }
-    if (card == 2) Saa().StartCompanion();  // "I/O card 2: SAA1190" starts tonkavu on every click
+    if (Card* plugged = Slots[card].get()) plugged->MenuClicked();
     CpuReset();
     PowerCycleWith(*images);
     return true;
