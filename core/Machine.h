@@ -3,6 +3,8 @@
 // How to use:
 //   HeadlessHost host;            // or any other Host
 //   Machine m(host);
+//   PlugCards(m);                 // the cards, if wanted (cards/slots.h)
+//   m.OnUnknownOpcode = AskAboutUnknownOpcode;  // the Z80 monitor's question (tools/)
 //   StartOptions start;
 //   start.workingDir = "/path/with/roms";
 //   if (m.StartUp(start) != StartFailure::None) ...;  // message already shown

@@ -13,7 +13,8 @@ namespace {
 std::string UnknownOpcodeMessage(Machine& m) {
     std::string text = "\r\n";
     for (int address : m.PcHistory) text += std::to_string(address) + ": " + Disassemble(m, address) + "\r\n";
-    text += std::to_string(m.LastPC) + ": " + PrefixText(m.PrefixState) + " " + HexByte(m.OpcodeByte) + "???\r\n";
+    text +=
+        std::to_string(m.LastPC) + ": " + PrefixText(m.PrefixState) + " " + HexByte(m.OpcodeByte) + "???\r\n";
     text += "Continue?";
     return text;
 }
@@ -23,7 +24,8 @@ std::string UnknownOpcodeMessage(Machine& m) {
 void AskAboutUnknownOpcode(Machine& m) {
     if (!m.IgnoreCpuError) {
         m.host.MonitorRedraw();
-        switch (m.host.ShowMessage(UnknownOpcodeMessage(m), "CPU ERROR!", MsgIcon::None, MsgButtons::YesNoCancel)) {
+        switch (m.host.ShowMessage(UnknownOpcodeMessage(m), "CPU ERROR!", MsgIcon::None,
+                                   MsgButtons::YesNoCancel)) {
             case MsgAnswer::Yes: break;
             case MsgAnswer::No:
                 m.CpuReset();
