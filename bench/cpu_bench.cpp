@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/slots.h"
 #include "core/Machine.h"
 #include "core/file_io.h"
 
@@ -77,6 +78,7 @@ double Since(std::chrono::steady_clock::time_point start) {
 
 std::unique_ptr<Machine> WorkloadMachine(BenchHost& host, const std::vector<uint8_t>& program) {
     auto m = std::make_unique<Machine>(host);
+    PlugCards(*m);
     host.machine = m.get();
     m->CpuPowerOn();
     m->CpuReset();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bench/QuietHost.h"
+#include "cards/slots.h"
 #include "core/Machine.h"
 #include "tools/error_sim.h"
 #include "tools/hw_monitor.h"
@@ -36,6 +37,7 @@ BENCHMARK(BM_ErrorSimApply)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 void BM_ReadHwMonitor(benchmark::State& state) {
     QuietHost host;
     auto m = std::make_unique<Machine>(host);
+    PlugCards(*m);
     m->sound.Init();
     HwMonitorView view;
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "cards/slots.h"
 #include "core/Machine.h"
 
 namespace lumidrax {
@@ -53,6 +54,7 @@ void RunFrames(BenchHost& host, Machine& m, int n) {
 void BM_FirmwareFast(benchmark::State& state) {
     BenchHost host;
     auto m = std::make_unique<Machine>(host);
+    PlugCards(*m);
     host.machine = m.get();
     host.render = state.range(0) != 0;
     m->WorkingDir = LUMIDRAX_FIRMWARE_DIR;

@@ -3,6 +3,8 @@
 // How to use:
 //   HeadlessHost host;            // or any other Host
 //   Machine m(host);
+//   PlugCards(m);                 // the cards, if wanted (cards/slots.h)
+//   m.OnUnknownOpcode = AskAboutUnknownOpcode;  // the Z80 monitor's question (tools/)
 //   StartOptions start;
 //   start.workingDir = "/path/with/roms";
 //   if (m.StartUp(start) != StartFailure::None) ...;  // message already shown
@@ -247,10 +249,14 @@ public:
     int BC() const { return CpuState.B * 256 + CpuState.C; }
     int DE() const { return CpuState.D * 256 + CpuState.E; }
 
-    // ---- the Z80 monitor's missing-opcode handler ----
+    // ---- an opcode this machine does not implement ----
+    // The run loop hands it, with PC and PrefixState on the opcode, to the
+    // handler StartUp's caller attaches (the Z80 monitor's question,
+    // tools/unknown_opcode.h).  Without one the program ends, as "Cancel"
+    // ends it, with the state left on the opcode: nothing is skipped unseen.
+    using UnknownOpcodeHandler = void (*)(Machine&);
+    UnknownOpcodeHandler OnUnknownOpcode = nullptr;
     void UnknownOpcode();
-    std::string UnknownOpcodeMessage();
-    std::string Disassemble(int address);
 
     // ---- entry points of the port owners ----
     void BorderSet(int value);
@@ -298,11 +304,12 @@ public:
     // limit) says so once, naming its file.
     void ReportCutRecordings();
 
-    // ---- expansion cards (cards/slots.cpp) ----
+    // ---- expansion cards (plugged by PlugCards, cards/slots.h) ----
     // The port map hands each card its ports; the windows, the hardware
-    // monitor and the tests reach a card's state through its accessor.
-    // Slot 0 holds the floppy card, slot 1 the serial card, slot 2 the
-    // SAA1099 card, slot 3 is empty.
+    // monitor and the tests reach a card's state through its accessor, which
+    // holds once the cards are plugged.  Slot 0 holds the floppy card, slot 1
+    // the serial card, slot 2 the SAA1099 card, slot 3 is empty; an empty
+    // slot answers 0xFF.
     std::array<std::unique_ptr<Card>, 4> Slots;
     FloppyCard& Floppy() { return *floppy_; }
     const FloppyCard& Floppy() const { return *floppy_; }
@@ -340,27 +347,6 @@ public:
     // "I/O card N": toggles its mark, CpuReset, power cycle.
     bool ToggleIoCard(int card);
     bool ToggleBasic22();  // "Basic 2.2": toggles the mark, power cycle
-
-    // ---- disassembler and assembler (tools/*.cpp) ----
-    // The opcode tables, parsed once per process from the program's text
-    // resources and attached at power-on (tools/opcode_tables.h).
-    class DisassemblerTable;
-    class AssemblerTable;
-    const DisassemblerTable* DisasmTable = nullptr;
-    const AssemblerTable* AsmTable = nullptr;
-    void LoadOpcodeTables();
-
-    struct DecodedInstruction {
-        std::string text;  // operands filled in; "Unknown!>" and the key without a table row
-        int length = 1;    // bytes
-        bool known = true;
-    };
-    // Reads through the page map; operand bytes past 0xFFFF come from 0x0000 on.
-    DecodedInstruction DecodeInstruction(int address);
-    // The monitor's listing line " 2710 LD A,05"; address moves past the instruction.
-    std::string DisassemblyLine(int& address);
-    // The instruction at address and the ten after it, as listing lines.
-    std::array<std::string, 11> ShowDisassembly(int address);
 
     // ---- memory faults (the error simulator, tools/error_sim.h) ----
     // Attached by its owner; the faults act on memory before a render.
@@ -407,7 +393,7 @@ private:
     void CheckBreakpoints();
     void WritePort06(uint8_t value);
     void LogUnmappedPort(char direction, int port);
-    void PlugCards();
+    friend void PlugCards(Machine& m);
 
     bool mex4Inserted_ = false;
     bool inRunLoop_ = false;

@@ -7,7 +7,7 @@
 
 namespace lumidrax {
 
-Machine::Machine(Host& h) : host(h) { PlugCards(); }
+Machine::Machine(Host& h) : host(h) {}
 
 const char* PrefixText(Prefix p) {
     switch (p) {
@@ -42,8 +42,6 @@ void Machine::CpuPowerOn() {
     PrefixState = Prefix::None;
     InstCount = 0;
     LastPC = 0;
-
-    LoadOpcodeTables();
 }
 
 void Machine::CpuReset() {

@@ -175,6 +175,18 @@ void Machine::DispatchPrefixed() {
     EndWithMessage(std::string(PrefixText(PrefixState)) + "=Unknown prefix", "CPU ERROR!", MsgIcon::None);
 }
 
+// With no handler attached no one can be asked: the program ends as a
+// "Cancel" would end it, and PC, PrefixState and the T-states stay on the
+// opcode for the caller to see.
+void Machine::UnknownOpcode() {
+    if (OnUnknownOpcode) {
+        OnUnknownOpcode(*this);
+        return;
+    }
+    RunState = 0;
+    EndRequested = true;
+}
+
 void Machine::SoundTimerExpired() {
     sound.RestartTimer(IoPorts);
     if (IntEnabled && (IoPorts[0x05] & 0x20)) IoPorts[0x59] &= ~0x10;

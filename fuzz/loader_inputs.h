@@ -40,6 +40,7 @@ class FuzzBench {
         for (const char* rom : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
             Write(rom, std::vector<uint8_t>(8192));
         machine->WorkingDir = dir;
+        EquipLikeTheProgram(*machine);
         machine->SpeedMode = Speed::Fast;  // no pacing against the fake clock
         machine->CpuPowerOn();
     }

@@ -11,8 +11,10 @@
 #include <csignal>
 
 #include "cards/serial.h"
+#include "cards/slots.h"
 #include "gui/AppSettings.h"
 #include "gui/MainWindow.h"
+#include "tools/unknown_opcode.h"
 
 namespace lumidrax {
 
@@ -56,6 +58,8 @@ bool TrueColourDisplay(int bitsPerPixel) { return bitsPerPixel >= 24; }
 
 LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine_(host), controller_(machine_) {
     machine_.WorkingDir = std::move(workingDir);
+    PlugCards(machine_);
+    machine_.OnUnknownOpcode = AskAboutUnknownOpcode;
     QApplication::setQuitOnLastWindowClosed(false);  // the full-screen view hides the main window
     screen_ = std::make_unique<MainWindow>(machine_, controller_, windows_);
     windows_.screen = screen_.get();

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "cards/slots.h"
 #include "core/Machine.h"
+#include "core/cpm_console.h"
 #include "core/file_io.h"
 #include "files/cartridge.h"
 #include "files/cas.h"
@@ -18,7 +20,9 @@
 #include "headless/cards.h"
 #include "headless/options.h"
 #include "tools/assembler.h"
+#include "tools/disassembler.h"
 #include "tools/hw_monitor_text.h"
+#include "tools/unknown_opcode.h"
 #include "machine/screenshot.h"
 #include "platform/png_writer.h"
 
@@ -26,39 +30,12 @@ using namespace lumidrax;
 
 namespace {
 
-// CP/M console: BDOS calls at 0005h jump to a trap that stops the machine;
-// the runner serves the call and resumes.  A jump to 0000h stops it for good.
-constexpr int kBdosTrap = 0xFE00;
-
-void PrepareCpm(Machine& m) {
-    m.IoPorts[0x02] = 0xB0;  // RAM in all four slots
-    m.IntEnable = m.IntEnabled = false;
-    const int stop[] = {0xFD, 0xF3};
-    const int jumpBdos[] = {0xC3, kBdosTrap & 0xFF, kBdosTrap >> 8};
-    const int trap[] = {0xFD, 0xF3, 0xC9};
-    for (int k = 0; k < 2; ++k) m.WriteMemory(0x0000 + k, stop[k]);
-    for (int k = 0; k < 3; ++k) m.WriteMemory(0x0005 + k, jumpBdos[k]);
-    for (int k = 0; k < 3; ++k) m.WriteMemory(kBdosTrap + k, trap[k]);
-    m.CpuState.SP = kBdosTrap;
-    m.PushWord(0, 0);  // a RET from the program ends it
-    m.CpuState.PC = 0x0100;
-}
-
-// Serves a BDOS call; returns false when the program has ended.
-bool ServeCpm(Machine& m) {
-    auto& c = m.CpuState;
-    if (c.PC == 0x0002) return false;
-    if (c.PC != kBdosTrap + 2) return false;
-    if (c.C == 2) {
-        std::fputc(c.E, stdout);
-    } else if (c.C == 9) {
-        for (int a = m.DE(), n = 0; n < 65536; ++n, ++a) {
-            const int ch = m.ReadMemory(a);
-            if (ch == '$') break;
-            std::fputc(ch, stdout);
-        }
-    }
-    return true;
+// Serves a BDOS call of the CP/M program on stdout; false when the program has ended.
+bool ServeCpmOnStdout(Machine& m) {
+    std::string console;
+    const bool more = ServeCpm(m, console);
+    std::fwrite(console.data(), 1, console.size(), stdout);
+    return more;
 }
 
 // The file commands given for after the last frame; false when one failed
@@ -163,13 +140,13 @@ int PrepareMachine(Machine& m, const Options& o) {
     }
 
     if (cpm) {
-        const auto program = ReadFileBytes(o.cpm, 0x10000 - 0x0100);
+        const auto program = ReadFileBytes(o.cpm, 0x10000 - kCpmStart);
         if (!program) {
             std::fprintf(stderr, "lumidrax-headless: cannot read %s\n", o.cpm.c_str());
             return kExitUsage;
         }
         PrepareCpm(m);
-        for (size_t k = 0; k < program->size(); ++k) m.WriteMemory(0x0100 + static_cast<int>(k), (*program)[k]);
+        for (size_t k = 0; k < program->size(); ++k) m.WriteMemory(kCpmStart + static_cast<int>(k), (*program)[k]);
     }
     if (!o.assemble.empty() && !AssembleFile(m, o.assemble)) return kExitAssembly;
     if (o.paging) m.IoPorts[0x02] = static_cast<uint8_t>(*o.paging);
@@ -214,7 +191,7 @@ RunResult Run(Machine& m, HeadlessHost& host, const Options& o) {
     do {
         m.RunState = 1;
         result = m.RunLoop();
-    } while (result == RunResult::Stopped && !o.cpm.empty() && ServeCpm(m) && !LimitReached(m, host, o));
+    } while (result == RunResult::Stopped && !o.cpm.empty() && ServeCpmOnStdout(m) && !LimitReached(m, host, o));
     std::fflush(stdout);
     return result;
 }
@@ -224,7 +201,7 @@ void PrintViews(Machine& m, const Options& o) {
     if (o.disassemble) {
         int address = o.disassemble->first;
         for (int64_t n = 0; n < o.disassemble->second; ++n)
-            std::printf("%s\n", m.DisassemblyLine(address).c_str());
+            std::printf("%s\n", DisassemblyLine(m, address).c_str());
     }
     if (o.regs) PrintRegs(m);
     if (o.hwmon) std::fputs(HwMonitorText(m).c_str(), stdout);
@@ -259,6 +236,8 @@ int main(int argc, char** argv) {
 
     HeadlessHost host;
     Machine m(host);
+    PlugCards(m);
+    m.OnUnknownOpcode = AskAboutUnknownOpcode;
     Configure(m, host, o);
     if (const int status = PrepareMachine(m, o); status != kExitDone) return status;
     RunnerCards cards;

@@ -62,8 +62,13 @@ public:
     double nowMs = 1000, sleptMs = 0;
 };
 
-// A powered-on machine with all-RAM paging and no ROM files: what most
-// instruction tests want.  Code goes to `origin`, PC points at it.
+// The cards in their slots and the Z80 monitor's question for unknown
+// opcodes, as LUMIDRAX and lumidrax-headless attach them before StartUp
+// (tests/RamMachine.cpp; the core's own tests go without).
+void EquipLikeTheProgram(Machine& m);
+
+// A powered-on machine, equipped like the program, with all-RAM paging and
+// no ROM files: what most instruction tests want.
 struct RamMachine {
     TestHost host;
     Machine m{host};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/RunProgram.h"
+#include "tests/SelfCheckLines.h"
 #include "tests/TempDir.h"
 
 namespace lumidrax {
@@ -12,40 +13,13 @@ namespace {
 
 const std::string kSelfCheck = std::string(LUMIDRAX_TEST_Z80_DIR) + "/selfcheck.com";
 
-// What the program prints on this machine, line by line.
-const char* const kExpectedLines[] = {
-    "LUMIDRAX Z80 SELF-CHECK",
-    "SUM=13BA OK",
-    "MUL=88EF OK",
-    "DIV=1BE6 OK",
-    "SQR=0064 OK",
-    "BCD=6912 OK",
-    "BCS=0999 OK",
-    "CRC=29B1 OK",
-    "BLK=0305 OK",
-    "MOV=021D OK",
-    "ROT=0040 OK",
-    "BTM=0509 OK",
-    "IDX=0E41 OK",
-    "IXR=1235 OK",
-    "STK=7705 OK",
-    "CND=0095 OK",
-    "CPF=1083 OK",  // the flag byte of CP: bits 5 and 3 stay 0 (a Z80 gives 10A3)
-    "ADC=1000 OK",  // ADC's half carry is 0 here (a Z80 gives 1010)
-    "NEG=FF80 OK",
-    "RLD=1342 OK",
-    "RRD=1234 OK",
-    "ALL OK",
-};
-
 TEST(CpmSelfCheck, PrintsEveryLineOk) {
     TempDir dir;  // the run opens load.wav there
     const auto r = RunProgram(LUMIDRAX_HEADLESS, {"--dir", dir.path().string(), "--cpm", kSelfCheck, "--regs"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.err, "");
 
-    std::string expected;
-    for (const char* line : kExpectedLines) expected += std::string(line) + "\r\n";
+    const std::string expected = SelfCheckText();
     ASSERT_GE(r.out.size(), expected.size()) << r.out;
     EXPECT_EQ(r.out.substr(0, expected.size()), expected);
 

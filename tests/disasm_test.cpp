@@ -9,6 +9,7 @@
 
 #include "core/text.h"
 #include "tests/TestHost.h"
+#include "tools/disassembler.h"
 #include "tools/opcode_tables.h"
 
 namespace lumidrax {
@@ -248,14 +249,14 @@ TEST_F(Disassembler, TextAndLength) {
     };
     for (const auto& [bytes, want] : cases) {
         for (size_t k = 0; k < bytes.size(); ++k) r.m.WriteMemory(kAt + static_cast<int>(k), bytes[k]);
-        EXPECT_EQ(r.m.Disassemble(kAt), want.first);
-        EXPECT_EQ(r.m.DecodeInstruction(kAt).length, want.second) << want.first;
+        EXPECT_EQ(Disassemble(r.m, kAt), want.first);
+        EXPECT_EQ(DecodeInstruction(r.m, kAt).length, want.second) << want.first;
     }
 }
 
 TEST_F(Disassembler, ListingGoesOnAfterAnUnknownOpcode) {
     r.Load(kAt, {0xDD, 0xDD, 0x21, 0x34, 0x12, 0xED, 0x77, 0x10, 0xFE});
-    const auto lines = r.m.ShowDisassembly(kAt);
+    const auto lines = ShowDisassembly(r.m, kAt);
     EXPECT_EQ(lines[0], " 2710 Unknown!>DDDD");
     EXPECT_EQ(lines[1], " 2712 LD HL,1234");
     EXPECT_EQ(lines[2], " 2715 Unknown!>ED77");
@@ -267,7 +268,7 @@ TEST_F(Disassembler, ListingGoesOnAfterAnUnknownOpcode) {
 TEST_F(Disassembler, OperandsWrapPastFFFF) {
     r.Load(0xFFFF, {0x21});
     r.Load(0x0000, {0x34, 0x12, 0x3E, 0x09});
-    const auto lines = r.m.ShowDisassembly(0xFFFF);
+    const auto lines = ShowDisassembly(r.m, 0xFFFF);
     EXPECT_EQ(lines[0], " FFFF LD HL,1234");
     EXPECT_EQ(lines[1], " 0002 LD A,09");
 }
@@ -275,9 +276,9 @@ TEST_F(Disassembler, OperandsWrapPastFFFF) {
 TEST_F(Disassembler, ReadsWhatTheProcessorSees) {
     r.Load(0x0000, {0x76});           // HALT in RAM bank U0
     r.m.MemoryImage[0x18000] = 0xF3;  // DI at the start of the system ROM
-    EXPECT_EQ(r.m.Disassemble(0x0000), "HALT");
+    EXPECT_EQ(Disassemble(r.m, 0x0000), "HALT");
     r.m.IoPorts[0x02] = 0x00;  // slot 0: system ROM
-    EXPECT_EQ(r.m.Disassemble(0x0000), "DI");
+    EXPECT_EQ(Disassemble(r.m, 0x0000), "DI");
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ class HwMonitorTest : public ::testing::Test {
     Machine m{host};
     HwMonitorView view;
 
+    HwMonitorTest() { EquipLikeTheProgram(m); }
+
     HwMonitorView& Read() {
         ReadHwMonitor(m, view);
         return view;

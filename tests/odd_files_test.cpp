@@ -106,6 +106,7 @@ TEST(OddFiles, AToneTableFifoIsAReadError) {
     dir.Fifo("saatones.dat");
     TestHost host;
     Machine m(host);
+    EquipLikeTheProgram(m);
     m.WorkingDir = dir.path();
     EXPECT_FALSE(m.Saa().Init());
     ASSERT_FALSE(host.messages.empty());

@@ -307,6 +307,7 @@ struct LinkedMachine {
     const std::string name = "saa-test-" + std::to_string(::getpid());
 
     LinkedMachine() {
+        EquipLikeTheProgram(m);
         m.WorkingDir = dir.path();
         m.Saa().Block.CreateMap(name, kSaaBlockBytes);
         m.Saa().HandshakeBlock.CreateMap(name + "-2", 1);
@@ -444,6 +445,7 @@ TEST(SaaLink, ABlockCutShortStopsTheLinkWithOneMessage) {
 TEST(SaaLink, AnUnlinkedMachineRendersWithoutHandingOver) {
     TestHost host;
     Machine m(host);
+    EquipLikeTheProgram(m);
     for (int frame = 0; frame < 6; ++frame) m.Saa().FrameEnd();
     EXPECT_EQ(m.Saa().Chip.SlotCount, 5);
     EXPECT_EQ(m.Saa().Chip.Handshake, kSaaIdle);
@@ -453,6 +455,7 @@ TEST(SaaInit, ReadsTheToneTableAndStartsTonkavu) {
     TempDir dir;
     CompanionHost host;
     Machine m(host);
+    EquipLikeTheProgram(m);
     m.WorkingDir = dir.path();
     const std::string text = SaaToneFileText();
     dir.Write("saatones.dat", std::vector<uint8_t>(text.begin(), text.end()));
@@ -475,6 +478,7 @@ TEST(SaaInit, AMissingOrShortToneTableEndsTheProgram) {
         TempDir dir;
         CompanionHost host;
         Machine m(host);
+        EquipLikeTheProgram(m);
         m.WorkingDir = dir.path();
         if (present) dir.Write("saatones.dat", {'1', ',', '2', '\n'});
         EXPECT_FALSE(m.Saa().Init());
@@ -491,6 +495,7 @@ TEST(SaaInit, EveryClickOnTheCardsMenuItemStartsTonkavu) {
     TempDir dir;
     CompanionHost host;
     Machine m(host);
+    EquipLikeTheProgram(m);
     for (const char* name : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
         dir.Write(name, std::vector<uint8_t>(8192, 0x12));
     m.WorkingDir = dir.path();

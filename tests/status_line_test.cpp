@@ -13,6 +13,7 @@ namespace {
 struct StatusLineTest : ::testing::Test {
     TestHost host;
     Machine m{host};
+    StatusLineTest() { EquipLikeTheProgram(m); }
 };
 
 TEST_F(StatusLineTest, SpeedInPerCentOfTheRealMachine) {

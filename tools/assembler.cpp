@@ -103,7 +103,6 @@ Assembler::Result Assembler::Assemble(std::string_view source) {
     }
 
     if (source.size() >= kMaxSourceBytes) return {false, 0, -1, kSourceTooLarge};
-    if (!m_.AsmTable) m_.LoadOpcodeTables();
     const uint8_t savedPaging = m_.IoPorts[0x02];
     m_.IoPorts[0x02] = kAssemblyPaging;
     Result result;
@@ -183,7 +182,7 @@ bool Assembler::Store(const std::vector<int>& bytes, int pass, int& size) {
 }
 
 bool Assembler::Instruction(const std::string& line, int pass, int& size) {
-    const auto& table = *m_.AsmTable;
+    const auto& table = AssemblerTable::Program();
     if (const auto* row = table.Find(line)) {
         if (row->kind != ' ') return false;  // the operand is missing
         std::vector<int> bytes;

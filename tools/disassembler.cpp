@@ -1,10 +1,10 @@
-// The disassembler: the instruction at an address as Zilog text, with its
-// length, from the opcode table's placeholders.
-//
 // The operand bytes follow the opcode in the order of the Z80 encoding: for
 // DD/FD the displacement comes first, then an 8-bit immediate
 // (DD 36 d n is LD (IX+d),n); for DDCB/FDCB the displacement is the third
 // byte and the opcode the fourth.
+#include "tools/disassembler.h"
+
+#include "core/Machine.h"
 #include "core/text.h"
 #include "tools/opcode_tables.h"
 
@@ -26,8 +26,8 @@ bool Contains(const std::string& text, std::string_view part) { return text.find
 
 }  // namespace
 
-Machine::DecodedInstruction Machine::DecodeInstruction(int address) {
-    auto byte = [&](int k) { return ReadMemory(address + k); };
+DecodedInstruction DecodeInstruction(Machine& m, int address) {
+    auto byte = [&](int k) { return m.ReadMemory(address + k); };
     const int b0 = byte(0), b1 = byte(1);
     Prefix prefix = Prefix::None;
     int opcode = b0, length = 1;
@@ -41,7 +41,7 @@ Machine::DecodedInstruction Machine::DecodeInstruction(int address) {
         length = 2;
     }
 
-    const std::string_view row = DisasmTable ? DisasmTable->Row(prefix, opcode) : std::string_view{};
+    const std::string_view row = DisassemblerTable::Program().Row(prefix, opcode);
     if (row.empty()) {
         const std::string key = PrefixText(prefix) + HexByte(opcode);
         return {"Unknown!>" + key, static_cast<int>(key.size()) / 2, false};
@@ -68,23 +68,23 @@ Machine::DecodedInstruction Machine::DecodeInstruction(int address) {
     return {std::move(text), length, true};
 }
 
-std::string Machine::Disassemble(int address) {
-    auto decoded = DecodeInstruction(address);
+std::string Disassemble(Machine& m, int address) {
+    auto decoded = DecodeInstruction(m, address);
     if (!decoded.known) decoded.text += ' ';
     return decoded.text;
 }
 
-std::string Machine::DisassemblyLine(int& address) {
+std::string DisassemblyLine(Machine& m, int& address) {
     address &= 0xFFFF;
-    const auto decoded = DecodeInstruction(address);
+    const auto decoded = DecodeInstruction(m, address);
     std::string line = Concat({" ", HexWord(address), " ", decoded.text});
     address = (address + decoded.length) & 0xFFFF;
     return line;
 }
 
-std::array<std::string, 11> Machine::ShowDisassembly(int address) {
+std::array<std::string, 11> ShowDisassembly(Machine& m, int address) {
     std::array<std::string, 11> lines;
-    for (auto& line : lines) line = DisassemblyLine(address);
+    for (auto& line : lines) line = DisassemblyLine(m, address);
     return lines;
 }
 

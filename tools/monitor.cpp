@@ -5,6 +5,7 @@
 
 #include "core/text.h"
 #include "tools/decimal.h"
+#include "tools/disassembler.h"
 
 namespace lumidrax {
 
@@ -136,7 +137,7 @@ std::string PrintLastOPS(Machine& m) {
         text += ' ';
         text += HexWord(address);
         text += ' ';
-        text += m.Disassemble(address);
+        text += Disassemble(m, address);
         text += "\r\n";
     }
     return text;
@@ -144,7 +145,7 @@ std::string PrintLastOPS(Machine& m) {
 
 void BuildMonitorView(Machine& m, int memoryStart, int portStart, MonitorView& view) {
     const auto& c = m.CpuState;
-    view.listing = m.ShowDisassembly(c.PC);
+    view.listing = ShowDisassembly(m, c.PC);
     view.instCount = std::to_string(m.InstCount);
     view.history = PrintLastOPS(m);
     for (size_t i = 0; i < kRegister16Boxes.size(); ++i)

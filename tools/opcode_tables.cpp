@@ -68,7 +68,7 @@ constexpr std::size_t kAsmTextColumn = 13;     // column 14
 std::string_view DisasmTableText() { return AsText(resources::kDisasmTable, resources::kDisasmTableSize); }
 std::string_view AsmTableText() { return AsText(resources::kAsmTable, resources::kAsmTableSize); }
 
-Machine::DisassemblerTable::DisassemblerTable(std::string_view text) {
+DisassemblerTable::DisassemblerTable(std::string_view text) {
     ForEachLine(text, [this](std::string_view line) {
         if (line.size() <= kDisasmTextColumn || line[0] != '>') return;
         Prefix prefix;
@@ -79,12 +79,12 @@ Machine::DisassemblerTable::DisassemblerTable(std::string_view text) {
     });
 }
 
-const Machine::DisassemblerTable& Machine::DisassemblerTable::Program() {
+const DisassemblerTable& DisassemblerTable::Program() {
     static const DisassemblerTable table(DisasmTableText());
     return table;
 }
 
-Machine::AssemblerTable::AssemblerTable(std::string_view text) {
+AssemblerTable::AssemblerTable(std::string_view text) {
     ForEachLine(text, [this](std::string_view line) {
         if (line.size() <= kAsmTextColumn || line[0] != '>') return;
         const auto key = TrimSpaces(line.substr(1, kAsmKindColumn - 1));
@@ -95,19 +95,14 @@ Machine::AssemblerTable::AssemblerTable(std::string_view text) {
     });
 }
 
-const Machine::AssemblerTable& Machine::AssemblerTable::Program() {
+const AssemblerTable& AssemblerTable::Program() {
     static const AssemblerTable table(AsmTableText());
     return table;
 }
 
-const Machine::AssemblerTable::Row* Machine::AssemblerTable::Find(std::string_view text) const {
+const AssemblerTable::Row* AssemblerTable::Find(std::string_view text) const {
     const auto it = rows_.find(text);
     return it == rows_.end() ? nullptr : &it->second;
-}
-
-void Machine::LoadOpcodeTables() {
-    DisasmTable = &DisassemblerTable::Program();
-    AsmTable = &AssemblerTable::Program();
 }
 
 }  // namespace lumidrax

@@ -7,7 +7,8 @@
 // A key is the opcode's hex digits behind its prefix ("3E", "CB30", "DDCB06").
 // The disassembler's texts carry the operand placeholders nn, n, (PC+e),
 // (IX+d), (IY+d); the assembler's texts have them removed and name the
-// operand by a kind letter instead.  Each table is indexed once per process.
+// operand by a kind letter instead.  Each table is indexed once per process,
+// on first use of Program().
 #pragma once
 
 #include <array>
@@ -22,7 +23,7 @@ namespace lumidrax {
 std::string_view DisasmTableText();
 std::string_view AsmTableText();
 
-class Machine::DisassemblerTable {
+class DisassemblerTable {
    public:
     // The program's own table, indexed on first use.
     static const DisassemblerTable& Program();
@@ -38,7 +39,7 @@ class Machine::DisassemblerTable {
     std::array<std::array<std::string_view, 256>, 7> rows_{};
 };
 
-class Machine::AssemblerTable {
+class AssemblerTable {
    public:
     struct Row {
         std::string_view key;  // two, four or six hex digits

@@ -1,39 +1,45 @@
-// What happens when the processor meets an opcode this machine does not
-// implement: the Z80 monitor reports it and the user skips the byte, power
-// cycles the machine or quits.  With "Ignore CPU error" the byte is skipped
-// without asking.  A skip always leaves the prefix group, so the bytes that
-// follow decode as new instructions, not as more opcodes of the same group.
+// A skip always leaves the prefix group, so the bytes that follow decode as
+// new instructions, not as more opcodes of the same group.
+#include "tools/unknown_opcode.h"
+
 #include "core/Machine.h"
 #include "core/text.h"
+#include "tools/disassembler.h"
 
 namespace lumidrax {
 
-std::string Machine::UnknownOpcodeMessage() {
+namespace {
+
+std::string UnknownOpcodeMessage(Machine& m) {
     std::string text = "\r\n";
-    for (int address : PcHistory) text += std::to_string(address) + ": " + Disassemble(address) + "\r\n";
-    text += std::to_string(LastPC) + ": " + PrefixText(PrefixState) + " " + HexByte(OpcodeByte) + "???\r\n";
+    for (int address : m.PcHistory) text += std::to_string(address) + ": " + Disassemble(m, address) + "\r\n";
+    text +=
+        std::to_string(m.LastPC) + ": " + PrefixText(m.PrefixState) + " " + HexByte(m.OpcodeByte) + "???\r\n";
     text += "Continue?";
     return text;
 }
 
-void Machine::UnknownOpcode() {
-    if (!IgnoreCpuError) {
-        host.MonitorRedraw();
-        switch (host.ShowMessage(UnknownOpcodeMessage(), "CPU ERROR!", MsgIcon::None, MsgButtons::YesNoCancel)) {
+}  // namespace
+
+void AskAboutUnknownOpcode(Machine& m) {
+    if (!m.IgnoreCpuError) {
+        m.host.MonitorRedraw();
+        switch (m.host.ShowMessage(UnknownOpcodeMessage(m), "CPU ERROR!", MsgIcon::None,
+                                   MsgButtons::YesNoCancel)) {
             case MsgAnswer::Yes: break;
             case MsgAnswer::No:
-                CpuReset();
-                if (LoadRoms()) ResetIoState();
+                m.CpuReset();
+                if (m.LoadRoms()) m.ResetIoState();
                 return;
             default:
-                RunState = 0;
-                EndRequested = true;
+                m.RunState = 0;
+                m.EndRequested = true;
                 return;
         }
     }
-    PrefixState = Prefix::None;
-    CpuState.PC += 1;
-    TStates += 4;
+    m.PrefixState = Prefix::None;
+    m.CpuState.PC += 1;
+    m.TStates += 4;
 }
 
 }  // namespace lumidrax

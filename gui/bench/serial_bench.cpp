@@ -12,6 +12,7 @@
 #include "gui/bench/OffscreenBenchMain.h"
 #include "bench/QuietHost.h"
 #include "cards/serial.h"
+#include "cards/slots.h"
 #include "core/Machine.h"
 #include "gui/SerialWindow.h"
 #include "ipc/MMapper.h"
@@ -22,6 +23,7 @@ namespace {
 void SerialWindow_FloodPump(benchmark::State& state) {
     QuietHost host;
     Machine m(host);
+    PlugCards(m);
     const std::string name = "serial-bench-" + std::to_string(::getpid());
     m.Serial().LinkOpen(name);
     MMapper peer;

@@ -62,6 +62,7 @@ class GuiTest : public ::testing::Test {
 
     void SetUp() override {
         WriteTestRoms(dir);
+        EquipLikeTheProgram(m);
         ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
         screen = std::make_unique<MainWindow>(m, controller, windows);
         windows.screen = screen.get();

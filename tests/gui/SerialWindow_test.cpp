@@ -24,6 +24,7 @@ class SerialWindowTest : public ::testing::Test {
     std::unique_ptr<SerialWindow> window;
 
     void SetUp() override {
+        EquipLikeTheProgram(m);
         m.Serial().LinkOpen(name);
         companion.CreateMap(name, kSerialBlockSize);
         window = std::make_unique<SerialWindow>(m);

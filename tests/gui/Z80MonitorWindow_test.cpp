@@ -231,6 +231,7 @@ class CpuErrorDialogTest : public ::testing::Test {
 
     void SetUp() override {
         WriteTestRoms(dir);
+        EquipLikeTheProgram(m);
         ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
         m.IoPorts[0x02] = 0xB0;
         host.controller = &controller;
