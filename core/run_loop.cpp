@@ -177,7 +177,7 @@ void Machine::DispatchPrefixed() {
 
 void Machine::SoundTimerExpired() {
     RestartSoundTimer();
-    if (IntEnabled && (IoPorts[0x05] & 0x20)) IoPorts[0x59] &= ~0x10;
+    if (options.soundInterruptOn && (IoPorts[0x05] & 0x20)) IoPorts[0x59] &= ~0x10;
 }
 
 void Machine::FrameEnd() {
@@ -188,7 +188,7 @@ void Machine::FrameEnd() {
     host.DoEvents();
     if (EndRequested) return;
     LPENRefresh();
-    if (SpeedMode != Speed::Fast) {
+    if (options.SpeedMode != Speed::Fast) {
         // The first paced frame of a call, and the first after "Fast", does not wait.
         if (pacedBefore_) {
             double elapsed = host.NowMs() - lastFrameMs_;
@@ -205,7 +205,7 @@ void Machine::FrameEnd() {
     } else {
         pacedBefore_ = false;
     }
-    if (IntEnable) IoPorts[0x59] &= ~0x10;
+    if (options.frameInterruptOn) IoPorts[0x59] &= ~0x10;
     TStates -= kFrameTStates;
 }
 

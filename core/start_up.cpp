@@ -4,25 +4,22 @@
 
 namespace lumidrax {
 
-StartFailure Machine::StartUp(const StartOptions& options) {
-    WorkingDir = options.workingDir;
-    ProgramDir = options.programDir;
-    Basic22 = options.basic22;
-    IoCard0Floppy = options.ioCards[0];
-    IoCard1 = options.ioCards[1];
-    IoCard2 = options.ioCards[2];
-    IoCard3 = options.ioCards[3];
+StartFailure Machine::StartUp(const StartOptions& start) {
+    WorkingDir = start.workingDir;
+    ProgramDir = start.programDir;
+    options.Basic22 = start.basic22;
+    options.IoCards = start.ioCards;
 
     CpuPowerOn();
     CpuReset();
-    if (!options.roms) ClearStorage();
+    if (!start.roms) ClearStorage();
     else if (!LoadRoms()) return StartFailure::Roms;
     ResetIoState();
-    if (options.media) {
-        if (options.tape.empty()) {
+    if (start.media) {
+        if (start.tape.empty()) {
             OpenStartupTape();
         } else {
-            OpenTape(options.tape);
+            OpenTape(start.tape);
             if (!TapeInput.IsOpen()) return StartFailure::Tape;
             RewindTape();
         }
@@ -30,7 +27,7 @@ StartFailure Machine::StartUp(const StartOptions& options) {
     InitSound();
     // From the top slot down: the sound card's companion starts before the serial one.
     for (auto card = Slots.rbegin(); card != Slots.rend(); ++card) {
-        const StartFailure failure = *card ? (*card)->Start(options) : StartFailure::None;
+        const StartFailure failure = *card ? (*card)->Start(start) : StartFailure::None;
         if (failure != StartFailure::None) return failure;
     }
     return StartFailure::None;

@@ -23,7 +23,7 @@ void Machine::MenuReset2() {
 }
 
 bool Machine::MenuSpeed(Speed item) {
-    auto& s = SpeedItems;
+    auto& s = options.SpeedItems;
     bool resume = false;
     switch (item) {
         case Speed::Pause:
@@ -37,7 +37,7 @@ bool Machine::MenuSpeed(Speed item) {
         case Speed::Normal: s = {false, false, !s.Normal, false}; break;
         case Speed::Fast: s = {false, false, false, !s.Fast}; break;
     }
-    SpeedMode = s.Fast ? Speed::Fast : s.Pause ? Speed::Pause : s.Slow ? Speed::Slow : Speed::Normal;
+    options.SpeedMode = s.Fast ? Speed::Fast : s.Pause ? Speed::Pause : s.Slow ? Speed::Slow : Speed::Normal;
     return resume;
 }
 
@@ -56,9 +56,8 @@ void Machine::PowerCycleWith(const RomImages& images) {
 // A missing file undoes the command: the mark goes back and the machine runs
 // on as it was, rather than the whole session ending for one file.
 bool Machine::MenuIoCard(int card) {
-    bool* const marks[] = {&IoCard0Floppy, &IoCard1, &IoCard2, &IoCard3};
     if (card < 0 || card > 3) return true;
-    bool& mark = *marks[card];
+    bool& mark = options.IoCards[static_cast<size_t>(card)];
     mark = !mark;
     const auto images = ReadRomImagesForMenu();
     if (!images) {
@@ -72,10 +71,10 @@ bool Machine::MenuIoCard(int card) {
 }
 
 bool Machine::MenuBasic22() {
-    Basic22 = !Basic22;
+    options.Basic22 = !options.Basic22;
     const auto images = ReadRomImagesForMenu();
     if (!images) {
-        Basic22 = !Basic22;
+        options.Basic22 = !options.Basic22;
         return false;
     }
     PowerCycleWith(*images);

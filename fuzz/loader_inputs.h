@@ -38,7 +38,7 @@ class FuzzBench {
         for (const char* rom : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
             Write(rom, std::vector<uint8_t>(8192));
         machine->WorkingDir = dir;
-        machine->SpeedMode = Speed::Fast;  // no pacing against the fake clock
+        machine->options.SpeedMode = Speed::Fast;  // no pacing against the fake clock
         machine->CpuPowerOn();
     }
     ~FuzzBench() {

@@ -99,8 +99,8 @@ bool LumidraxApp::StartUp() {
     StartOptions start;  // the marks as the settings left them
     start.workingDir = machine_.WorkingDir;
     start.programDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    start.basic22 = machine_.Basic22;
-    start.ioCards = {machine_.IoCard0Floppy, machine_.IoCard1, machine_.IoCard2, machine_.IoCard3};
+    start.basic22 = machine_.options.Basic22;
+    start.ioCards = machine_.options.IoCards;
     start.links = true;
     // The serial window, loaded hidden since the program began, pumps from here on.
     switch (machine_.StartUp(start)) {  // any failure's message is shown

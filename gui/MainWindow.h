@@ -198,8 +198,8 @@ class MainWindow : public QMainWindow {
     // A menu item (or a menu-bar command) whose command is followed by
     // AfterCommand; a mark makes it a check item showing that field.
     QAction* AddItem(QWidget* menu, const char* caption, const char* name, std::function<void()> command,
-                     bool Machine::*mark = nullptr);
-    QAction* AddMark(QWidget* menu, const char* caption, const char* name, bool Machine::*mark);
+                     const bool* mark = nullptr);
+    QAction* AddMark(QWidget* menu, const char* caption, const char* name, bool Options::*mark);
     void BuildMenus();
     static void ShowKey(QAction* item, Qt::Key key);
     void SyncMenu();
@@ -233,7 +233,7 @@ class MainWindow : public QMainWindow {
     QAction* statusBarItem_ = nullptr;
     std::array<QAction*, kMaxZoom> zoomItems_{};
     std::vector<std::string> shownPortLog_;
-    std::vector<std::pair<QAction*, bool Machine::*>> marks_;
+    std::vector<std::pair<QAction*, const bool*>> marks_;
     std::array<QAction*, 4> speedItems_{};
     QAction* unload_ = nullptr;
     int heldWindowKey_ = 0;  // F11 or Pause while held down

@@ -28,7 +28,7 @@ constexpr int kBdosTrap = 0xFE00;
 
 void PrepareCpm(Machine& m) {
     m.IoPorts[0x02] = 0xB0;  // RAM in all four slots
-    m.IntEnable = m.IntEnabled = false;
+    m.options.frameInterruptOn = m.options.soundInterruptOn = false;
     const int stop[] = {0xFD, 0xF3};
     const int jumpBdos[] = {0xC3, kBdosTrap & 0xFF, kBdosTrap >> 8};
     const int trap[] = {0xFD, 0xF3, 0xC9};
@@ -59,7 +59,7 @@ bool ServeCpm(Machine& m) {
 
 // The file commands given for after the last frame; false when one failed
 // (its message is on stderr).
-bool SaveAfterRun(Machine& m, const Options& o, bool stoppedByLimit) {
+bool SaveAfterRun(Machine& m, const RunnerOptions& o, bool stoppedByLimit) {
     // The runner's own limit stopped a running machine: its snapshot runs on when loaded.
     if (stoppedByLimit) m.RunState = 1;
     bool ok = true;
@@ -123,15 +123,15 @@ void PrintRegs(const Machine& m) {
 }
 
 // The menu marks and the host's answers, as the command line sets them.
-void Configure(Machine& m, HeadlessHost& host, const Options& o) {
+void Configure(Machine& m, HeadlessHost& host, const RunnerOptions& o) {
     host.machine = &m;
     host.missingOpAnswer = o.missingOp;
-    m.SpeedMode = o.realtime ? Speed::Normal : Speed::Fast;
+    m.options.SpeedMode = o.realtime ? Speed::Normal : Speed::Fast;
 }
 
 // Start-up and what the user does before the first frame: ROMs, tape,
 // disk, files and program.  kExitDone, or the exit status of what failed.
-int PrepareMachine(Machine& m, const Options& o) {
+int PrepareMachine(Machine& m, const RunnerOptions& o) {
     const bool cpm = !o.cpm.empty();
     StartOptions start;
     start.workingDir = o.dir;
@@ -185,7 +185,7 @@ int PrepareMachine(Machine& m, const Options& o) {
 }
 
 // The limits, the scripted keys and the redraws of the run; the keys of frame 0 act now.
-void ArmRun(Machine& m, HeadlessHost& host, const Options& o) {
+void ArmRun(Machine& m, HeadlessHost& host, const RunnerOptions& o) {
     host.frameLimit = o.frames ? *o.frames : (o.cpm.empty() ? 50 : -1);
     host.keyEvents = o.keys;
     host.PlayKeys(0);
@@ -197,13 +197,13 @@ void ArmRun(Machine& m, HeadlessHost& host, const Options& o) {
     }
 }
 
-bool LimitReached(const Machine& m, const HeadlessHost& host, const Options& o) {
+bool LimitReached(const Machine& m, const HeadlessHost& host, const RunnerOptions& o) {
     return (o.instructions && m.InstCount >= *o.instructions) ||
            (host.frameLimit >= 0 && host.frames >= host.frameLimit);
 }
 
 // Runs until a limit, a stop or the end of the program, serving the CP/M console.
-RunResult Run(Machine& m, HeadlessHost& host, const Options& o) {
+RunResult Run(Machine& m, HeadlessHost& host, const RunnerOptions& o) {
     // A snapshot saved while paused keeps the machine stopped.
     if (!o.loadSnap.empty() && m.RunState == 0) return RunResult::Stopped;
     RunResult result;
@@ -216,7 +216,7 @@ RunResult Run(Machine& m, HeadlessHost& host, const Options& o) {
 }
 
 // What the run prints after its last frame.
-void PrintViews(Machine& m, const Options& o) {
+void PrintViews(Machine& m, const RunnerOptions& o) {
     if (o.disassemble) {
         int address = o.disassemble->first;
         for (int64_t n = 0; n < o.disassemble->second; ++n)
@@ -227,7 +227,7 @@ void PrintViews(Machine& m, const Options& o) {
 }
 
 // The files written when the run ends; kExitDone or the exit status of what failed.
-int WriteOutputs(Machine& m, HeadlessHost& host, RunnerCards& cards, const Options& o) {
+int WriteOutputs(Machine& m, HeadlessHost& host, RunnerCards& cards, const RunnerOptions& o) {
     if (!o.screenshot.empty()) {
         if (host.redrawnAtInstCount != m.InstCount) host.Redraw();  // the run stopped between frame ends
         const RgbImage image = MainWindowImage(m, &host.borderStrips);
@@ -250,7 +250,7 @@ int WriteOutputs(Machine& m, HeadlessHost& host, RunnerCards& cards, const Optio
 
 int main(int argc, char** argv) {
     FailWritesPastFileSizeLimit();
-    Options o;
+    RunnerOptions o;
     if (!ParseArguments(argc, argv, o)) return kExitUsage;
 
     HeadlessHost host;

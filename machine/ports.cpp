@@ -180,7 +180,7 @@ uint8_t Machine::CardIdentification() const {
     int id = 0;
     for (int slot = 3; slot >= 0; --slot) {
         const Card* card = Slots[slot].get();
-        const bool shown = card && (slot != kFloppySlot || IoCard0Floppy);
+        const bool shown = card && (slot != kFloppySlot || options.IoCards[kFloppySlot]);
         id = id << 2 | (shown ? card->Identification() : static_cast<uint8_t>(kNoCardId));
     }
     return static_cast<uint8_t>(id);
@@ -198,7 +198,7 @@ uint8_t Machine::ReadPort(int port) {
         case PortRead::Keyboard: return static_cast<uint8_t>(255 - KeyMatrix[IoPorts[0x03] & 0x0F]);
         case PortRead::InterruptStatus: {
             int s = IoPorts[0x59];
-            s = ScreenBW ? (s & ~0x40) : (s | 0x40);
+            s = options.ScreenBW ? (s & ~0x40) : (s | 0x40);
             s |= 0x80;
             s = TapeInputLevel() ? (s | 0x20) : (s & ~0x20);
             IoPorts[0x59] = static_cast<uint8_t>(s);

@@ -26,7 +26,7 @@ void Machine::InitSound() {
 }
 
 void Machine::SoundFrameUpdate() {
-    if (!SoundOn) SoundFrameBuffer.fill(0);
+    if (!options.SoundOn) SoundFrameBuffer.fill(0);
     const int pitch = (IoPorts[0x05] & 0x0F) * 256 + IoPorts[0x04];
     const int volume = (IoPorts[0x06] >> 2) & 0x0F;
     if (IoPorts[0x05] & 0x10) {

@@ -121,7 +121,7 @@ struct FirmwareMachine {
 
     explicit FirmwareMachine(bool basic22 = false, const std::filesystem::path& dir = kFirmwareDir) {
         host.machine = &m;
-        m.SpeedMode = Speed::Fast;
+        m.options.SpeedMode = Speed::Fast;
         StartOptions start = TestStart(dir, true);
         start.basic22 = basic22;
         loaded = m.StartUp(start) == StartFailure::None;

@@ -41,7 +41,7 @@ std::unique_ptr<RamMachine> Prepared(std::initializer_list<int> afterEd) {
     c.B = 0;
     c.C = kQuietPort;
     c.R = kStartR;
-    r->m.SpeedMode = Speed::Fast;
+    r->m.options.SpeedMode = Speed::Fast;
     return r;
 }
 
@@ -210,7 +210,7 @@ TEST(EdPrefixed, Neg) {
 TEST(EdPrefixed, PortsThroughCAlone) {
     auto in = Prepared({0x78});  // IN A,(C)
     auto& c = in->m.CpuState;
-    in->m.IoCard0Floppy = true;  // port 0x5A answers 0xF2
+    in->m.options.IoCards[0] = true;  // port 0x5A answers 0xF2
     c.B = 0x12;
     c.C = 0x5A;
     c.HF = c.NF = c.CF = 1;

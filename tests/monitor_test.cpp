@@ -226,7 +226,7 @@ TEST(MonitorCpuError, MessageAndAnswers) {
     }
     {
         CpuErrorMachine e;
-        e.m.IgnoreCpuError = true;
+        e.m.options.IgnoreCpuError = true;
         e.m.UnknownOpcode();
         EXPECT_TRUE(e.host.messages.empty());
         EXPECT_EQ(e.m.CpuState.PC, 0x2712);

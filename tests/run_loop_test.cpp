@@ -17,7 +17,7 @@ protected:
     RamMachine r;
     Machine& m = r.m;
     Z80State& c = r.m.CpuState;
-    void SetUp() override { m.IntEnable = m.IntEnabled = false; }
+    void SetUp() override { m.options.frameInterruptOn = m.options.soundInterruptOn = false; }
 };
 
 TEST_F(RunLoop, FrameEndsOnlyWhenTheCountIsExceeded) {
@@ -76,7 +76,7 @@ TEST_F(RunLoop, APendingPrefixEndsAsTheWholeInstructionWould) {
         RamMachine whole, pending;
         for (RamMachine* run : {&whole, &pending}) {
             Machine& mm = run->m;
-            mm.IntEnable = mm.IntEnabled = false;
+            mm.options.frameInterruptOn = mm.options.soundInterruptOn = false;
             Z80State& cc = mm.CpuState;
             cc.B = 0x00, cc.C = 0x03, cc.D = 0x50, cc.E = 0x00, cc.H = 0x40, cc.L = 0x00;
             cc.IX = 0x4000, cc.IY = 0x4100, cc.PC = 0x1000, cc.R = 5;
@@ -122,7 +122,7 @@ TEST_F(RunLoop, HaltTakesOneHistoryEntry) {
 
 TEST_F(RunLoop, PacingSleepsInSlicesUnlessFast) {
     for (int a = 0; a < 0x4000; ++a) m.WriteMemory(a, 0x00);
-    m.SpeedMode = Speed::Normal;
+    m.options.SpeedMode = Speed::Normal;
     m.DebugChecks = m.CountBreakOn = true;
     // Three frames of NOPs: the first paced frame of a call does not wait, the next ones do.
     m.CountBreak = 3 * 62500 / 4 + 1;
@@ -132,7 +132,7 @@ TEST_F(RunLoop, PacingSleepsInSlicesUnlessFast) {
     EXPECT_NEAR(r.host.sleptMs, 2 * 19.0, 2.0);
 
     r.host.sleptMs = 0;
-    m.SpeedMode = Speed::Fast;
+    m.options.SpeedMode = Speed::Fast;
     m.CountBreak += 2 * 62500 / 4;
     m.RunState = 1;
     m.RunLoop();
@@ -202,7 +202,7 @@ TEST_F(RunLoop, SoundTimerIgnoresInterruptAcceptance) {
 
 TEST_F(RunLoop, SoundTimerReloadsAndRaisesTheInterrupt) {
     r.Load(0, {0x00});
-    m.IntEnabled = true;
+    m.options.soundInterruptOn = true;
     m.IoPorts[0x04] = 0xFF;
     m.IoPorts[0x05] = 0x2F;  // pitch 0xFFF, interrupt enabled
     m.SoundItCountdown = 4;
@@ -230,7 +230,7 @@ TEST_F(RunLoop, SoundTimerRestartedByAnInstructionCountsThatInstruction) {
 TEST_F(RunLoop, FrameInterruptFollowsIntEnable) {
     r.Load(0, {0x00});
     m.TStates = 62499;
-    m.IntEnable = true;
+    m.options.frameInterruptOn = true;
     r.Step();
     EXPECT_EQ(m.IoPorts[0x59] & 0x10, 0);
     EXPECT_TRUE(m.IntRequest);
@@ -249,7 +249,7 @@ TEST_F(RunLoop, NestedRunIsRefused) {
     host.m = &m2;
     m2.StartUp(TestStart());
     m2.IoPorts[0x02] = 0xB0;
-    m2.SpeedMode = Speed::Fast;
+    m2.options.SpeedMode = Speed::Fast;
     m2.TStates = 62500;
     m2.RunState = 1;
     EXPECT_EQ(m2.RunLoop(), RunResult::Stopped);
@@ -272,9 +272,9 @@ struct ScriptedRun {
         host.onEvents = std::move(onEvents);
         host.m = &m;
         m.StartUp(TestStart());
-        m.IntEnable = m.IntEnabled = false;
+        m.options.frameInterruptOn = m.options.soundInterruptOn = false;
         m.IoPorts[0x02] = 0xB0;  // RAM in all four slots
-        m.SpeedMode = Speed::Fast;
+        m.options.SpeedMode = Speed::Fast;
         m.MemoryImage[0] = 0x18;  // 0000h: JR $
         m.MemoryImage[1] = 0xFE;
         m.TStates = 62490;

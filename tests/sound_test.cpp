@@ -101,7 +101,7 @@ TEST(Sound, SoundOffSilencesPortsButNotTheTone) {
     SoundMachine s;
     s.OutVolumeAt(0, 5);
     s.m.SoundFrameUpdate();
-    s.m.SoundOn = false;
+    s.m.options.SoundOn = false;
     s.OutVolumeAt(100 * 142, 9);
     s.m.SoundFrameUpdate();
     for (uint8_t v : s.m.SoundOutputLevels) EXPECT_EQ(v, 10);

@@ -17,7 +17,7 @@ std::string Machine::UnknownOpcodeMessage() {
 }
 
 void Machine::UnknownOpcode() {
-    if (!IgnoreCpuError) {
+    if (!options.IgnoreCpuError) {
         host.MonitorRedraw();
         switch (host.ShowMessage(UnknownOpcodeMessage(), "CPU ERROR!", MsgIcon::None, MsgButtons::YesNoCancel)) {
             case MsgAnswer::Yes: break;

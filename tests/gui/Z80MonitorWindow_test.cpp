@@ -48,7 +48,7 @@ class MonitorTest : public ::testing::Test {
         WriteTestRoms(dir);
         ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
         m.IoPorts[0x02] = 0xB0;  // all RAM
-        m.SpeedMode = Speed::Fast;
+        m.options.SpeedMode = Speed::Fast;
         host.controller = &controller;
         screen = std::make_unique<MainWindow>(m, controller, windows);
         windows.screen = screen.get();
@@ -274,7 +274,7 @@ TEST_F(CpuErrorDialogTest, CancelEndsTheProgram) {
 }
 
 TEST_F(CpuErrorDialogTest, IgnoreCpuErrorAsksNothing) {
-    m.IgnoreCpuError = true;
+    m.options.IgnoreCpuError = true;
     mon->Step();
     EXPECT_EQ(m.CpuState.PC, 0x2712);
     EXPECT_FALSE(m.EndRequested);

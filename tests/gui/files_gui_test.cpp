@@ -84,7 +84,7 @@ TEST_F(FilesGuiTest, SnapshotSavesAndLoadsBack) {
 
 TEST_F(FilesGuiTest, SnapshotOfARunningMachineRunsOnWhenLoaded) {
     m.IoPorts[0x02] = 0xB0;  // all RAM, all NOPs
-    m.IntEnable = m.IntEnabled = false;
+    m.options.frameInterruptOn = m.options.soundInterruptOn = false;
     m.RunState = 1;
     ASSERT_TRUE(m.SaveSnapshot("running"));
     m.RunState = 0;

@@ -110,21 +110,21 @@ TEST_F(GuiTest, MenuBarCaptionsMarksAndDefaults) {
 }
 
 TEST_F(GuiTest, OptionMarksToggleTheirMachineFieldOnly) {
-    const std::pair<const char*, bool Machine::*> marks[] = {
-        {"xScrBW", &Machine::ScreenBW}, {"xNoise", &Machine::ScreenNoise},
-        {"xSound", &Machine::SoundOn},  {"xIgnore", &Machine::IgnoreCpuError},
-        {"x32K", &Machine::Option32K},  {"xUnDoc", &Machine::UndocumentedMode},
+    const std::pair<const char*, bool Options::*> marks[] = {
+        {"xScrBW", &Options::ScreenBW}, {"xNoise", &Options::ScreenNoise},
+        {"xSound", &Options::SoundOn},  {"xIgnore", &Options::IgnoreCpuError},
+        {"x32K", &Options::Option32K},  {"xUnDoc", &Options::UndocumentedMode},
     };
     m.IoPorts[0x02] = 0xB0;
     m.MemoryImage[0x5000] = 0x42;
     for (const auto& [name, field] : marks) {
         SCOPED_TRACE(name);
-        const bool before = m.*field;
+        const bool before = m.options.*field;
         Trigger(name);
-        EXPECT_NE(m.*field, before);
-        EXPECT_EQ(Action(name)->isChecked(), m.*field);
+        EXPECT_NE(m.options.*field, before);
+        EXPECT_EQ(Action(name)->isChecked(), m.options.*field);
         Trigger(name);
-        EXPECT_EQ(m.*field, before);
+        EXPECT_EQ(m.options.*field, before);
         EXPECT_EQ(Action(name)->isChecked(), before);
     }
     // None of them resets or power-cycles the machine.
@@ -135,7 +135,7 @@ TEST_F(GuiTest, OptionMarksToggleTheirMachineFieldOnly) {
 TEST_F(GuiTest, PowerCyclesOfBasicAndTheIoCards) {
     m.MemoryImage[0x5000] = 0x42;
     Trigger("xBasic");
-    EXPECT_TRUE(m.Basic22);
+    EXPECT_TRUE(m.options.Basic22);
     EXPECT_TRUE(Action("xBasic")->isChecked());
     EXPECT_EQ(m.MemoryImage[0x1A000], kBasic22Byte);
     EXPECT_EQ(m.MemoryImage[0x5000], 0);
@@ -143,7 +143,7 @@ TEST_F(GuiTest, PowerCyclesOfBasicAndTheIoCards) {
     m.MemoryImage[0x5000] = 0x42;
     m.CpuState.PC = 0x1234;
     Trigger("xio0");
-    EXPECT_TRUE(m.IoCard0Floppy);
+    EXPECT_TRUE(m.options.IoCards[0]);
     EXPECT_TRUE(Action("xio0")->isChecked());
     EXPECT_EQ(m.MemoryImage[0x38000], kFloppyRomByte);
     EXPECT_EQ(m.MemoryImage[0x5000], 0);
@@ -153,7 +153,7 @@ TEST_F(GuiTest, PowerCyclesOfBasicAndTheIoCards) {
         Trigger(card);
         EXPECT_TRUE(Action(card)->isChecked()) << card;
     }
-    EXPECT_TRUE(m.IoCard1 && m.IoCard2 && m.IoCard3);
+    EXPECT_TRUE(m.options.IoCards[1] && m.options.IoCards[2] && m.options.IoCards[3]);
 
     // "Unload" with no cartridge power-cycles all the same.
     m.MemoryImage[0x5000] = 0x42;
@@ -169,7 +169,7 @@ TEST_F(GuiTest, ACardWhoseRomIsMissingStaysOut) {
     std::filesystem::remove(dir / "hbf.rom");
     m.MemoryImage[0x5000] = 0x42;
     Trigger("xio0");
-    EXPECT_FALSE(m.IoCard0Floppy);
+    EXPECT_FALSE(m.options.IoCards[0]);
     EXPECT_FALSE(Action("xio0")->isChecked());
     EXPECT_FALSE(m.EndRequested);
     EXPECT_TRUE(screen->isVisible());
@@ -253,7 +253,7 @@ TEST_F(GuiTest, SpeedItemsFollowTheirRules) {
     Trigger("xS4");
     EXPECT_TRUE(Action("xS4")->isChecked());
     EXPECT_FALSE(Action("xS3")->isChecked());
-    EXPECT_EQ(m.SpeedMode, Speed::Fast);
+    EXPECT_EQ(m.options.SpeedMode, Speed::Fast);
 
     // Paused, "Slow" takes the mark from "Pause" but does not resume.
     m.RunState = 0;

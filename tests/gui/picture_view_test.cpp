@@ -130,7 +130,7 @@ TEST_F(GuiTest, StatusBarShowsSpeedPauseTapeAndDiskAndHides) {
     EXPECT_FALSE(disk->isVisible());
 
     m.IoPorts[0x05] |= 0x40;  // tape motor on
-    m.IoCard0Floppy = true;
+    m.options.IoCards[0] = true;
     m.Floppy().DriveMotor[0] = 1;
     Trigger("xS1");  // "Pause"
     screen->RefreshStatusBar();
