@@ -12,15 +12,15 @@ enum class Speed : uint8_t { Pause, Slow, Normal, Fast };
 
 struct Options {
     // ---- the main window's check marks ----
-    bool Basic22 = false;          // "Basic 2.2"
+    bool Basic22 = false;  // "Basic 2.2"
     // "I/O card 0: Floppy" to "I/O card 3: ", one per slot
     std::array<bool, 4> IoCards{};
-    bool ScreenBW = false;         // "Screen BW"
-    bool ScreenNoise = false;      // "Screen noise"
-    bool SoundOn = true;           // "Sound"
-    bool IgnoreCpuError = false;   // "Ignore CPU error"
-    bool UndocumentedMode = false; // "Undocumented"
-    bool Option32K = false;        // "32K"
+    bool ScreenBW = false;          // "Screen BW"
+    bool ScreenNoise = false;       // "Screen noise"
+    bool SoundOn = true;            // "Sound"
+    bool IgnoreCpuError = false;    // "Ignore CPU error"
+    bool UndocumentedMode = false;  // "Undocumented"
+    bool Option32K = false;         // "32K"
 
     // The check marks of "Pause", "Slow", "Normal" and "Fast".  They are not
     // one choice: "Pause" leaves "Normal" marked and a toggle can clear all
