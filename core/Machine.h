@@ -28,6 +28,7 @@
 #include "core/Host.h"
 #include "core/address_history.h"
 #include "core/options.h"
+#include "core/pass_observer.h"
 #include "core/start_options.h"
 #include "core/wav_file.h"
 
@@ -122,14 +123,9 @@ public:
     // ---- the marks of the menus and the hardware monitor ----
     Options options;
 
-    // ---- options: the Z80 monitor's controls ----
-    bool DebugChecks = false;        // "Debug"
-    bool AddressBreakOn = false;     // "Address"
-    int64_t AddressBreak = 65536;    // value of the address box ("65536" never matches)
-    bool CountBreakOn = false;       // "Instcount"
-    int64_t CountBreak = -1;         // value of the count box ("-1" never matches)
-    bool ScreenRender = true;        // "Screen"
-    bool BorderRender = true;        // "Border"
+    // ---- the hook of the Z80 monitor's "Debug" (tools/debugger.h) ----
+    // Set only while "Debug" is ticked; the run loop calls it after every pass.
+    PassObserver* Observer = nullptr;
 
     // Power-on, reset, ROMs, I/O state, the media, the sound generator and
     // the cards' blocks and companions, in the order of a first start.
@@ -470,7 +466,6 @@ private:
     int32_t FinishPrefixed();
     void SoundTimerExpired();
     void FrameEnd();
-    void CheckBreakpoints();
     void WritePort06(uint8_t value);
     void LogUnmappedPort(char direction, int port);
     void PlugCards();

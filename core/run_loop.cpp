@@ -96,9 +96,9 @@ constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
             IntRequest = true;
             s.watch |= LoopRegisters::kBeforeFetch;
         }
-        if (DebugChecks) {
+        if (Observer) {
             s.Store();
-            CheckBreakpoints();
+            Observer->AfterPass(*this);
             s.Reload();
         }
     }
@@ -207,18 +207,6 @@ void Machine::FrameEnd() {
     }
     if (options.frameInterruptOn) IoPorts[0x59] &= ~0x10;
     TStates -= kFrameTStates;
-}
-
-// PC already points at the next instruction, so an address breakpoint stops before it runs.
-void Machine::CheckBreakpoints() {
-    if (AddressBreakOn && AddressBreak == CpuState.PC) {
-        RunState = 0;
-        host.MonitorRedraw();
-    }
-    if (CountBreakOn && CountBreak == InstCount) {
-        RunState = 0;
-        host.MonitorRedraw();
-    }
 }
 
 void Machine::StopWithMessage(const std::string& text) {

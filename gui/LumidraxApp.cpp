@@ -57,13 +57,13 @@ bool TrueColourDisplay(int bitsPerPixel) { return bitsPerPixel >= 24; }
 LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine_(host), controller_(machine_) {
     machine_.WorkingDir = std::move(workingDir);
     QApplication::setQuitOnLastWindowClosed(false);  // the full-screen view hides the main window
-    screen_ = std::make_unique<MainWindow>(machine_, controller_, windows_);
+    screen_ = std::make_unique<MainWindow>(machine_, debugger_, controller_, windows_);
     windows_.screen = screen_.get();
     // Only a running event loop can be left; before it runs, RunToEnd sees EndRequested.
     screen_->onEnd = [this](int status) {
         if (inEventLoop_) QCoreApplication::exit(status);
     };
-    CreateWindows(windows_, machine_, controller_);
+    CreateWindows(windows_, machine_, debugger_, controller_);
 }
 
 LumidraxApp::~LumidraxApp() {

@@ -37,6 +37,7 @@
 #include "gui/qt_keys.h"
 #include "gui/qt_text.h"
 #include "platform/posix_time.h"
+#include "tools/debugger.h"
 #include "tools/status_line.h"
 
 namespace lumidrax {
@@ -320,8 +321,10 @@ bool AboutPanel::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- the main window ----
 
-MainWindow::MainWindow(Machine& machine, MachineController& controller, AppWindows& windows)
+MainWindow::MainWindow(Machine& machine, const Debugger& debugger, MachineController& controller,
+                       AppWindows& windows)
     : m_(machine),
+      debugger_(debugger),
       controller_(controller),
       windows_(windows),
       screenImage_(machine.ScreenBits.data(), kPictureWidth, kPictureLines, kPictureWidth * 4,
@@ -594,7 +597,7 @@ void MainWindow::LeaveFullScreen() {
 }
 
 void MainWindow::Redraw() {
-    if (m_.ScreenRender) {
+    if (debugger_.ScreenRender) {
         m_.ErrorSimApply();  // faulty memory, when the error simulator is on
         const Machine::ChangedLines lines = m_.RenderScreen();
         const int height = std::clamp(m_.PictureHeight, 0, kPictureLines);
@@ -608,7 +611,7 @@ void MainWindow::Redraw() {
             AddFullScreenDamage(false, lines.first, lines.end);
         }
     }
-    if (m_.BorderRender) {
+    if (debugger_.BorderRender) {
         m_.BorderDraw(strips_);
         int first = kBorderStrips, end = 0;
         for (int k = 0; k < kBorderStrips; ++k) {

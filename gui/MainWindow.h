@@ -39,6 +39,7 @@ class QTimer;
 
 namespace lumidrax {
 
+class Debugger;
 class Machine;
 class MachineController;
 struct AppWindows;
@@ -129,7 +130,8 @@ class MainWindow : public QMainWindow {
     static constexpr int kPictureLeft = 32, kPictureTop = 32, kPictureWidth = 512;
     static constexpr int kMaxZoom = 3;
 
-    MainWindow(Machine& machine, MachineController& controller, AppWindows& windows);
+    MainWindow(Machine& machine, const Debugger& debugger, MachineController& controller,
+               AppWindows& windows);
     ~MainWindow() override;
 
     QWidget* Picture() const;
@@ -213,6 +215,7 @@ class MainWindow : public QMainWindow {
     QRect ScaledRect(double x, double y, double width, double height) const;
 
     Machine& m_;
+    const Debugger& debugger_;  // its "Screen" and "Border" choose what Redraw paints
     MachineController& controller_;
     AppWindows& windows_;
     QWidget* surface_;

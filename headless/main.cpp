@@ -14,6 +14,7 @@
 #include "headless/cards.h"
 #include "headless/options.h"
 #include "tools/assembler.h"
+#include "tools/debugger.h"
 #include "tools/hw_monitor_text.h"
 #include "machine/screenshot.h"
 #include "platform/png_writer.h"
@@ -185,15 +186,15 @@ int PrepareMachine(Machine& m, const RunnerOptions& o) {
 }
 
 // The limits, the scripted keys and the redraws of the run; the keys of frame 0 act now.
-void ArmRun(Machine& m, HeadlessHost& host, const RunnerOptions& o) {
+void ArmRun(Debugger& debugger, HeadlessHost& host, const RunnerOptions& o) {
     host.frameLimit = o.frames ? *o.frames : (o.cpm.empty() ? 50 : -1);
     host.keyEvents = o.keys;
     host.PlayKeys(0);
     host.redrawEachFrame = !o.screenshot.empty();
     if (o.instructions) {
-        m.DebugChecks = true;
-        m.CountBreakOn = true;
-        m.CountBreak = *o.instructions;
+        debugger.SetDebugChecks(true);
+        debugger.CountBreakOn = true;
+        debugger.CountBreak = *o.instructions;
     }
 }
 
@@ -260,7 +261,8 @@ int main(int argc, char** argv) {
     RunnerCards cards;
     if (const int status = cards.PlugIn(m, o); status != kExitDone) return status;
     host.frameTimers = [&] { cards.FrameEnd(m); };
-    ArmRun(m, host, o);
+    Debugger debugger(m);  // --instructions stops the run through its count breakpoint
+    ArmRun(debugger, host, o);
 
     const auto started = std::chrono::steady_clock::now();
     const int64_t startT = m.ClockCycles + m.TStates;

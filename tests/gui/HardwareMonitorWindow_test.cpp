@@ -20,7 +20,7 @@ class HwMonitorWindowTest : public GuiTest {
 
     void SetUp() override {
         GuiTest::SetUp();
-        CreateWindows(windows, m, controller);
+        CreateWindows(windows, m, debugger, controller);
         mon = dynamic_cast<HardwareMonitorWindow*>(windows.tvcMon);
         ASSERT_NE(mon, nullptr);
     }

@@ -88,10 +88,11 @@ TEST_F(FilesGuiTest, SnapshotOfARunningMachineRunsOnWhenLoaded) {
     m.RunState = 1;
     ASSERT_TRUE(m.SaveSnapshot("running"));
     m.RunState = 0;
-    m.DebugChecks = m.CountBreakOn = true;  // the run stops at this count
-    m.CountBreak = m.InstCount + 100;
+    debugger.SetDebugChecks(true);  // the run stops at this count
+    debugger.CountBreakOn = true;
+    debugger.CountBreak = m.InstCount + 100;
     Open("xLoadSnap", "running.tvs");
-    EXPECT_EQ(m.InstCount, m.CountBreak);
+    EXPECT_EQ(m.InstCount, debugger.CountBreak);
     EXPECT_EQ(m.RunState, 0);
 }
 

@@ -271,8 +271,9 @@ TEST_F(GuiTest, SpeedItemsFollowTheirRules) {
     // "Pause" twice: the first marks it, the second runs the machine until it stops.
     Trigger("xS1");
     EXPECT_EQ(m.InstCount, before);
-    m.DebugChecks = m.CountBreakOn = true;
-    m.CountBreak = before + 25;
+    debugger.SetDebugChecks(true);
+    debugger.CountBreakOn = true;
+    debugger.CountBreak = before + 25;
     Trigger("xS1");
     EXPECT_EQ(m.InstCount, before + 25);
     EXPECT_FALSE(Action("xS1")->isChecked());
@@ -280,7 +281,7 @@ TEST_F(GuiTest, SpeedItemsFollowTheirRules) {
 }
 
 TEST_F(GuiTest, RedrawShowsThePictureWithTheBorderAround) {
-    m.ScreenRender = false;  // keep our own pixels in ScreenBits
+    debugger.ScreenRender = false;  // keep our own pixels in ScreenBits
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 512; ++x) {
             uint8_t* px = &m.ScreenBits[static_cast<size_t>(y * 2048 + x * 4)];
@@ -403,8 +404,9 @@ TEST_F(GuiTest, F11TogglesFullScreenAndPausePausesOnKeysTheMachineLeavesFree) {
     EXPECT_TRUE(Action("xS1")->isChecked());
     EXPECT_EQ(m.RunState, 0);
     const int32_t before = m.InstCount;
-    m.DebugChecks = m.CountBreakOn = true;
-    m.CountBreak = before + 25;
+    debugger.SetDebugChecks(true);
+    debugger.CountBreakOn = true;
+    debugger.CountBreak = before + 25;
     QTest::keyClick(Picture(), Qt::Key_Pause);  // runs until the breakpoint stops it
     EXPECT_EQ(m.InstCount, before + 25);
     EXPECT_FALSE(Action("xS1")->isChecked());
