@@ -85,7 +85,7 @@ std::unique_ptr<Machine> WorkloadMachine(BenchHost& host, const std::vector<uint
     m->ResetIoState();
     m->IoPorts[0x02] = 0xB0;  // RAM in all four slots
     std::copy(program.begin(), program.end(), m->MemoryImage.begin());
-    m->SpeedMode = Speed::Fast;
+    m->options.SpeedMode = Speed::Fast;
     m->TStates = 0;
     return m;
 }
@@ -94,7 +94,7 @@ std::unique_ptr<Machine> WorkloadMachine(BenchHost& host, const std::vector<uint
 [[gnu::noinline]] Measure RunOurs(const std::vector<uint8_t>& program, int64_t frames) {
     BenchHost host;
     auto m = WorkloadMachine(host, program);
-    m->IntEnable = m->IntEnabled = false;  // as libz80ex: no interrupts
+    m->options.frameInterruptOn = m->options.soundInterruptOn = false;  // as libz80ex: no interrupts
     host.stopAfter = frames;
     m->RunState = 1;
     const auto start = std::chrono::steady_clock::now();

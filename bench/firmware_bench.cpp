@@ -58,7 +58,7 @@ void BM_FirmwareFast(benchmark::State& state) {
     host.machine = m.get();
     host.render = state.range(0) != 0;
     m->WorkingDir = LUMIDRAX_FIRMWARE_DIR;
-    m->SpeedMode = Speed::Fast;
+    m->options.SpeedMode = Speed::Fast;
     m->CpuPowerOn();
     m->CpuReset();
     if (!m->LoadRoms()) {

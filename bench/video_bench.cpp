@@ -29,7 +29,7 @@ void BM_RenderScreen(benchmark::State& state) {
     QuietHost host;
     auto m = VideoMachine(host);
     m->IoPorts[0x06] = static_cast<uint8_t>(state.range(0) & 3);
-    m->ScreenNoise = state.range(0) == 4;
+    m->options.ScreenNoise = state.range(0) == 4;
     for (auto _ : state) {
         m->RenderScreen();
         benchmark::DoNotOptimize(m->ScreenBits.data());

@@ -13,8 +13,8 @@
 // All machine-wide state lives here as plain members under the machine's own
 // names; each hardware unit is a group of member functions in its own file
 // (core/ for the processor and run loop, machine/ for memory, ports, video ...).
-// Options that menus and check boxes set are plain fields too, so the machine
-// runs without any window.
+// The marks that menus and check boxes set are plain fields of options, so
+// the machine runs without any window.
 #pragma once
 
 #include <array>
@@ -32,6 +32,8 @@
 #include "core/light_pen.h"
 #include "core/printer.h"
 #include "core/sound.h"
+#include "core/options.h"
+#include "core/pass_observer.h"
 #include "core/start_options.h"
 #include "core/tape.h"
 
@@ -68,8 +70,6 @@ struct Z80State {
 // The prefix bytes consumed so far by the instruction being decoded.
 enum class Prefix : uint8_t { None, CB, ED, DD, FD, DDCB, FDCB };
 const char* PrefixText(Prefix p);
-
-enum class Speed : uint8_t { Pause, Slow, Normal, Fast };
 
 constexpr size_t kShownVideoBytes = 256 * 64;  // the displayed rows of 64 video bytes
 
@@ -121,34 +121,16 @@ public:
     std::array<uint8_t, 16> KeyMatrix{};
     std::vector<std::string> UnmappedPortLog;  // "W34", "R200" ...; bounded, see ports.cpp
 
-    // ---- options: the main window's check marks ----
-    bool Basic22 = false;          // "Basic 2.2"
-    bool IoCard0Floppy = false;    // "I/O card 0: Floppy"
-    bool IoCard1 = false, IoCard2 = false, IoCard3 = false;
-    bool ScreenBW = false;         // "Screen BW"
-    bool ScreenNoise = false;      // "Screen noise"
-    bool SoundOn = true;           // "Sound"
-    bool IgnoreCpuError = false;   // "Ignore CPU error"
-    bool UndocumentedMode = false; // "Undocumented"
-    bool Option32K = false;        // "32K"
-    Speed SpeedMode = Speed::Normal;
+    // ---- the marks of the menus and the hardware monitor ----
+    Options options;
 
-    // ---- options: the Z80 monitor's controls ----
-    bool DebugChecks = false;        // "Debug"
-    bool AddressBreakOn = false;     // "Address"
-    int64_t AddressBreak = 65536;    // value of the address box ("65536" never matches)
-    bool CountBreakOn = false;       // "Instcount"
-    int64_t CountBreak = -1;         // value of the count box ("-1" never matches)
-    bool ScreenRender = true;        // "Screen"
-    bool BorderRender = true;        // "Border"
-
-    // ---- options: the hardware monitor's switches ----
-    bool IntEnable = true;   // "Int enable": 50 Hz frame interrupt
-    bool IntEnabled = true;  // "Int enabled": sound-generator interrupt
+    // ---- the hook of the Z80 monitor's "Debug" (tools/debugger.h) ----
+    // Set only while "Debug" is ticked; the run loop calls it after every pass.
+    PassObserver* Observer = nullptr;
 
     // Power-on, reset, ROMs, I/O state, the media, the sound generator and
     // the cards' blocks and companions, in the order of a first start.
-    StartFailure StartUp(const StartOptions& options);
+    StartFailure StartUp(const StartOptions& start);
 
     // ---- CPU power-on, reset and request service ----
     void CpuPowerOn();
@@ -323,13 +305,6 @@ public:
     LightPen lightPen;
 
     // ---- power cycle and the main window's commands (core/power_cycle.cpp) ----
-    // The check marks of "Pause", "Slow", "Normal" and "Fast".  They are not
-    // one choice: "Pause" leaves "Normal" marked and a toggle can clear all
-    // four.  SpeedMode follows them (only "Fast" switches pacing off).
-    struct SpeedMarks {
-        bool Pause = false, Slow = false, Normal = true, Fast = false;
-    };
-    SpeedMarks SpeedItems;
     // LoadRoms, then ResetIoState: RAM and CPU from scratch.  false when a
     // missing ROM ended the program (EndRequested).  The menu commands below
     // instead leave everything as it was when a file is missing (false).
@@ -390,7 +365,6 @@ private:
     int32_t FinishPrefixed();
     void SoundTimerExpired();
     void FrameEnd();
-    void CheckBreakpoints();
     void WritePort06(uint8_t value);
     void LogUnmappedPort(char direction, int port);
     friend void PlugCards(Machine& m);

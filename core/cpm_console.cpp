@@ -10,7 +10,7 @@ constexpr int kBdosTrap = 0xFE00;
 
 void PrepareCpm(Machine& m) {
     m.IoPorts[0x02] = 0xB0;  // RAM in all four slots
-    m.IntEnable = m.IntEnabled = false;
+    m.options.frameInterruptOn = m.options.soundInterruptOn = false;
     const int stop[] = {0xFD, 0xF3};
     const int jumpBdos[] = {0xC3, kBdosTrap & 0xFF, kBdosTrap >> 8};
     const int trap[] = {0xFD, 0xF3, 0xC9};

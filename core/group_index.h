@@ -185,7 +185,7 @@ template <IndexRegister X, class Registers>
         case 0x5C:
         case 0x62:
         case 0x7C:
-            if (!m.UndocumentedMode) {
+            if (!m.options.UndocumentedMode) {
                 RunUnknownOpcode(s);
                 return;
             }

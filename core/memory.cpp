@@ -26,10 +26,10 @@ std::optional<Machine::RomImages> Machine::ReadRomImages(std::string& failure) c
         return true;
     };
     const char* romError = "Rom File error: ";
-    if (!read(Basic22 ? "TVC22_D6.rom" : "TVC12_D4.rom", kRomSize, romError, images.lower) ||
-        !read(Basic22 ? "TVC22_D4.rom" : "TVC12_D3.rom", kRomSize, romError, images.upper) ||
-        !read(Basic22 ? "TVC22_D7.rom" : "TVC12_D7.rom", kRomSize, romError, images.extension) ||
-        (IoCard0Floppy && !read("hbf.rom", kFloppyRomSize, romError, images.floppyCard)))
+    if (!read(options.Basic22 ? "TVC22_D6.rom" : "TVC12_D4.rom", kRomSize, romError, images.lower) ||
+        !read(options.Basic22 ? "TVC22_D4.rom" : "TVC12_D3.rom", kRomSize, romError, images.upper) ||
+        !read(options.Basic22 ? "TVC22_D7.rom" : "TVC12_D7.rom", kRomSize, romError, images.extension) ||
+        (options.IoCards[kFloppySlot] && !read("hbf.rom", kFloppyRomSize, romError, images.floppyCard)))
         return std::nullopt;
     // The MEX4MB cartridge is known by its file's name, in whatever folder it lies.
     images.mex4 = std::filesystem::path(CartridgeName).filename() == "mex4mb.crt";

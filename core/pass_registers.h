@@ -48,7 +48,7 @@ struct LoopRegisters {
     // paging latch, and in one word (a register, not four) whether the loop
     // goes on, whether the pass begins out of line (a request waits or a
     // prefix is pending), whether it ends with rare work (an interrupt in
-    // the latch of port 0x59, or "Debug" on) and which.
+    // the latch of port 0x59, or an observer attached: "Debug" on) and which.
     const SlotMap* slots = nullptr;
     static constexpr uint32_t kRunning = 1, kBeforeFetch = 2, kInterruptLine = 4, kDebug = 8,
                               kAfterPass = kInterruptLine | kDebug;
@@ -69,7 +69,7 @@ struct LoopRegisters {
         slots = &m.CurrentSlotMap();
         watch = (m.RunState == 1 && !m.EndRequested ? kRunning : 0) |
                 (m.ResetRequest | m.NmiRequest | m.IntRequest | (m.PrefixState != Prefix::None) ? kBeforeFetch : 0) |
-                ((m.IoPorts[0x59] & 0x1F) != 0x1F ? kInterruptLine : 0) | (m.DebugChecks ? kDebug : 0);
+                ((m.IoPorts[0x59] & 0x1F) != 0x1F ? kInterruptLine : 0) | (m.Observer ? kDebug : 0);
     }
     // A further step of the instruction: the T-states before it are not counted.
     [[gnu::always_inline]] void StartStep() {

@@ -176,7 +176,7 @@ uint8_t Machine::CardIdentification() const {
     int id = 0;
     for (int slot = 3; slot >= 0; --slot) {
         const Card* card = Slots[slot].get();
-        const bool shown = card && (slot != kFloppySlot || IoCard0Floppy);
+        const bool shown = card && (slot != kFloppySlot || options.IoCards[kFloppySlot]);
         id = id << 2 | (shown ? card->Identification() : static_cast<uint8_t>(kNoCardId));
     }
     return static_cast<uint8_t>(id);
@@ -194,7 +194,7 @@ uint8_t Machine::ReadPort(int port) {
         case PortRead::Keyboard: return static_cast<uint8_t>(255 - KeyMatrix[IoPorts[0x03] & 0x0F]);
         case PortRead::InterruptStatus: {
             int s = IoPorts[0x59];
-            s = ScreenBW ? (s & ~0x40) : (s | 0x40);
+            s = options.ScreenBW ? (s & ~0x40) : (s | 0x40);
             s |= 0x80;
             const int level = tape.InputLevel();
             sound.DropLevel(TStates, 16 + level, host);  // the sound output monitors the tape

@@ -23,7 +23,7 @@ void Machine::Reset2() {
 }
 
 bool Machine::SetSpeed(Speed item) {
-    auto& s = SpeedItems;
+    auto& s = options.SpeedItems;
     bool resume = false;
     switch (item) {
         case Speed::Pause:
@@ -37,7 +37,7 @@ bool Machine::SetSpeed(Speed item) {
         case Speed::Normal: s = {false, false, !s.Normal, false}; break;
         case Speed::Fast: s = {false, false, false, !s.Fast}; break;
     }
-    SpeedMode = s.Fast ? Speed::Fast : s.Pause ? Speed::Pause : s.Slow ? Speed::Slow : Speed::Normal;
+    options.SpeedMode = s.Fast ? Speed::Fast : s.Pause ? Speed::Pause : s.Slow ? Speed::Slow : Speed::Normal;
     return resume;
 }
 
@@ -64,9 +64,8 @@ bool Machine::TryPowerCycle(bool resetCpu) {
 // A missing file undoes the command: the mark goes back and the machine runs
 // on as it was, rather than the whole session ending for one file.
 bool Machine::ToggleIoCard(int card) {
-    bool* const marks[] = {&IoCard0Floppy, &IoCard1, &IoCard2, &IoCard3};
     if (card < 0 || card > 3) return true;
-    bool& mark = *marks[card];
+    bool& mark = options.IoCards[static_cast<size_t>(card)];
     mark = !mark;
     const auto images = ReadRomImagesForMenu();
     if (!images) {
@@ -80,9 +79,9 @@ bool Machine::ToggleIoCard(int card) {
 }
 
 bool Machine::ToggleBasic22() {
-    Basic22 = !Basic22;
+    options.Basic22 = !options.Basic22;
     if (TryPowerCycle(false)) return true;
-    Basic22 = !Basic22;
+    options.Basic22 = !options.Basic22;
     return false;
 }
 

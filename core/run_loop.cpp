@@ -96,9 +96,9 @@ constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
             IntRequest = true;
             s.watch |= LoopRegisters::kBeforeFetch;
         }
-        if (DebugChecks) {
+        if (Observer) {
             s.Store();
-            CheckBreakpoints();
+            Observer->AfterPass(*this);
             s.Reload();
         }
     }
@@ -189,7 +189,7 @@ void Machine::UnknownOpcode() {
 
 void Machine::SoundTimerExpired() {
     sound.RestartTimer(IoPorts);
-    if (IntEnabled && (IoPorts[0x05] & 0x20)) IoPorts[0x59] &= ~0x10;
+    if (options.soundInterruptOn && (IoPorts[0x05] & 0x20)) IoPorts[0x59] &= ~0x10;
 }
 
 void Machine::FrameEnd() {
@@ -201,7 +201,7 @@ void Machine::FrameEnd() {
     host.DoEvents();
     if (EndRequested) return;
     lightPen.LatchInto(CrtcRegs);
-    if (SpeedMode != Speed::Fast) {
+    if (options.SpeedMode != Speed::Fast) {
         // The first paced frame of a call, and the first after "Fast", does not wait.
         if (pacedBefore_) {
             double elapsed = host.NowMs() - lastFrameMs_;
@@ -218,20 +218,8 @@ void Machine::FrameEnd() {
     } else {
         pacedBefore_ = false;
     }
-    if (IntEnable) IoPorts[0x59] &= ~0x10;
+    if (options.frameInterruptOn) IoPorts[0x59] &= ~0x10;
     TStates -= kFrameTStates;
-}
-
-// PC already points at the next instruction, so an address breakpoint stops before it runs.
-void Machine::CheckBreakpoints() {
-    if (AddressBreakOn && AddressBreak == CpuState.PC) {
-        RunState = 0;
-        host.MonitorRedraw();
-    }
-    if (CountBreakOn && CountBreak == InstCount) {
-        RunState = 0;
-        host.MonitorRedraw();
-    }
 }
 
 void Machine::StopWithMessage(const std::string& text) {

@@ -4,25 +4,22 @@
 
 namespace lumidrax {
 
-StartFailure Machine::StartUp(const StartOptions& options) {
-    WorkingDir = options.workingDir;
-    sound.ProgramDir = options.programDir;
-    Basic22 = options.basic22;
-    IoCard0Floppy = options.ioCards[0];
-    IoCard1 = options.ioCards[1];
-    IoCard2 = options.ioCards[2];
-    IoCard3 = options.ioCards[3];
+StartFailure Machine::StartUp(const StartOptions& start) {
+    WorkingDir = start.workingDir;
+    sound.ProgramDir = start.programDir;
+    options.Basic22 = start.basic22;
+    options.IoCards = start.ioCards;
 
     CpuPowerOn();
     CpuReset();
-    if (!options.roms) ClearStorage();
+    if (!start.roms) ClearStorage();
     else if (!LoadRoms()) return StartFailure::Roms;
     ResetIoState();
-    if (options.media) {
-        if (options.tape.empty()) {
+    if (start.media) {
+        if (start.tape.empty()) {
             tape.OpenStartup(WorkingDir);
         } else {
-            tape.Open(WorkingDir / options.tape);
+            tape.Open(WorkingDir / start.tape);
             if (!tape.Input.IsOpen()) return StartFailure::Tape;
             tape.Rewind();
         }
@@ -30,7 +27,7 @@ StartFailure Machine::StartUp(const StartOptions& options) {
     sound.Init();
     // From the top slot down: the sound card's companion starts before the serial one.
     for (auto card = Slots.rbegin(); card != Slots.rend(); ++card) {
-        const StartFailure failure = *card ? (*card)->Start(options) : StartFailure::None;
+        const StartFailure failure = *card ? (*card)->Start(start) : StartFailure::None;
         if (failure != StartFailure::None) return failure;
     }
     return StartFailure::None;

@@ -28,6 +28,7 @@
 #include "ipc/MMapper.h"
 #include "tests/TestHost.h"
 #include "tools/assembler.h"
+#include "tools/debugger.h"
 
 namespace lumidrax {
 
@@ -41,7 +42,7 @@ class FuzzBench {
             Write(rom, std::vector<uint8_t>(8192));
         machine->WorkingDir = dir;
         EquipLikeTheProgram(*machine);
-        machine->SpeedMode = Speed::Fast;  // no pacing against the fake clock
+        machine->options.SpeedMode = Speed::Fast;  // no pacing against the fake clock
         machine->CpuPowerOn();
     }
     ~FuzzBench() {
@@ -128,8 +129,10 @@ inline bool SnapshotInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     // also ends the prefix); once the answers run out, "Cancel" ends the run.
     bench.host->answers.assign(64, MsgAnswer::Yes);
     m.TStates = kFrameTStates - 4000;
-    m.DebugChecks = m.CountBreakOn = true;
-    m.CountBreak = m.InstCount + 3000;
+    Debugger debugger(m);
+    debugger.SetDebugChecks(true);
+    debugger.CountBreakOn = true;
+    debugger.CountBreak = m.InstCount + 3000;
     m.RunState = 1;
     m.RunLoop();
     m.RenderScreen();

@@ -15,25 +15,25 @@ namespace lumidrax {
 
 namespace {
 
-constexpr std::pair<const char*, bool Machine::*> kMarks[] = {
-    {"Options/ScreenBW", &Machine::ScreenBW},
-    {"Options/ScreenNoise", &Machine::ScreenNoise},
-    {"Options/Sound", &Machine::SoundOn},
-    {"Options/IgnoreCpuError", &Machine::IgnoreCpuError},
-    {"Options/32K", &Machine::Option32K},
-    {"Options/Undocumented", &Machine::UndocumentedMode},
-    {"Options/Basic22", &Machine::Basic22},
-    {"Cards/IoCard0Floppy", &Machine::IoCard0Floppy},
-    {"Cards/IoCard1", &Machine::IoCard1},
-    {"Cards/IoCard2", &Machine::IoCard2},
-    {"Cards/IoCard3", &Machine::IoCard3},
+constexpr std::pair<const char*, bool Options::*> kMarks[] = {
+    {"Options/ScreenBW", &Options::ScreenBW},
+    {"Options/ScreenNoise", &Options::ScreenNoise},
+    {"Options/Sound", &Options::SoundOn},
+    {"Options/IgnoreCpuError", &Options::IgnoreCpuError},
+    {"Options/32K", &Options::Option32K},
+    {"Options/Undocumented", &Options::UndocumentedMode},
+    {"Options/Basic22", &Options::Basic22},
 };
 
+// The "I/O card N" marks, slot 0 first.
+constexpr const char* kCardMarks[] = {"Cards/IoCard0Floppy", "Cards/IoCard1", "Cards/IoCard2",
+                                      "Cards/IoCard3"};
+
 // "Pause" is not kept: every start runs the machine.
-constexpr std::pair<const char*, bool Machine::SpeedMarks::*> kSpeedMarks[] = {
-    {"Speed/Slow", &Machine::SpeedMarks::Slow},
-    {"Speed/Normal", &Machine::SpeedMarks::Normal},
-    {"Speed/Fast", &Machine::SpeedMarks::Fast},
+constexpr std::pair<const char*, bool Options::SpeedMarks::*> kSpeedMarks[] = {
+    {"Speed/Slow", &Options::SpeedMarks::Slow},
+    {"Speed/Normal", &Options::SpeedMarks::Normal},
+    {"Speed/Fast", &Options::SpeedMarks::Fast},
 };
 
 QSettings Settings() { return QSettings("LUMIDRAX", "LUMIDRAX"); }
@@ -46,17 +46,23 @@ std::vector<QWidget*> Windows(const AppWindows& w) {
 
 void RestoreMachineSettings(Machine& machine) {
     QSettings settings = Settings();
-    for (const auto& [key, mark] : kMarks) machine.*mark = settings.value(key, machine.*mark).toBool();
+    Options& o = machine.options;
+    for (const auto& [key, mark] : kMarks) o.*mark = settings.value(key, o.*mark).toBool();
+    for (size_t card = 0; card < o.IoCards.size(); ++card)
+        o.IoCards[card] = settings.value(kCardMarks[card], o.IoCards[card]).toBool();
     for (const auto& [key, mark] : kSpeedMarks)
-        machine.SpeedItems.*mark = settings.value(key, machine.SpeedItems.*mark).toBool();
-    machine.SpeedItems.Pause = false;
-    machine.SpeedMode = machine.SpeedItems.Fast ? Speed::Fast : machine.SpeedItems.Slow ? Speed::Slow : Speed::Normal;
+        o.SpeedItems.*mark = settings.value(key, o.SpeedItems.*mark).toBool();
+    o.SpeedItems.Pause = false;
+    o.SpeedMode = o.SpeedItems.Fast ? Speed::Fast : o.SpeedItems.Slow ? Speed::Slow : Speed::Normal;
 }
 
 void SaveMachineSettings(const Machine& machine) {
     QSettings settings = Settings();
-    for (const auto& [key, mark] : kMarks) settings.setValue(key, machine.*mark);
-    for (const auto& [key, mark] : kSpeedMarks) settings.setValue(key, machine.SpeedItems.*mark);
+    const Options& o = machine.options;
+    for (const auto& [key, mark] : kMarks) settings.setValue(key, o.*mark);
+    for (size_t card = 0; card < o.IoCards.size(); ++card)
+        settings.setValue(kCardMarks[card], o.IoCards[card]);
+    for (const auto& [key, mark] : kSpeedMarks) settings.setValue(key, o.SpeedItems.*mark);
 }
 
 void ForgetRomSetSettings() {

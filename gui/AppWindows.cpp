@@ -16,8 +16,8 @@
 
 namespace lumidrax {
 
-void CreateWindows(AppWindows& windows, Machine& machine, MachineController& controller) {
-    windows.cpuMon = new Z80MonitorWindow(machine, controller, windows.screen);
+void CreateWindows(AppWindows& windows, Machine& machine, Debugger& debugger, MachineController& controller) {
+    windows.cpuMon = new Z80MonitorWindow(machine, debugger, controller, windows.screen);
     windows.assembler = new AssemblerWindow(machine, windows.screen);
     windows.tape = new TapeWindow(machine, windows, windows.screen);
     windows.print = new PrinterWindow(machine, windows.screen);

@@ -17,6 +17,7 @@ class QWidget;
 
 namespace lumidrax {
 
+class Debugger;
 class Machine;
 class MachineController;
 class MainWindow;
@@ -40,7 +41,7 @@ struct AppWindows {
 };
 
 // Makes every tool window, owned by the main window (windows.screen).
-void CreateWindows(AppWindows& windows, Machine& machine, MachineController& controller);
+void CreateWindows(AppWindows& windows, Machine& machine, Debugger& debugger, MachineController& controller);
 
 // Shows a window and brings it to the front; nothing for a null one.
 void ShowWindow(QWidget* window);

@@ -206,9 +206,9 @@ QGroupBox* HardwareMonitorWindow::BuildCrt() {
     }
     crtcCounter_ = AddBox(grid, 18, 0, "crtcCounter");
     grid->addWidget(new QLabel(" Counter", frame), 18, 1);
-    intEnable_ = AddSwitch("Int enable", "intEnable", m_.IntEnable);
+    intEnable_ = AddSwitch("Int enable", "intEnable", m_.options.frameInterruptOn);
     grid->addWidget(intEnable_, 19, 0, 1, 2);
-    connect(intEnable_, &QCheckBox::toggled, this, [this](bool on) { m_.IntEnable = on; });
+    connect(intEnable_, &QCheckBox::toggled, this, [this](bool on) { m_.options.frameInterruptOn = on; });
     return frame;
 }
 
@@ -243,11 +243,11 @@ QGroupBox* HardwareMonitorWindow::BuildSound() {
     irq_ = AddCaption(grid, 6, 1, "IRQ");
     graph_ = new SoundGraph(view_);
     grid->addWidget(graph_, 7, 0, 1, 2);
-    intEnabled_ = AddSwitch("Int enabled", "intEnabled", m_.IntEnabled);
+    intEnabled_ = AddSwitch("Int enabled", "intEnabled", m_.options.soundInterruptOn);
     record_ = AddSwitch("Record", "record", m_.sound.Record);
     grid->addWidget(intEnabled_, 8, 0);
     grid->addWidget(record_, 8, 1);
-    connect(intEnabled_, &QCheckBox::toggled, this, [this](bool on) { m_.IntEnabled = on; });
+    connect(intEnabled_, &QCheckBox::toggled, this, [this](bool on) { m_.options.soundInterruptOn = on; });
     // A failed start says "Wav File create error" and leaves the box ticked.
     connect(record_, &QCheckBox::toggled, this, [this](bool on) { m_.SetRecord(on); });
     return frame;

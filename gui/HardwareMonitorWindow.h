@@ -4,8 +4,8 @@
 // identification, the interrupt lines, the cassette motors and the floppy
 // controller with its command log
 // (tools/hw_monitor.h computes all of it).  Its three switches act even
-// while it is hidden: "Int enable" and "Int enabled" are the machine's
-// IntEnable and IntEnabled, "Record" starts and finishes the recordings.
+// while it is hidden: "Int enable" and "Int enabled" are the options
+// frameInterruptOn and soundInterruptOn, "Record" starts and finishes the recordings.
 //
 // The window lives for the whole run, hidden at start-up; the View menu
 // shows it and its close box only hides it again.

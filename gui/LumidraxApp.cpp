@@ -61,13 +61,13 @@ LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine
     PlugCards(machine_);
     machine_.OnUnknownOpcode = AskAboutUnknownOpcode;
     QApplication::setQuitOnLastWindowClosed(false);  // the full-screen view hides the main window
-    screen_ = std::make_unique<MainWindow>(machine_, controller_, windows_);
+    screen_ = std::make_unique<MainWindow>(machine_, debugger_, controller_, windows_);
     windows_.screen = screen_.get();
     // Only a running event loop can be left; before it runs, RunToEnd sees EndRequested.
     screen_->onEnd = [this](int status) {
         if (inEventLoop_) QCoreApplication::exit(status);
     };
-    CreateWindows(windows_, machine_, controller_);
+    CreateWindows(windows_, machine_, debugger_, controller_);
 }
 
 LumidraxApp::~LumidraxApp() {
@@ -103,8 +103,8 @@ bool LumidraxApp::StartUp() {
     StartOptions start;  // the marks as the settings left them
     start.workingDir = machine_.WorkingDir;
     start.programDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    start.basic22 = machine_.Basic22;
-    start.ioCards = {machine_.IoCard0Floppy, machine_.IoCard1, machine_.IoCard2, machine_.IoCard3};
+    start.basic22 = machine_.options.Basic22;
+    start.ioCards = machine_.options.IoCards;
     start.links = true;
     // The serial window, loaded hidden since the program began, pumps from here on.
     switch (machine_.StartUp(start)) {  // any failure's message is shown

@@ -18,6 +18,7 @@
 #include "ipc/instance_lock.h"
 #include "gui/AppWindows.h"
 #include "gui/MachineController.h"
+#include "tools/debugger.h"
 
 class QSocketNotifier;
 
@@ -41,12 +42,14 @@ class LumidraxApp {
     int ExitStatus() const { return exitStatus_; }
 
     Machine& machine() { return machine_; }
+    Debugger& debugger() { return debugger_; }
     MachineController& controller() { return controller_; }
     AppWindows& windows() { return windows_; }
     MainWindow& screen() { return *screen_; }
 
    private:
     Machine machine_;
+    Debugger debugger_{machine_};  // the Z80 monitor's, beside the machine
     MachineController controller_;
     InstanceLock lock_;
     std::unique_ptr<QSocketNotifier> termination_;

@@ -42,6 +42,7 @@
 #include "gui/qt_text.h"
 #include "machine/keyboard.h"
 #include "platform/posix_time.h"
+#include "tools/debugger.h"
 #include "tools/status_line.h"
 
 namespace lumidrax {
@@ -325,8 +326,10 @@ bool AboutPanel::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- the main window ----
 
-MainWindow::MainWindow(Machine& machine, MachineController& controller, AppWindows& windows)
+MainWindow::MainWindow(Machine& machine, const Debugger& debugger, MachineController& controller,
+                       AppWindows& windows)
     : m_(machine),
+      debugger_(debugger),
       controller_(controller),
       windows_(windows),
       screenImage_(machine.ScreenBits.data(), kPictureWidth, kPictureLines, kPictureWidth * 4,
@@ -430,7 +433,7 @@ void MainWindow::SetStatusBarShown(bool shown) {
 bool MainWindow::StatusBarShown() const { return statusBar()->isVisibleTo(this); }
 
 QAction* MainWindow::AddItem(QWidget* menu, const char* caption, const char* name, std::function<void()> command,
-                          bool Machine::*mark) {
+                          const bool* mark) {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
     if (mark) {
@@ -445,9 +448,9 @@ QAction* MainWindow::AddItem(QWidget* menu, const char* caption, const char* nam
     return action;
 }
 
-QAction* MainWindow::AddMark(QWidget* menu, const char* caption, const char* name, bool Machine::*mark) {
+QAction* MainWindow::AddMark(QWidget* menu, const char* caption, const char* name, bool Options::*mark) {
     return AddItem(
-        menu, caption, name, [this, mark] { m_.*mark = !(m_.*mark); }, mark);
+        menu, caption, name, [this, mark] { m_.options.*mark = !(m_.options.*mark); }, &(m_.options.*mark));
 }
 
 void MainWindow::BuildMenus() {
@@ -477,10 +480,10 @@ void MainWindow::BuildMenus() {
     });
     AddItem(file, "Save MEX4MB", "xSvaMEX4", [this] { SaveMex4(m_); });
     file->addSeparator();
-    AddItem(file, "I/O card 0: Floppy", "xio0", card(0), &Machine::IoCard0Floppy);
-    AddItem(file, "I/O card 1: RS232", "xio1", card(1), &Machine::IoCard1);
-    AddItem(file, "I/O card 2: SAA1190", "xio2", card(2), &Machine::IoCard2);
-    AddItem(file, "I/O card 3: ", "xio3", card(3), &Machine::IoCard3);
+    AddItem(file, "I/O card 0: Floppy", "xio0", card(0), &m_.options.IoCards[0]);
+    AddItem(file, "I/O card 1: RS232", "xio1", card(1), &m_.options.IoCards[1]);
+    AddItem(file, "I/O card 2: SAA1190", "xio2", card(2), &m_.options.IoCards[2]);
+    AddItem(file, "I/O card 3: ", "xio3", card(3), &m_.options.IoCards[3]);
     file->addSeparator();
     AddItem(file, "Memory dump", "xMemDump", [this] { MemoryDump(m_); });
     file->addSeparator();
@@ -496,15 +499,15 @@ void MainWindow::BuildMenus() {
     QMenu* options = addMenu("Options", "cOptions");
     ShowKey(AddItem(options, "FullScreen", "xFullsc", [this] { FullScreen(); }), Qt::Key_F11);
     options->addSeparator();
-    AddMark(options, "Screen BW", "xScrBW", &Machine::ScreenBW);
-    AddMark(options, "Screen noise", "xNoise", &Machine::ScreenNoise);
-    AddMark(options, "Sound", "xSound", &Machine::SoundOn);
-    AddMark(options, "Ignore CPU error", "xIgnore", &Machine::IgnoreCpuError);
-    AddMark(options, "32K", "x32K", &Machine::Option32K);
+    AddMark(options, "Screen BW", "xScrBW", &Options::ScreenBW);
+    AddMark(options, "Screen noise", "xNoise", &Options::ScreenNoise);
+    AddMark(options, "Sound", "xSound", &Options::SoundOn);
+    AddMark(options, "Ignore CPU error", "xIgnore", &Options::IgnoreCpuError);
+    AddMark(options, "32K", "x32K", &Options::Option32K);
     options->addSeparator();
-    AddMark(options, "Undocumented", "xUnDoc", &Machine::UndocumentedMode);
+    AddMark(options, "Undocumented", "xUnDoc", &Options::UndocumentedMode);
     AddItem(
-        options, "Basic 2.2", "xBasic", [this] { m_.ToggleBasic22(); }, &Machine::Basic22);
+        options, "Basic 2.2", "xBasic", [this] { m_.ToggleBasic22(); }, &m_.options.Basic22);
 
     QMenu* speed = addMenu("Speed", "cSpeed");
     const std::pair<const char*, lumidrax::Speed> speeds[] = {
@@ -562,8 +565,8 @@ void MainWindow::BuildViewItems(QMenu* view) {
 }
 
 void MainWindow::SyncMenu() {
-    for (const auto& [action, mark] : marks_) action->setChecked(m_.*mark);
-    const auto& s = m_.SpeedItems;
+    for (const auto& [action, mark] : marks_) action->setChecked(*mark);
+    const auto& s = m_.options.SpeedItems;
     const bool speedMarks[] = {s.Pause, s.Slow, s.Normal, s.Fast};
     for (size_t k = 0; k < 4; ++k) speedItems_[k]->setChecked(speedMarks[k]);
     unload_->setText(Text(UnloadCaption(m_)));
@@ -599,7 +602,7 @@ void MainWindow::LeaveFullScreen() {
 }
 
 void MainWindow::Redraw() {
-    if (m_.ScreenRender) {
+    if (debugger_.ScreenRender) {
         m_.ErrorSimApply();  // faulty memory, when the error simulator is on
         const Machine::ChangedLines lines = m_.RenderScreen();
         const int height = std::clamp(m_.PictureHeight, 0, kPictureLines);
@@ -613,7 +616,7 @@ void MainWindow::Redraw() {
             AddFullScreenDamage(false, lines.first, lines.end);
         }
     }
-    if (m_.BorderRender) {
+    if (debugger_.BorderRender) {
         m_.BorderDraw(strips_);
         int first = kBorderStrips, end = 0;
         for (int k = 0; k < kBorderStrips; ++k) {

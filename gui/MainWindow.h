@@ -39,6 +39,7 @@ class QTimer;
 
 namespace lumidrax {
 
+class Debugger;
 class Machine;
 class MachineController;
 struct AppWindows;
@@ -129,7 +130,8 @@ class MainWindow : public QMainWindow {
     static constexpr int kPictureLeft = 32, kPictureTop = 32, kPictureWidth = 512;
     static constexpr int kMaxZoom = 3;
 
-    MainWindow(Machine& machine, MachineController& controller, AppWindows& windows);
+    MainWindow(Machine& machine, const Debugger& debugger, MachineController& controller,
+               AppWindows& windows);
     ~MainWindow() override;
 
     QWidget* Picture() const;
@@ -198,8 +200,8 @@ class MainWindow : public QMainWindow {
     // A menu item (or a menu-bar command) whose command is followed by
     // AfterCommand; a mark makes it a check item showing that field.
     QAction* AddItem(QWidget* menu, const char* caption, const char* name, std::function<void()> command,
-                     bool Machine::*mark = nullptr);
-    QAction* AddMark(QWidget* menu, const char* caption, const char* name, bool Machine::*mark);
+                     const bool* mark = nullptr);
+    QAction* AddMark(QWidget* menu, const char* caption, const char* name, bool Options::*mark);
     void BuildMenus();
     static void ShowKey(QAction* item, Qt::Key key);
     void SyncMenu();
@@ -213,6 +215,7 @@ class MainWindow : public QMainWindow {
     QRect ScaledRect(double x, double y, double width, double height) const;
 
     Machine& m_;
+    const Debugger& debugger_;  // its "Screen" and "Border" choose what Redraw paints
     MachineController& controller_;
     AppWindows& windows_;
     QWidget* surface_;
@@ -233,7 +236,7 @@ class MainWindow : public QMainWindow {
     QAction* statusBarItem_ = nullptr;
     std::array<QAction*, kMaxZoom> zoomItems_{};
     std::vector<std::string> shownPortLog_;
-    std::vector<std::pair<QAction*, bool Machine::*>> marks_;
+    std::vector<std::pair<QAction*, const bool*>> marks_;
     std::array<QAction*, 4> speedItems_{};
     QAction* unload_ = nullptr;
     int heldWindowKey_ = 0;  // F11 or Pause while held down

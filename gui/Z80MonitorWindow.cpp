@@ -20,6 +20,7 @@
 #include "gui/MachineController.h"
 #include "gui/ScreenFit.h"
 #include "gui/qt_text.h"
+#include "tools/debugger.h"
 
 namespace lumidrax {
 
@@ -85,9 +86,11 @@ QGroupBox* Frame(const char* title, QLayout* layout) {
 
 }  // namespace
 
-Z80MonitorWindow::Z80MonitorWindow(Machine& machine, MachineController& controller, QWidget* parent)
+Z80MonitorWindow::Z80MonitorWindow(Machine& machine, Debugger& debugger, MachineController& controller,
+                                   QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_(machine),
+      debugger_(debugger),
       controller_(controller) {
     setObjectName("CPUmon");
     setWindowTitle("Z80mon");
@@ -329,18 +332,18 @@ QWidget* Z80MonitorWindow::BuildBreakpoints() {
     breakFrame_ = Frame("", breaks);
     breakFrame_->setEnabled(false);
 
-    m_.AddressBreak = LenientDecimal(address->text().toStdString());
-    m_.CountBreak = LenientDecimal(count->text().toStdString());
+    debugger_.AddressBreak = LenientDecimal(address->text().toStdString());
+    debugger_.CountBreak = LenientDecimal(count->text().toStdString());
     connect(debug, &QCheckBox::toggled, this, [this](bool on) {
         breakFrame_->setEnabled(on);
-        m_.DebugChecks = on;
+        debugger_.SetDebugChecks(on);
     });
-    connect(addressOn, &QCheckBox::toggled, this, [this](bool on) { m_.AddressBreakOn = on; });
-    connect(countOn, &QCheckBox::toggled, this, [this](bool on) { m_.CountBreakOn = on; });
+    connect(addressOn, &QCheckBox::toggled, this, [this](bool on) { debugger_.AddressBreakOn = on; });
+    connect(countOn, &QCheckBox::toggled, this, [this](bool on) { debugger_.CountBreakOn = on; });
     connect(address, &QLineEdit::textChanged, this,
-            [this](const QString& t) { m_.AddressBreak = LenientDecimal(t.toStdString()); });
+            [this](const QString& t) { debugger_.AddressBreak = LenientDecimal(t.toStdString()); });
     connect(count, &QLineEdit::textChanged, this,
-            [this](const QString& t) { m_.CountBreak = LenientDecimal(t.toStdString()); });
+            [this](const QString& t) { debugger_.CountBreak = LenientDecimal(t.toStdString()); });
     connect(address, &QLineEdit::returnPressed, this,
             [address] { address->setText(Text(AddressBoxEnter(address->text().toStdString()))); });
 
@@ -362,10 +365,10 @@ QWidget* Z80MonitorWindow::BuildBreakpoints() {
     border->setObjectName("Border");
     auto* screen = new QCheckBox("Screen");
     screen->setObjectName("Screen");
-    border->setChecked(m_.BorderRender);
-    screen->setChecked(m_.ScreenRender);
-    connect(border, &QCheckBox::toggled, this, [this](bool on) { m_.BorderRender = on; });
-    connect(screen, &QCheckBox::toggled, this, [this](bool on) { m_.ScreenRender = on; });
+    border->setChecked(debugger_.BorderRender);
+    screen->setChecked(debugger_.ScreenRender);
+    connect(border, &QCheckBox::toggled, this, [this](bool on) { debugger_.BorderRender = on; });
+    connect(screen, &QCheckBox::toggled, this, [this](bool on) { debugger_.ScreenRender = on; });
 
     auto* grid = new QGridLayout;
     grid->addWidget(debug, 0, 0);

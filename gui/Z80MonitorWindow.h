@@ -25,12 +25,14 @@ class QTimer;
 
 namespace lumidrax {
 
+class Debugger;
 class Machine;
 class MachineController;
 
 class Z80MonitorWindow : public QWidget {
    public:
-    Z80MonitorWindow(Machine& machine, MachineController& controller, QWidget* parent = nullptr);
+    Z80MonitorWindow(Machine& machine, Debugger& debugger, MachineController& controller,
+                     QWidget* parent = nullptr);
     ~Z80MonitorWindow() override;
 
     // Every view from the current state.
@@ -71,6 +73,7 @@ class Z80MonitorWindow : public QWidget {
     QLabel* AddView(const char* name, int lines, int columns);
 
     Machine& m_;
+    Debugger& debugger_;
     MachineController& controller_;
     std::vector<Box> boxes_;
     QLabel* current_;

@@ -12,7 +12,7 @@ constexpr uint32_t kSaaRate = 22050;
 constexpr uint16_t kSaaChannelsOut = 2;  // left byte, then right
 }  // namespace
 
-int RunnerCards::PlugIn(Machine& m, const Options& o) {
+int RunnerCards::PlugIn(Machine& m, const RunnerOptions& o) {
     if (o.saa) {
         if (const int status = PlugInSaa(m, o.saaWav); status != kExitDone) return status;
     }

@@ -23,7 +23,7 @@ class RunnerCards {
    public:
     // After the start-up power cycle.  kExitDone, or the exit status of what
     // failed (its message is on stderr).
-    int PlugIn(Machine& m, const Options& o);
+    int PlugIn(Machine& m, const RunnerOptions& o);
     // The 20 ms timers at every frame end.
     void FrameEnd(Machine& m);
     // After the run: the WAV's sizes, the serial log's last bytes.  false

@@ -21,6 +21,7 @@
 #include "headless/options.h"
 #include "tools/assembler.h"
 #include "tools/disassembler.h"
+#include "tools/debugger.h"
 #include "tools/hw_monitor_text.h"
 #include "tools/unknown_opcode.h"
 #include "machine/screenshot.h"
@@ -40,7 +41,7 @@ bool ServeCpmOnStdout(Machine& m) {
 
 // The file commands given for after the last frame; false when one failed
 // (its message is on stderr).
-bool SaveAfterRun(Machine& m, const Options& o, bool stoppedByLimit) {
+bool SaveAfterRun(Machine& m, const RunnerOptions& o, bool stoppedByLimit) {
     // The runner's own limit stopped a running machine: its snapshot runs on when loaded.
     if (stoppedByLimit) m.RunState = 1;
     bool ok = true;
@@ -104,15 +105,15 @@ void PrintRegs(const Machine& m) {
 }
 
 // The menu marks and the host's answers, as the command line sets them.
-void Configure(Machine& m, HeadlessHost& host, const Options& o) {
+void Configure(Machine& m, HeadlessHost& host, const RunnerOptions& o) {
     host.machine = &m;
     host.missingOpAnswer = o.missingOp;
-    m.SpeedMode = o.realtime ? Speed::Normal : Speed::Fast;
+    m.options.SpeedMode = o.realtime ? Speed::Normal : Speed::Fast;
 }
 
 // Start-up and what the user does before the first frame: ROMs, tape,
 // disk, files and program.  kExitDone, or the exit status of what failed.
-int PrepareMachine(Machine& m, const Options& o) {
+int PrepareMachine(Machine& m, const RunnerOptions& o) {
     const bool cpm = !o.cpm.empty();
     StartOptions start;
     start.workingDir = o.dir;
@@ -166,25 +167,25 @@ int PrepareMachine(Machine& m, const Options& o) {
 }
 
 // The limits, the scripted keys and the redraws of the run; the keys of frame 0 act now.
-void ArmRun(Machine& m, HeadlessHost& host, const Options& o) {
+void ArmRun(Debugger& debugger, HeadlessHost& host, const RunnerOptions& o) {
     host.frameLimit = o.frames ? *o.frames : (o.cpm.empty() ? 50 : -1);
     host.keyEvents = o.keys;
     host.PlayKeys(0);
     host.redrawEachFrame = !o.screenshot.empty();
     if (o.instructions) {
-        m.DebugChecks = true;
-        m.CountBreakOn = true;
-        m.CountBreak = *o.instructions;
+        debugger.SetDebugChecks(true);
+        debugger.CountBreakOn = true;
+        debugger.CountBreak = *o.instructions;
     }
 }
 
-bool LimitReached(const Machine& m, const HeadlessHost& host, const Options& o) {
+bool LimitReached(const Machine& m, const HeadlessHost& host, const RunnerOptions& o) {
     return (o.instructions && m.InstCount >= *o.instructions) ||
            (host.frameLimit >= 0 && host.frames >= host.frameLimit);
 }
 
 // Runs until a limit, a stop or the end of the program, serving the CP/M console.
-RunResult Run(Machine& m, HeadlessHost& host, const Options& o) {
+RunResult Run(Machine& m, HeadlessHost& host, const RunnerOptions& o) {
     // A snapshot saved while paused keeps the machine stopped.
     if (!o.loadSnap.empty() && m.RunState == 0) return RunResult::Stopped;
     RunResult result;
@@ -197,7 +198,7 @@ RunResult Run(Machine& m, HeadlessHost& host, const Options& o) {
 }
 
 // What the run prints after its last frame.
-void PrintViews(Machine& m, const Options& o) {
+void PrintViews(Machine& m, const RunnerOptions& o) {
     if (o.disassemble) {
         int address = o.disassemble->first;
         for (int64_t n = 0; n < o.disassemble->second; ++n)
@@ -208,7 +209,7 @@ void PrintViews(Machine& m, const Options& o) {
 }
 
 // The files written when the run ends; kExitDone or the exit status of what failed.
-int WriteOutputs(Machine& m, HeadlessHost& host, RunnerCards& cards, const Options& o) {
+int WriteOutputs(Machine& m, HeadlessHost& host, RunnerCards& cards, const RunnerOptions& o) {
     if (!o.screenshot.empty()) {
         if (host.redrawnAtInstCount != m.InstCount) host.Redraw();  // the run stopped between frame ends
         const RgbImage image = MainWindowImage(m, &host.borderStrips);
@@ -231,7 +232,7 @@ int WriteOutputs(Machine& m, HeadlessHost& host, RunnerCards& cards, const Optio
 
 int main(int argc, char** argv) {
     FailWritesPastFileSizeLimit();
-    Options o;
+    RunnerOptions o;
     if (!ParseArguments(argc, argv, o)) return kExitUsage;
 
     HeadlessHost host;
@@ -243,7 +244,8 @@ int main(int argc, char** argv) {
     RunnerCards cards;
     if (const int status = cards.PlugIn(m, o); status != kExitDone) return status;
     host.frameTimers = [&] { cards.FrameEnd(m); };
-    ArmRun(m, host, o);
+    Debugger debugger(m);  // --instructions stops the run through its count breakpoint
+    ArmRun(debugger, host, o);
 
     const auto started = std::chrono::steady_clock::now();
     const int64_t startT = m.ClockCycles + m.TStates;

@@ -75,7 +75,7 @@ std::optional<int64_t> ParseCount(const std::string& s, int64_t max) {
 
 }  // namespace
 
-bool ParseArguments(int argc, char** argv, Options& o) {
+bool ParseArguments(int argc, char** argv, RunnerOptions& o) {
     auto fail = [](const std::string& why) {
         std::fprintf(stderr, "lumidrax-headless: %s\n%s", why.c_str(), kUsage);
         return false;

@@ -28,7 +28,7 @@ struct CasSaveRequest {
     int start, end;
 };
 
-struct Options {
+struct RunnerOptions {
     std::string dir;
     bool basic22 = false, floppy = false;
     std::optional<int64_t> frames, instructions;
@@ -55,6 +55,6 @@ struct Options {
 
 // Fills the options from the command line; false with a message and the
 // usage on stderr for a bad one.  --help prints the usage and ends the program.
-bool ParseArguments(int argc, char** argv, Options& o);
+bool ParseArguments(int argc, char** argv, RunnerOptions& o);
 
 }  // namespace lumidrax

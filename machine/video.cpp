@@ -85,12 +85,12 @@ Machine::ChangedLines WalkFrame(Machine& m, std::span<uint8_t, kShownVideoBytes>
 }  // namespace
 
 Machine::ChangedLines Machine::RenderScreen() {
-    PictureHeight = Basic22 ? 480 : std::min(8 * CrtcRegs[6], kMaxPictureHeight);
+    PictureHeight = options.Basic22 ? 480 : std::min(8 * CrtcRegs[6], kMaxPictureHeight);
     // What colours the bytes besides the bytes themselves; noise changes every
     // render.  The last entry tells a first render from one with all zero.
     const std::array<int, 7> inputs = {IoPorts[0x06] & 3, IoPorts[0x60], IoPorts[0x61], IoPorts[0x62],
-                                       IoPorts[0x63], ScreenNoise, 1};
-    const bool all = inputs != shownInputs_ || ScreenNoise;
+                                       IoPorts[0x63], options.ScreenNoise, 1};
+    const bool all = inputs != shownInputs_ || options.ScreenNoise;
     shownInputs_ = inputs;
     switch (inputs[0]) {
         case 0: return RenderMode2(all);
@@ -113,7 +113,7 @@ bool Machine::ScreenNoiseHit() {
 
 Machine::ChangedLines Machine::RenderMode2(bool all) {
     const uint32_t colour[2] = {PaletteColour(IoPorts[0x60]), PaletteColour(IoPorts[0x61])};
-    const bool noise = ScreenNoise;
+    const bool noise = options.ScreenNoise;
     return WalkFrame(*this, shownVideo_, all, [&](int b, uint32_t* px) {
         if (noise && ScreenNoiseHit()) b |= (b >> 1) & 0x55;
         for (int n = 0; n < 8; ++n) px[n] = colour[(b >> (7 - n)) & 1];

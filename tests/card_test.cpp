@@ -116,7 +116,7 @@ TEST(CardSlots, ThePortMapReachesEachCardAndPort5AShowsTheSlots) {
     m.WritePort(0xFE, 0x33);
     EXPECT_EQ(m.Saa().Chip.Registers.Frequency[1], 0x33);
     EXPECT_EQ(m.ReadPort(0x5A), 0xF3);  // no floppy mark: slot 0 shows no card
-    m.IoCard0Floppy = true;
+    m.options.IoCards[0] = true;
     EXPECT_EQ(m.ReadPort(0x5A), 0xF2);
     m.Slots[kSerialSlot].reset();
     EXPECT_EQ(m.ReadPort(0x5A), 0xFE);

@@ -18,6 +18,7 @@
 
 #include "machine/screenshot.h"
 #include "tools/assembler.h"
+#include "tools/debugger.h"
 #include "tests/RunProgram.h"
 #include "tests/PngFile.h"
 #include "tests/TempDir.h"
@@ -121,7 +122,7 @@ struct FirmwareMachine {
 
     explicit FirmwareMachine(bool basic22 = false, const std::filesystem::path& dir = kFirmwareDir) {
         host.machine = &m;
-        m.SpeedMode = Speed::Fast;
+        m.options.SpeedMode = Speed::Fast;
         StartOptions start = TestStart(dir, true);
         start.basic22 = basic22;
         loaded = m.StartUp(start) == StartFailure::None;
@@ -303,9 +304,10 @@ TEST(Firmware, NeverRunsTheTwoBytesTheLoaderPatches) {
     const int patch = Symbol("LOADER_PATCH"), inSlot0 = patch - Symbol("SYSTEM_ROM");
     for (const int address : {patch, patch + 1, inSlot0, inSlot0 + 1}) {
         FirmwareMachine f;
-        f.m.DebugChecks = true;
-        f.m.AddressBreakOn = true;
-        f.m.AddressBreak = address;
+        Debugger debugger(f.m);
+        debugger.SetDebugChecks(true);
+        debugger.AddressBreakOn = true;
+        debugger.AddressBreak = address;
         f.m.KeyMatrix[4] = 0x40;
         f.RunFrames(kBootFrames);
         EXPECT_EQ(f.host.eventRuns, kBootFrames) << "stopped at " << std::hex << address;

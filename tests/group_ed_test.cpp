@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
+#include "tools/debugger.h"
 
 namespace lumidrax {
 namespace {
@@ -41,7 +42,7 @@ std::unique_ptr<RamMachine> Prepared(std::initializer_list<int> afterEd) {
     c.B = 0;
     c.C = kQuietPort;
     c.R = kStartR;
-    r->m.SpeedMode = Speed::Fast;
+    r->m.options.SpeedMode = Speed::Fast;
     return r;
 }
 
@@ -210,7 +211,7 @@ TEST(EdPrefixed, Neg) {
 TEST(EdPrefixed, PortsThroughCAlone) {
     auto in = Prepared({0x78});  // IN A,(C)
     auto& c = in->m.CpuState;
-    in->m.IoCard0Floppy = true;  // port 0x5A answers 0xF2
+    in->m.options.IoCards[0] = true;  // port 0x5A answers 0xF2
     c.B = 0x12;
     c.C = 0x5A;
     c.HF = c.NF = c.CF = 1;
@@ -364,9 +365,10 @@ TEST(EdPrefixed, LdirWithBcZeroCopiesTheWholeSpace) {
     SetPair(c.H, c.L, 0x4000);
     SetPair(c.D, c.E, 0x8000);
     SetPair(c.B, c.C, 0);
-    m.DebugChecks = true;
-    m.AddressBreakOn = true;
-    m.AddressBreak = kCode + 2;
+    Debugger debugger(m);
+    debugger.SetDebugChecks(true);
+    debugger.AddressBreakOn = true;
+    debugger.AddressBreak = kCode + 2;
     m.RunState = 1;
     m.RunLoop();
     EXPECT_EQ(m.InstCount, 65536);
@@ -499,8 +501,10 @@ TEST(EdPrefixed, InterruptModesZeroAndTwoRefuseInterrupts) {
         m.CpuState.IFF1 = 1;
         r->Step();
         m.IoPorts[0x59] = 0xEF;  // the frame interrupt's request
-        m.DebugChecks = m.AddressBreakOn = true;
-        m.AddressBreak = 0x39;  // after the handler's first instruction
+        Debugger debugger(m);
+        debugger.SetDebugChecks(true);
+        debugger.AddressBreakOn = true;
+        debugger.AddressBreak = 0x39;  // after the handler's first instruction
         m.RunState = 1;
         m.RunLoop();
         if (accepted) {

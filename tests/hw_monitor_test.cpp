@@ -74,11 +74,11 @@ TEST_F(HwMonitorTest, CardIdentifiersShowTheFloppyRomAndTheExtensionOnlyWhilePag
 }
 
 TEST_F(HwMonitorTest, SlotIdentifiersFollowTheFloppyCard) {
-    m.IoCard0Floppy = true;
+    m.options.IoCards[0] = true;
     Read();
     EXPECT_EQ((std::array<std::string, 4>{view.slotId[0], view.slotId[1], view.slotId[2], view.slotId[3]}),
               (std::array<std::string, 4>{"Floppy", "RS232", "Empty", "Empty"}));
-    m.IoCard0Floppy = false;
+    m.options.IoCards[0] = false;
     Read();
     EXPECT_EQ((std::array<std::string, 4>{view.slotId[0], view.slotId[1], view.slotId[2], view.slotId[3]}),
               (std::array<std::string, 4>{"Empty", "RS232", "Empty", "Empty"}));

@@ -120,7 +120,7 @@ TEST(IndexPrefixed, TimingRAndPcOfEveryInstruction) {
         for (const int op : row.opcodes) {
             SCOPED_TRACE(testing::Message() << row.group.name << ", opcode " << std::hex << op);
             auto r = Prepared({row.group.prefix, op, kDisp, kOperand});
-            r->m.UndocumentedMode = true;
+            r->m.options.UndocumentedMode = true;
             r->Step();
             ExpectCharge(*r, row.tstates, row.r, kStart + 2);
         }
@@ -142,7 +142,7 @@ TEST(IndexPrefixed, EveryOtherOpcodeGoesToTheMissingOpcodeHandler) {
                 SCOPED_TRACE(testing::Message()
                              << g.name << " " << std::hex << op << " undocumented " << undocumented);
                 auto r = Prepared({g.prefix, op, kDisp, kOperand});
-                r->m.UndocumentedMode = undocumented;
+                r->m.options.UndocumentedMode = undocumented;
                 r->host.answers.push_back(MsgAnswer::Yes);
                 r->Step();
                 if (implemented.count(op)) {
@@ -362,7 +362,7 @@ TEST(IndexPrefixed, DdOnlyOpcodes) {
             SCOPED_TRACE(testing::Message() << std::hex << k.op << " undocumented " << undocumented);
             auto r = Prepared({0xDD, k.op});
             auto& c = r->m.CpuState;
-            r->m.UndocumentedMode = undocumented;
+            r->m.options.UndocumentedMode = undocumented;
             c.D = 0x3C;
             c.A = c.E = 0x11;
             r->Step();  // the missing-opcode dialog is answered Cancel

@@ -12,7 +12,7 @@ protected:
     Machine& m = r.m;
     Z80State& c = r.m.CpuState;
     void SetUp() override {
-        m.IntEnable = m.IntEnabled = false;
+        m.options.frameInterruptOn = m.options.soundInterruptOn = false;
         c.SP = 0x8000;
         r.Load(0x1000, {0x76});  // HALT
         r.Load(0x0038, {0x00});

@@ -107,7 +107,7 @@ TEST_F(Roms, ExtensionAreaCardWindows) {
         for (int page = 0; page < 4; ++page) rom[page * 4096] = static_cast<uint8_t>(0xF0 + page);
         return rom;
     }());
-    m.IoCard0Floppy = true;
+    m.options.IoCards[0] = true;
     PowerCycle();
     m.WritePort(0x02, 0xC0);
     for (int page = 0; page < 4; ++page) {
@@ -159,7 +159,7 @@ TEST_F(Roms, MissingFilesEndTheProgram) {
         if (k.remove) std::filesystem::remove(dir / k.remove);
         host.messages.clear();
         m.EndRequested = false;
-        m.IoCard0Floppy = k.floppy;
+        m.options.IoCards[0] = k.floppy;
         m.CartridgeName = k.cartridge;
         EXPECT_FALSE(m.LoadRoms());
         EXPECT_TRUE(m.EndRequested);

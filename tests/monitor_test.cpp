@@ -1,5 +1,5 @@
-// The Z80 monitor without its window: views, entries, breakpoints and the
-// CPU-error dialog.
+// The Z80 monitor without its window: views, entries and the CPU-error
+// dialog.
 #include "tools/monitor.h"
 
 #include <gtest/gtest.h>
@@ -129,64 +129,6 @@ TEST(MonitorStep, RunsAWholeIndexBitInstruction) {
     EXPECT_EQ(r.host.stops, 1);
 }
 
-// A program that walks from BFFD into C000: three NOPs, then LD A,05.
-struct BreakpointMachine : RamMachine {
-    BreakpointMachine() {
-        Load(0xBFFD, {0x00, 0x00, 0x00, 0x3E, 0x05, 0x18, 0xFE});
-        m.CpuState.PC = 0xBFFD;
-        m.CpuState.A = 0;
-        m.DebugChecks = true;
-    }
-    void Run() {
-        m.RunState = 1;
-        m.RunLoop();
-    }
-};
-
-TEST(MonitorBreakpoints, AddressTypedInHexWithEnter) {
-    BreakpointMachine b;
-    b.m.AddressBreakOn = true;
-    b.m.AddressBreak = LenientDecimal(AddressBoxEnter("C000"));
-    b.Run();
-    EXPECT_EQ(b.m.CpuState.PC, 0xC000);
-    EXPECT_EQ(b.m.CpuState.A, 0);  // stopped before LD A,05
-    EXPECT_EQ(b.m.InstCount, 3);
-    EXPECT_GE(b.host.redraws, 1);
-    EXPECT_EQ(b.host.stops, 1);
-}
-
-TEST(MonitorBreakpoints, CountStopsRightAfterTheCountedInstruction) {
-    BreakpointMachine b;
-    b.m.CountBreakOn = true;
-    b.m.CountBreak = 4;
-    b.Run();
-    EXPECT_EQ(b.m.InstCount, 4);
-    EXPECT_EQ(b.m.CpuState.A, 5);
-    EXPECT_EQ(b.m.CpuState.PC, 0xC002);
-}
-
-// Stops the machine at its first frame end.
-struct FrameStopHost : TestHost {
-    Machine* machine = nullptr;
-    void DoEvents() override { machine->RunState = 0; }
-};
-
-TEST(MonitorBreakpoints, OnlyWithDebug) {
-    FrameStopHost host;
-    Machine m(host);
-    host.machine = &m;
-    m.StartUp(TestStart());
-    m.IoPorts[0x02] = 0xB0;
-    m.WriteMemory(0x0000, 0x18);  // JR 0000
-    m.WriteMemory(0x0001, 0xFE);
-    m.CountBreakOn = m.AddressBreakOn = true;
-    m.CountBreak = 4;
-    m.AddressBreak = 0;
-    m.RunState = 1;
-    m.RunLoop();
-    EXPECT_GT(m.InstCount, 4);
-}
-
 // The CPU-error dialog for ED 77 at 2710h.
 struct CpuErrorMachine : RamMachine {
     CpuErrorMachine() {
@@ -226,7 +168,7 @@ TEST(MonitorCpuError, MessageAndAnswers) {
     }
     {
         CpuErrorMachine e;
-        e.m.IgnoreCpuError = true;
+        e.m.options.IgnoreCpuError = true;
         e.m.UnknownOpcode();
         EXPECT_TRUE(e.host.messages.empty());
         EXPECT_EQ(e.m.CpuState.PC, 0x2712);

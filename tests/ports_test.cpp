@@ -55,16 +55,16 @@ TEST_F(Ports, WritesThatSetInterruptStatusBits) {
 TEST_F(Ports, InterruptStatusRead) {
     EXPECT_EQ(m.ReadPort(0x59), 0xDF);  // after ResetIoState: no tape level, colour display
     m.IoPorts[0x59] = 0x0F;
-    m.ScreenBW = true;
+    m.options.ScreenBW = true;
     EXPECT_EQ(m.ReadPort(0x5D), 0x8F);  // printer ready set, colour bit cleared
     EXPECT_EQ(m.IoPorts[0x59], 0x8F);   // and stored back
-    m.ScreenBW = false;
+    m.options.ScreenBW = false;
     EXPECT_EQ(m.ReadPort(0x59), 0xCF);
 }
 
 TEST_F(Ports, CardIdentification) {
     EXPECT_EQ(m.ReadPort(0x5A), 0xF3);
-    m.IoCard0Floppy = true;
+    m.options.IoCards[0] = true;
     EXPECT_EQ(m.ReadPort(0x5A), 0xF2);
     EXPECT_EQ(m.ReadPort(0x5E), 0xF2);
 }
@@ -188,7 +188,7 @@ TEST_F(Ports, FrameInterruptAtTheFrameEnd) {
     m.WritePort(0x07, 0);  // acknowledged
     EXPECT_EQ(m.IoPorts[0x59], 0xFF);
 
-    m.IntEnable = false;  // the hardware monitor's "Int enable" off
+    m.options.frameInterruptOn = false;  // the hardware monitor's "Int enable" off
     m.TStates = 62500;
     r.Step();
     EXPECT_EQ(m.IoPorts[0x59], 0xFF);
@@ -214,7 +214,7 @@ TEST_F(Ports, SoundGeneratorInterrupt) {
         SCOPED_TRACE(c.what);
         m.IoPorts[0x59] = 0xFF;
         m.IoPorts[0x05] = static_cast<uint8_t>(c.port05);
-        m.IntEnabled = c.intEnabled;
+        m.options.soundInterruptOn = c.intEnabled;
         m.sound.ItCountdown = 4;
         r.Step();
         EXPECT_EQ(m.sound.ItCountdown, 16);  // reloaded all the same

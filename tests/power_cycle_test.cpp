@@ -17,10 +17,10 @@ struct Marks {
 
 void ExpectMarks(const Machine& m, Marks want, const char* step) {
     SCOPED_TRACE(step);
-    EXPECT_EQ(m.SpeedItems.Pause, want.pause);
-    EXPECT_EQ(m.SpeedItems.Slow, want.slow);
-    EXPECT_EQ(m.SpeedItems.Normal, want.normal);
-    EXPECT_EQ(m.SpeedItems.Fast, want.fast);
+    EXPECT_EQ(m.options.SpeedItems.Pause, want.pause);
+    EXPECT_EQ(m.options.SpeedItems.Slow, want.slow);
+    EXPECT_EQ(m.options.SpeedItems.Normal, want.normal);
+    EXPECT_EQ(m.options.SpeedItems.Fast, want.fast);
 }
 
 struct SpeedStep {
@@ -55,7 +55,7 @@ TEST(SetSpeed, ItemsFollowTheirToggleRules) {
         EXPECT_EQ(m.SetSpeed(s.item), s.resume) << step;
         ExpectMarks(m, s.marks, step.c_str());
         EXPECT_EQ(m.RunState, s.runState) << step;
-        EXPECT_EQ(m.SpeedMode, s.mode) << step;
+        EXPECT_EQ(m.options.SpeedMode, s.mode) << step;
     }
 }
 
@@ -110,7 +110,7 @@ TEST_F(PowerCycleTest, Basic22SwitchesTheRomSetAndClearsRam) {
     m.MemoryImage[0x5000] = 0x42;
     m.IoPorts[0x02] = 0xB0;
     EXPECT_TRUE(m.ToggleBasic22());
-    EXPECT_TRUE(m.Basic22);
+    EXPECT_TRUE(m.options.Basic22);
     EXPECT_EQ(m.MemoryImage[0x1A000], 0x22);
     EXPECT_EQ(m.MemoryImage[0x5000], 0);
     EXPECT_EQ(m.IoPorts[0x02], 0);
@@ -121,19 +121,17 @@ TEST_F(PowerCycleTest, Basic22SwitchesTheRomSetAndClearsRam) {
 }
 
 TEST_F(PowerCycleTest, IoCardsToggleOnlyTheirOwnMarkAndResetTheMachine) {
-    bool Machine::*const marks[] = {&Machine::IoCard0Floppy, &Machine::IoCard1, &Machine::IoCard2,
-                                    &Machine::IoCard3};
     dir.Write("hbf.rom", std::vector<uint8_t>(16384, 0x4B));
     for (int card = 0; card < 4; ++card) {
         SCOPED_TRACE(card);
         m.CpuState.PC = 0x1234;
         m.MemoryImage[0x5000] = 0x42;
         EXPECT_TRUE(m.ToggleIoCard(card));
-        for (int other = 0; other < 4; ++other) EXPECT_EQ(m.*marks[other], other == card);
+        for (int other = 0; other < 4; ++other) EXPECT_EQ(m.options.IoCards[other], other == card);
         EXPECT_EQ(m.CpuState.PC, 0);
         EXPECT_EQ(m.MemoryImage[0x5000], 0);
         EXPECT_TRUE(m.ToggleIoCard(card));
-        EXPECT_FALSE(m.*marks[card]);
+        EXPECT_FALSE(m.options.IoCards[card]);
     }
     m.ToggleIoCard(0);
     EXPECT_EQ(m.MemoryImage[0x38000], 0x4B);  // the floppy card's ROM came with the power cycle
@@ -176,9 +174,9 @@ TEST_F(PowerCycleTest, AMissingFileUndoesTheMenuCommand) {
         EXPECT_FALSE(k.command(m));
         EXPECT_FALSE(m.EndRequested);
         EXPECT_EQ(m.RunState, 1);
-        EXPECT_FALSE(m.Basic22);
-        EXPECT_FALSE(m.IoCard0Floppy);
-        EXPECT_FALSE(m.IoCard2);
+        EXPECT_FALSE(m.options.Basic22);
+        EXPECT_FALSE(m.options.IoCards[0]);
+        EXPECT_FALSE(m.options.IoCards[2]);
         EXPECT_EQ(m.CartridgeName, "game.crt");
         EXPECT_EQ(m.CpuState.PC, 0x1234);
         EXPECT_EQ(m.CpuState.IM, 1);

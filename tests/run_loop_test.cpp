@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/TestHost.h"
+#include "tools/debugger.h"
 
 namespace lumidrax {
 namespace {
@@ -17,7 +18,8 @@ protected:
     RamMachine r;
     Machine& m = r.m;
     Z80State& c = r.m.CpuState;
-    void SetUp() override { m.IntEnable = m.IntEnabled = false; }
+    Debugger debugger{m};
+    void SetUp() override { m.options.frameInterruptOn = m.options.soundInterruptOn = false; }
 };
 
 TEST_F(RunLoop, FrameEndsOnlyWhenTheCountIsExceeded) {
@@ -76,7 +78,7 @@ TEST_F(RunLoop, APendingPrefixEndsAsTheWholeInstructionWould) {
         RamMachine whole, pending;
         for (RamMachine* run : {&whole, &pending}) {
             Machine& mm = run->m;
-            mm.IntEnable = mm.IntEnabled = false;
+            mm.options.frameInterruptOn = mm.options.soundInterruptOn = false;
             Z80State& cc = mm.CpuState;
             cc.B = 0x00, cc.C = 0x03, cc.D = 0x50, cc.E = 0x00, cc.H = 0x40, cc.L = 0x00;
             cc.IX = 0x4000, cc.IY = 0x4100, cc.PC = 0x1000, cc.R = 5;
@@ -109,8 +111,9 @@ TEST_F(RunLoop, RefreshRegisterWrapsAtTheEndOfThePass) {
 TEST_F(RunLoop, HaltTakesOneHistoryEntry) {
     r.Load(0x0FFF, {0x00, 0x76});
     c.PC = 0x0FFF;
-    m.DebugChecks = m.CountBreakOn = true;
-    m.CountBreak = 6;
+    debugger.SetDebugChecks(true);
+    debugger.CountBreakOn = true;
+    debugger.CountBreak = 6;
     m.RunState = 1;
     m.RunLoop();
     EXPECT_TRUE(m.Halted);
@@ -122,18 +125,19 @@ TEST_F(RunLoop, HaltTakesOneHistoryEntry) {
 
 TEST_F(RunLoop, PacingSleepsInSlicesUnlessFast) {
     for (int a = 0; a < 0x4000; ++a) m.WriteMemory(a, 0x00);
-    m.SpeedMode = Speed::Normal;
-    m.DebugChecks = m.CountBreakOn = true;
+    m.options.SpeedMode = Speed::Normal;
+    debugger.SetDebugChecks(true);
+    debugger.CountBreakOn = true;
     // Three frames of NOPs: the first paced frame of a call does not wait, the next ones do.
-    m.CountBreak = 3 * 62500 / 4 + 1;
+    debugger.CountBreak = 3 * 62500 / 4 + 1;
     m.RunState = 1;
     m.RunLoop();
     EXPECT_EQ(r.host.eventRuns, 3);
     EXPECT_NEAR(r.host.sleptMs, 2 * 19.0, 2.0);
 
     r.host.sleptMs = 0;
-    m.SpeedMode = Speed::Fast;
-    m.CountBreak += 2 * 62500 / 4;
+    m.options.SpeedMode = Speed::Fast;
+    debugger.CountBreak += 2 * 62500 / 4;
     m.RunState = 1;
     m.RunLoop();
     EXPECT_EQ(r.host.sleptMs, 0);
@@ -141,16 +145,17 @@ TEST_F(RunLoop, PacingSleepsInSlicesUnlessFast) {
 
 TEST_F(RunLoop, AddressBreakpointStopsBeforeTheInstruction) {
     r.Load(0, {0x00, 0x00, 0x00, 0x00});
-    m.DebugChecks = m.AddressBreakOn = true;
-    m.AddressBreak = 2;
+    debugger.SetDebugChecks(true);
+    debugger.AddressBreakOn = true;
+    debugger.AddressBreak = 2;
     m.RunState = 1;
     m.RunLoop();
     EXPECT_EQ(c.PC, 2);
     EXPECT_EQ(m.InstCount, 2);
     // Resuming at the breakpoint address runs the instruction there and goes on.
-    m.AddressBreak = 2;
-    m.CountBreakOn = true;
-    m.CountBreak = 4;
+    debugger.AddressBreak = 2;
+    debugger.CountBreakOn = true;
+    debugger.CountBreak = 4;
     m.RunState = 1;
     m.RunLoop();
     EXPECT_EQ(c.PC, 4);
@@ -158,11 +163,11 @@ TEST_F(RunLoop, AddressBreakpointStopsBeforeTheInstruction) {
 
 TEST_F(RunLoop, BreakpointsNeedDebug) {
     r.Load(0, {0x00, 0x00, 0x76});
-    m.AddressBreakOn = true;
-    m.AddressBreak = 1;
-    m.CountBreakOn = true;
-    m.CountBreak = 1;
-    m.DebugChecks = false;
+    debugger.AddressBreakOn = true;
+    debugger.AddressBreak = 1;
+    debugger.CountBreakOn = true;
+    debugger.CountBreak = 1;
+    debugger.SetDebugChecks(false);
     for (int i = 0; i < 3; ++i) r.Step();
     EXPECT_EQ(c.PC, 2);
     EXPECT_EQ(r.host.redraws, 3);  // once per stopped Step, never by a breakpoint
@@ -202,7 +207,7 @@ TEST_F(RunLoop, SoundTimerIgnoresInterruptAcceptance) {
 
 TEST_F(RunLoop, SoundTimerReloadsAndRaisesTheInterrupt) {
     r.Load(0, {0x00});
-    m.IntEnabled = true;
+    m.options.soundInterruptOn = true;
     m.IoPorts[0x04] = 0xFF;
     m.IoPorts[0x05] = 0x2F;  // pitch 0xFFF, interrupt enabled
     m.sound.ItCountdown = 4;
@@ -230,7 +235,7 @@ TEST_F(RunLoop, SoundTimerRestartedByAnInstructionCountsThatInstruction) {
 TEST_F(RunLoop, FrameInterruptFollowsIntEnable) {
     r.Load(0, {0x00});
     m.TStates = 62499;
-    m.IntEnable = true;
+    m.options.frameInterruptOn = true;
     r.Step();
     EXPECT_EQ(m.IoPorts[0x59] & 0x10, 0);
     EXPECT_TRUE(m.IntRequest);
@@ -249,7 +254,7 @@ TEST_F(RunLoop, NestedRunIsRefused) {
     host.m = &m2;
     m2.StartUp(TestStart());
     m2.IoPorts[0x02] = 0xB0;
-    m2.SpeedMode = Speed::Fast;
+    m2.options.SpeedMode = Speed::Fast;
     m2.TStates = 62500;
     m2.RunState = 1;
     EXPECT_EQ(m2.RunLoop(), RunResult::Stopped);
@@ -272,9 +277,9 @@ struct ScriptedRun {
         host.onEvents = std::move(onEvents);
         host.m = &m;
         m.StartUp(TestStart());
-        m.IntEnable = m.IntEnabled = false;
+        m.options.frameInterruptOn = m.options.soundInterruptOn = false;
         m.IoPorts[0x02] = 0xB0;  // RAM in all four slots
-        m.SpeedMode = Speed::Fast;
+        m.options.SpeedMode = Speed::Fast;
         m.MemoryImage[0] = 0x18;  // 0000h: JR $
         m.MemoryImage[1] = 0xFE;
         m.TStates = 62490;
@@ -316,15 +321,19 @@ TEST_F(RunLoop, PagingWrittenByOutiTakesEffectAtTheNextFetch) {
 }
 
 TEST_F(RunLoop, RequestsAndBreakpointsSetAtAFrameEndAreServedAtTheNextPass) {
-    ScriptedRun run([](Machine& m, int call) {
+    Debugger* runDebugger = nullptr;  // the run's own, ticked at the first frame end
+    ScriptedRun run([&runDebugger](Machine& m, int call) {
         if (call == 1) {
             m.NmiRequest = true;
-            m.DebugChecks = m.AddressBreakOn = true;
-            m.AddressBreak = 0x67;
+            runDebugger->SetDebugChecks(true);
+            runDebugger->AddressBreakOn = true;
+            runDebugger->AddressBreak = 0x67;
         } else {
             m.RunState = 0;  // the breakpoint was missed
         }
     });
+    Debugger breakpoints(run.m);
+    runDebugger = &breakpoints;
     run.m.MemoryImage[0x66] = 0x00;  // NOP, then JR $
     run.m.MemoryImage[0x67] = 0x18;
     run.m.MemoryImage[0x68] = 0xFE;

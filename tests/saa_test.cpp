@@ -503,11 +503,11 @@ TEST(SaaInit, EveryClickOnTheCardsMenuItemStartsTonkavu) {
     EXPECT_TRUE(m.ToggleIoCard(2));
     EXPECT_TRUE(m.ToggleIoCard(1));
     EXPECT_EQ(host.started, (std::vector<std::string>{"tonkavu", "tonkavu"}));
-    EXPECT_FALSE(m.IoCard2);
+    EXPECT_FALSE(m.options.IoCards[2]);
     host.fails = true;
     m.MemoryImage[0x5000] = 0x42;
     EXPECT_TRUE(m.ToggleIoCard(2));  // the mark and the power cycle all the same
-    EXPECT_TRUE(m.IoCard2);
+    EXPECT_TRUE(m.options.IoCards[2]);
     EXPECT_EQ(m.MemoryImage[0x5000], 0);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "tonkavu open error!");

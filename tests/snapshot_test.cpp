@@ -99,8 +99,8 @@ TEST_F(Snapshot, LoadIntoAFreshMachineRestoresEveryField) {
     Machine fresh{freshHost};
     fresh.WorkingDir = dir.path();
     fresh.CpuPowerOn();
-    fresh.Basic22 = true;
-    fresh.IoCard0Floppy = true;
+    fresh.options.Basic22 = true;
+    fresh.options.IoCards[0] = true;
     fresh.CartridgeName = "game.crt";
     fresh.KeyMatrix[3] = 0x40;
     fresh.TStates = 1234;
@@ -128,8 +128,8 @@ TEST_F(Snapshot, LoadIntoAFreshMachineRestoresEveryField) {
     EXPECT_TRUE(fresh.MemoryImage == m.MemoryImage);
     EXPECT_TRUE(freshHost.messages.empty());
     // What the file does not hold stays as it was; a HALT under PC would halt again.
-    EXPECT_TRUE(fresh.Basic22);
-    EXPECT_TRUE(fresh.IoCard0Floppy);
+    EXPECT_TRUE(fresh.options.Basic22);
+    EXPECT_TRUE(fresh.options.IoCards[0]);
     EXPECT_EQ(fresh.CartridgeName, "game.crt");
     EXPECT_EQ(fresh.KeyMatrix[3], 0x40);
     EXPECT_EQ(fresh.TStates, 1234);

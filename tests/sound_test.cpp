@@ -36,7 +36,7 @@ struct SoundMachine {
     SoundMachine() {
         m.StartUp(TestStart());
     }
-    void FrameUpdate() { m.sound.FrameUpdate(m.IoPorts, m.SoundOn); }
+    void FrameUpdate() { m.sound.FrameUpdate(m.IoPorts, m.options.SoundOn); }
     void Tone(int pitch, int volume) {
         m.IoPorts[0x04] = static_cast<uint8_t>(pitch & 0xFF);
         m.IoPorts[0x05] = static_cast<uint8_t>(0x10 | (pitch >> 8));
@@ -102,7 +102,7 @@ TEST(Sound, SoundOffSilencesPortsButNotTheTone) {
     SoundMachine s;
     s.OutVolumeAt(0, 5);
     s.FrameUpdate();
-    s.m.SoundOn = false;
+    s.m.options.SoundOn = false;
     s.OutVolumeAt(100 * 142, 9);
     s.FrameUpdate();
     for (uint8_t v : s.m.sound.OutputLevels) EXPECT_EQ(v, 10);

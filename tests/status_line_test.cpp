@@ -29,7 +29,7 @@ TEST_F(StatusLineTest, SpeedInPerCentOfTheRealMachine) {
         {62500, 0, ""},                // no time passed yet
     };
     for (const auto& c : cases) EXPECT_EQ(MakeStatusLine(m, c.tStates, c.ms).speed, c.speed) << c.tStates;
-    m.SpeedItems.Pause = true;
+    m.options.SpeedItems.Pause = true;
     EXPECT_EQ(MakeStatusLine(m, 0, 500).speed, "Paused");
 }
 
@@ -40,7 +40,7 @@ TEST_F(StatusLineTest, TapeMotorAndDiskActivity) {
 
     m.Floppy().DriveMotor[2] = 1;  // a drive motor with no floppy card in the slot
     EXPECT_FALSE(MakeStatusLine(m, 0, 1).diskActive);
-    m.IoCard0Floppy = true;
+    m.options.IoCards[0] = true;
     EXPECT_TRUE(MakeStatusLine(m, 0, 1).diskActive);
     m.Floppy().DriveMotor[2] = 0;
     EXPECT_FALSE(MakeStatusLine(m, 0, 1).diskActive);

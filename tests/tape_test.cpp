@@ -152,7 +152,7 @@ TEST(TapeOutput, RecordingsReadBackWithSoxi) {
     t.m.SetRecord(true);
     for (int k = 1; k <= 40; ++k) t.EdgeAt(k * 1000);  // 12.5 samples apart: 12 + 1 each
     const int samples = 40 * 13;
-    for (int f = 0; f < 50; ++f) t.m.sound.FrameUpdate(t.m.IoPorts, t.m.SoundOn);
+    for (int f = 0; f < 50; ++f) t.m.sound.FrameUpdate(t.m.IoPorts, t.m.options.SoundOn);
     t.m.SetRecord(false);
     struct Expect {
         const char* file;

@@ -188,7 +188,7 @@ TEST_F(Video, PictureHeightAndRefreshCount) {
     m.CrtcRegs[6] = 200;  // taller than the frame buffer
     Render(1);
     EXPECT_EQ(m.PictureHeight, 512);
-    m.Basic22 = true;
+    m.options.Basic22 = true;
     Render(2);
     EXPECT_EQ(m.PictureHeight, 480);
     EXPECT_EQ(m.RefreshCount, before + 3);
@@ -205,7 +205,7 @@ TEST_F(Video, ScreenNoiseLightsTheRightNeighbourOfSomeBits) {
     };
     Render(0);
     EXPECT_EQ(noisyBytes(), 0);
-    m.ScreenNoise = true;
+    m.options.ScreenNoise = true;
     Render(0);
     const int n = noisyBytes();  // about 16,384 x 4.5 / 255 = 289
     EXPECT_GT(n, 180);
@@ -254,7 +254,7 @@ TEST_F(Video, BorderStripesFromTimedWrites) {
 }
 
 TEST_F(Video, MainWindowImageLayout) {
-    m.Basic22 = true;
+    m.options.Basic22 = true;
     m.IoPorts[0x60] = 0x04;  // picture red
     Render(0);
     std::array<uint32_t, 288> strips{};
@@ -280,7 +280,7 @@ TEST_F(Video, MainWindowImageLayout) {
     EXPECT_EQ(pixel(40, 40), red);  // the picture covers the strips
 
     m.CrtcRegs[6] = 0;
-    m.Basic22 = false;
+    m.options.Basic22 = false;
     Render(0);
     const RgbImage bare = MainWindowImage(m, nullptr);  // no picture lines, no border painted
     EXPECT_TRUE(std::all_of(bare.rgb.begin(), bare.rgb.end(), [](uint8_t v) { return v == 64; }));
@@ -388,7 +388,7 @@ TEST_F(Video, RendersAgainOnlyTheLinesThatChanged) {
         EXPECT_TRUE(fullRender());
         EXPECT_EQ(render(), Lines(0, 0));
     }
-    m.ScreenNoise = true;  // noise differs every time
+    m.options.ScreenNoise = true;  // noise differs every time
     EXPECT_EQ(render(), Lines(0, 512));
     EXPECT_EQ(render(), Lines(0, 512));
 }

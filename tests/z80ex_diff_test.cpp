@@ -366,8 +366,8 @@ class DiffRun {
    public:
     explicit DiffRun(Group g) : group_(g), maker_(0x5EED0000u + static_cast<uint32_t>(g)) {
         auto& m = ours_->m;
-        m.IntEnable = m.IntEnabled = false;
-        m.UndocumentedMode = false;
+        m.options.frameInterruptOn = m.options.soundInterruptOn = false;
+        m.options.UndocumentedMode = false;
         for (int a = 0; a < 0x10000; ++a) m.MemoryImage[a] = static_cast<uint8_t>(maker_.Byte());
         std::memcpy(theirs_.memory.data(), m.MemoryImage.data(), 0x10000);
         for (int p = kLatchFirst; p <= kLatchLast; ++p) theirs_.latches[p] = m.IoPorts[p];

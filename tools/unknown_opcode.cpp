@@ -22,7 +22,7 @@ std::string UnknownOpcodeMessage(Machine& m) {
 }  // namespace
 
 void AskAboutUnknownOpcode(Machine& m) {
-    if (!m.IgnoreCpuError) {
+    if (!m.options.IgnoreCpuError) {
         m.host.MonitorRedraw();
         switch (m.host.ShowMessage(UnknownOpcodeMessage(m), "CPU ERROR!", MsgIcon::None,
                                    MsgButtons::YesNoCancel)) {

@@ -11,6 +11,7 @@
 #include "core/Machine.h"
 #include "gui/MachineController.h"
 #include "gui/Z80MonitorWindow.h"
+#include "tools/debugger.h"
 #include "tools/monitor.h"
 
 namespace lumidrax {
@@ -56,8 +57,9 @@ BENCHMARK(MonitorView_Build)->Unit(benchmark::kMicrosecond);
 
 void MonitorWindow(benchmark::State& state, bool paint) {
     BusyMachine b;
+    Debugger debugger(b.m);
     MachineController controller(b.m);
-    Z80MonitorWindow mon(b.m, controller);
+    Z80MonitorWindow mon(b.m, debugger, controller);
     mon.show();
     QCoreApplication::processEvents();
     int n = 0;

@@ -20,7 +20,7 @@ struct BareMachine {
     Machine m{host};
     BareMachine() {
         m.StartUp(TestStart());
-        m.SpeedMode = Speed::Fast;
+        m.options.SpeedMode = Speed::Fast;
         PrepareCpm(m);
     }
     void Load(int address, const std::vector<uint8_t>& bytes) {

@@ -17,7 +17,7 @@ class ErrorSimWindowTest : public GuiTest {
 
     void SetUp() override {
         GuiTest::SetUp();
-        CreateWindows(windows, m, controller);
+        CreateWindows(windows, m, debugger, controller);
         sim = windows.errorSim;
         ASSERT_NE(sim, nullptr);
         Trigger("xErrorSim");
@@ -60,10 +60,10 @@ TEST_F(ErrorSimWindowTest, StuckBitsActAtTheNextRedraw) {
 TEST_F(ErrorSimWindowTest, BankWipeNeedsTheMonitorsScreenBox) {
     Get("U3")->click();
     m.MemoryImage[0xC000] = 0x55;
-    m.ScreenRender = false;  // the Z80 monitor's "Screen" unticked: no refresh, no damage
+    debugger.ScreenRender = false;  // the Z80 monitor's "Screen" unticked: no refresh, no damage
     screen->Redraw();
     EXPECT_EQ(m.MemoryImage[0xC000], 0x55);
-    m.ScreenRender = true;
+    debugger.ScreenRender = true;
     screen->Redraw();
     EXPECT_EQ(m.MemoryImage[0xC000], 0);
     Get("U3")->click();

@@ -19,6 +19,7 @@
 #include "gui/MachineController.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
+#include "tools/debugger.h"
 
 namespace lumidrax {
 
@@ -54,6 +55,7 @@ class GuiTest : public ::testing::Test {
     TempDir dir;
     TestHost host;
     Machine m{host};
+    Debugger debugger{m};
     MachineController controller{m};
     AppWindows windows;
     std::unique_ptr<MainWindow> screen;
@@ -64,7 +66,7 @@ class GuiTest : public ::testing::Test {
         WriteTestRoms(dir);
         EquipLikeTheProgram(m);
         ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
-        screen = std::make_unique<MainWindow>(m, controller, windows);
+        screen = std::make_unique<MainWindow>(m, debugger, controller, windows);
         windows.screen = screen.get();
         // Tests redraw when they want to: a render between two steps would
         // follow the CRTC (all zero after a reset) to a picture of no lines.

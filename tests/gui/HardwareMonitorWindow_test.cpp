@@ -20,7 +20,7 @@ class HwMonitorWindowTest : public GuiTest {
 
     void SetUp() override {
         GuiTest::SetUp();
-        CreateWindows(windows, m, controller);
+        CreateWindows(windows, m, debugger, controller);
         mon = dynamic_cast<HardwareMonitorWindow*>(windows.tvcMon);
         ASSERT_NE(mon, nullptr);
     }
@@ -48,7 +48,7 @@ TEST_F(HwMonitorWindowTest, ViewMenuShowsItAndItsTimerPaintsTheHardware) {
     m.IoPorts[0x05] = 0x2F;  // pitch 4095, sound interrupt on
     m.IoPorts[0x60] = 0x45;
     m.CrtcRegs[3] = 0xAB;
-    m.IoCard0Floppy = true;
+    m.options.IoCards[0] = true;
     ShowMonitor();
     QTest::qWait(60);  // the 20 ms timer
     for (const char* green : {"slot0_U0", "slot1_U1", "slot2_U2", "slot3_SYS"})
@@ -101,12 +101,12 @@ TEST_F(HwMonitorWindowTest, InterruptSwitchesAreTheMachinesAndWorkHidden) {
     EXPECT_EQ(intEnable->text(), "Int enable");
     EXPECT_EQ(intEnabled->text(), "Int enabled");
     intEnable->click();
-    EXPECT_FALSE(m.IntEnable);
-    EXPECT_TRUE(m.IntEnabled);
+    EXPECT_FALSE(m.options.frameInterruptOn);
+    EXPECT_TRUE(m.options.soundInterruptOn);
     intEnabled->click();
-    EXPECT_FALSE(m.IntEnabled);
+    EXPECT_FALSE(m.options.soundInterruptOn);
     intEnable->click();
-    EXPECT_TRUE(m.IntEnable);
+    EXPECT_TRUE(m.options.frameInterruptOn);
 }
 
 TEST_F(HwMonitorWindowTest, RecordWritesBothFilesUntilUnticked) {
@@ -114,8 +114,8 @@ TEST_F(HwMonitorWindowTest, RecordWritesBothFilesUntilUnticked) {
     EXPECT_FALSE(record->isChecked());
     record->click();
     EXPECT_TRUE(m.sound.Record);
-    m.sound.FrameUpdate(m.IoPorts, m.SoundOn);
-    m.sound.FrameUpdate(m.IoPorts, m.SoundOn);
+    m.sound.FrameUpdate(m.IoPorts, m.options.SoundOn);
+    m.sound.FrameUpdate(m.IoPorts, m.options.SoundOn);
     record->click();
     EXPECT_FALSE(m.sound.Record);
     const auto sound = dir.Read("record.wav");
@@ -133,7 +133,7 @@ TEST_F(HwMonitorWindowTest, RecordThatCannotCreateItsFilesSaysSoAndStaysTicked) 
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Wav File create error");
     EXPECT_TRUE(record->isChecked());
-    m.sound.FrameUpdate(m.IoPorts, m.SoundOn);
+    m.sound.FrameUpdate(m.IoPorts, m.options.SoundOn);
     record->click();  // harmless
     EXPECT_FALSE(m.sound.Record);
     EXPECT_EQ(host.messages.size(), 1u);

@@ -39,6 +39,7 @@ class MonitorTest : public ::testing::Test {
     TempDir dir;
     QtHost host;
     Machine m{host};
+    Debugger debugger{m};
     MachineController controller{m};
     AppWindows windows;
     std::unique_ptr<MainWindow> screen;
@@ -48,11 +49,11 @@ class MonitorTest : public ::testing::Test {
         WriteTestRoms(dir);
         ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
         m.IoPorts[0x02] = 0xB0;  // all RAM
-        m.SpeedMode = Speed::Fast;
+        m.options.SpeedMode = Speed::Fast;
         host.controller = &controller;
-        screen = std::make_unique<MainWindow>(m, controller, windows);
+        screen = std::make_unique<MainWindow>(m, debugger, controller, windows);
         windows.screen = screen.get();
-        mon = std::make_unique<Z80MonitorWindow>(m, controller, screen.get());
+        mon = std::make_unique<Z80MonitorWindow>(m, debugger, controller, screen.get());
         windows.cpuMon = mon.get();
     }
     void Trigger(const char* name) { screen->findChild<QAction*>(name)->trigger(); }
@@ -93,9 +94,9 @@ TEST_F(MonitorTest, WindowAndDefaults) {
     EXPECT_FALSE(Get<QCheckBox>("Address")->isEnabled());  // its frame follows "Debug"
     Get<QCheckBox>("Debug")->click();
     EXPECT_TRUE(Get<QCheckBox>("Address")->isEnabled());
-    EXPECT_TRUE(m.DebugChecks);
+    EXPECT_TRUE(debugger.DebugChecks());
     Get<QCheckBox>("Screen")->click();
-    EXPECT_FALSE(m.ScreenRender);
+    EXPECT_FALSE(debugger.ScreenRender);
 }
 
 TEST_F(MonitorTest, StepRunsAWholeIndexBitInstruction) {
@@ -124,10 +125,10 @@ TEST_F(MonitorTest, AddressBreakpointTypedInHexWithEnter) {
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, "C000");
-    EXPECT_EQ(m.AddressBreak, 0);  // without Enter the text reads as 0
+    EXPECT_EQ(debugger.AddressBreak, 0);  // without Enter the text reads as 0
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(box->text(), "49152");
-    EXPECT_EQ(m.AddressBreak, 0xC000);
+    EXPECT_EQ(debugger.AddressBreak, 0xC000);
     Click("Run");  // returns when the breakpoint stops the machine
     EXPECT_EQ(m.CpuState.PC, 0xC000);
     EXPECT_EQ(m.CpuState.A, 0);
@@ -226,6 +227,7 @@ class CpuErrorDialogTest : public ::testing::Test {
     TempDir dir;
     QtHost host;
     Machine m{host};
+    Debugger debugger{m};
     MachineController controller{m};
     std::unique_ptr<Z80MonitorWindow> mon;
 
@@ -235,7 +237,7 @@ class CpuErrorDialogTest : public ::testing::Test {
         ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
         m.IoPorts[0x02] = 0xB0;
         host.controller = &controller;
-        mon = std::make_unique<Z80MonitorWindow>(m, controller);
+        mon = std::make_unique<Z80MonitorWindow>(m, debugger, controller);
         m.MemoryImage[0x2710] = 0xED;  // ED 77: no such instruction here
         m.MemoryImage[0x2711] = 0x77;
         m.MemoryImage[0x2712] = 0x3C;  // INC A
@@ -275,7 +277,7 @@ TEST_F(CpuErrorDialogTest, CancelEndsTheProgram) {
 }
 
 TEST_F(CpuErrorDialogTest, IgnoreCpuErrorAsksNothing) {
-    m.IgnoreCpuError = true;
+    m.options.IgnoreCpuError = true;
     mon->Step();
     EXPECT_EQ(m.CpuState.PC, 0x2712);
     EXPECT_FALSE(m.EndRequested);

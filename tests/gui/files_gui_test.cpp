@@ -85,14 +85,15 @@ TEST_F(FilesGuiTest, SnapshotSavesAndLoadsBack) {
 
 TEST_F(FilesGuiTest, SnapshotOfARunningMachineRunsOnWhenLoaded) {
     m.IoPorts[0x02] = 0xB0;  // all RAM, all NOPs
-    m.IntEnable = m.IntEnabled = false;
+    m.options.frameInterruptOn = m.options.soundInterruptOn = false;
     m.RunState = 1;
     ASSERT_TRUE(SaveSnapshot(m, "running"));
     m.RunState = 0;
-    m.DebugChecks = m.CountBreakOn = true;  // the run stops at this count
-    m.CountBreak = m.InstCount + 100;
+    debugger.SetDebugChecks(true);  // the run stops at this count
+    debugger.CountBreakOn = true;
+    debugger.CountBreak = m.InstCount + 100;
     Open("xLoadSnap", "running.tvs");
-    EXPECT_EQ(m.InstCount, m.CountBreak);
+    EXPECT_EQ(m.InstCount, debugger.CountBreak);
     EXPECT_EQ(m.RunState, 0);
 }
 

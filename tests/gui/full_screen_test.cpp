@@ -34,7 +34,7 @@ TEST_F(GuiTest, FullScreenViewShowsThePictureAndEscapeReturns) {
     EXPECT_EQ(m.lightPen.High * 256 + m.lightPen.Low, 23 * 64 + 63);  // (511, 479) on Picture1
 
     // The border fills the view around FPic1, which shows the picture.
-    m.ScreenRender = false;
+    debugger.ScreenRender = false;
     for (size_t k = 0; k < 2048 * 480; k += 4) m.ScreenBits[k] = 0xC0;  // blue
     m.BorderLines.fill(0x0000FF);                                       // red
     screen->Redraw();

@@ -111,21 +111,21 @@ TEST_F(GuiTest, MenuBarCaptionsMarksAndDefaults) {
 }
 
 TEST_F(GuiTest, OptionMarksToggleTheirMachineFieldOnly) {
-    const std::pair<const char*, bool Machine::*> marks[] = {
-        {"xScrBW", &Machine::ScreenBW}, {"xNoise", &Machine::ScreenNoise},
-        {"xSound", &Machine::SoundOn},  {"xIgnore", &Machine::IgnoreCpuError},
-        {"x32K", &Machine::Option32K},  {"xUnDoc", &Machine::UndocumentedMode},
+    const std::pair<const char*, bool Options::*> marks[] = {
+        {"xScrBW", &Options::ScreenBW}, {"xNoise", &Options::ScreenNoise},
+        {"xSound", &Options::SoundOn},  {"xIgnore", &Options::IgnoreCpuError},
+        {"x32K", &Options::Option32K},  {"xUnDoc", &Options::UndocumentedMode},
     };
     m.IoPorts[0x02] = 0xB0;
     m.MemoryImage[0x5000] = 0x42;
     for (const auto& [name, field] : marks) {
         SCOPED_TRACE(name);
-        const bool before = m.*field;
+        const bool before = m.options.*field;
         Trigger(name);
-        EXPECT_NE(m.*field, before);
-        EXPECT_EQ(Action(name)->isChecked(), m.*field);
+        EXPECT_NE(m.options.*field, before);
+        EXPECT_EQ(Action(name)->isChecked(), m.options.*field);
         Trigger(name);
-        EXPECT_EQ(m.*field, before);
+        EXPECT_EQ(m.options.*field, before);
         EXPECT_EQ(Action(name)->isChecked(), before);
     }
     // None of them resets or power-cycles the machine.
@@ -136,7 +136,7 @@ TEST_F(GuiTest, OptionMarksToggleTheirMachineFieldOnly) {
 TEST_F(GuiTest, PowerCyclesOfBasicAndTheIoCards) {
     m.MemoryImage[0x5000] = 0x42;
     Trigger("xBasic");
-    EXPECT_TRUE(m.Basic22);
+    EXPECT_TRUE(m.options.Basic22);
     EXPECT_TRUE(Action("xBasic")->isChecked());
     EXPECT_EQ(m.MemoryImage[0x1A000], kBasic22Byte);
     EXPECT_EQ(m.MemoryImage[0x5000], 0);
@@ -144,7 +144,7 @@ TEST_F(GuiTest, PowerCyclesOfBasicAndTheIoCards) {
     m.MemoryImage[0x5000] = 0x42;
     m.CpuState.PC = 0x1234;
     Trigger("xio0");
-    EXPECT_TRUE(m.IoCard0Floppy);
+    EXPECT_TRUE(m.options.IoCards[0]);
     EXPECT_TRUE(Action("xio0")->isChecked());
     EXPECT_EQ(m.MemoryImage[0x38000], kFloppyRomByte);
     EXPECT_EQ(m.MemoryImage[0x5000], 0);
@@ -154,7 +154,7 @@ TEST_F(GuiTest, PowerCyclesOfBasicAndTheIoCards) {
         Trigger(card);
         EXPECT_TRUE(Action(card)->isChecked()) << card;
     }
-    EXPECT_TRUE(m.IoCard1 && m.IoCard2 && m.IoCard3);
+    EXPECT_TRUE(m.options.IoCards[1] && m.options.IoCards[2] && m.options.IoCards[3]);
 
     // "Unload" with no cartridge power-cycles all the same.
     m.MemoryImage[0x5000] = 0x42;
@@ -170,7 +170,7 @@ TEST_F(GuiTest, ACardWhoseRomIsMissingStaysOut) {
     std::filesystem::remove(dir / "hbf.rom");
     m.MemoryImage[0x5000] = 0x42;
     Trigger("xio0");
-    EXPECT_FALSE(m.IoCard0Floppy);
+    EXPECT_FALSE(m.options.IoCards[0]);
     EXPECT_FALSE(Action("xio0")->isChecked());
     EXPECT_FALSE(m.EndRequested);
     EXPECT_TRUE(screen->isVisible());
@@ -254,7 +254,7 @@ TEST_F(GuiTest, SpeedItemsFollowTheirRules) {
     Trigger("xS4");
     EXPECT_TRUE(Action("xS4")->isChecked());
     EXPECT_FALSE(Action("xS3")->isChecked());
-    EXPECT_EQ(m.SpeedMode, Speed::Fast);
+    EXPECT_EQ(m.options.SpeedMode, Speed::Fast);
 
     // Paused, "Slow" takes the mark from "Pause" but does not resume.
     m.RunState = 0;
@@ -272,8 +272,9 @@ TEST_F(GuiTest, SpeedItemsFollowTheirRules) {
     // "Pause" twice: the first marks it, the second runs the machine until it stops.
     Trigger("xS1");
     EXPECT_EQ(m.InstCount, before);
-    m.DebugChecks = m.CountBreakOn = true;
-    m.CountBreak = before + 25;
+    debugger.SetDebugChecks(true);
+    debugger.CountBreakOn = true;
+    debugger.CountBreak = before + 25;
     Trigger("xS1");
     EXPECT_EQ(m.InstCount, before + 25);
     EXPECT_FALSE(Action("xS1")->isChecked());
@@ -281,7 +282,7 @@ TEST_F(GuiTest, SpeedItemsFollowTheirRules) {
 }
 
 TEST_F(GuiTest, RedrawShowsThePictureWithTheBorderAround) {
-    m.ScreenRender = false;  // keep our own pixels in ScreenBits
+    debugger.ScreenRender = false;  // keep our own pixels in ScreenBits
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 512; ++x) {
             uint8_t* px = &m.ScreenBits[static_cast<size_t>(y * 2048 + x * 4)];
@@ -404,8 +405,9 @@ TEST_F(GuiTest, F11TogglesFullScreenAndPausePausesOnKeysTheMachineLeavesFree) {
     EXPECT_TRUE(Action("xS1")->isChecked());
     EXPECT_EQ(m.RunState, 0);
     const int32_t before = m.InstCount;
-    m.DebugChecks = m.CountBreakOn = true;
-    m.CountBreak = before + 25;
+    debugger.SetDebugChecks(true);
+    debugger.CountBreakOn = true;
+    debugger.CountBreak = before + 25;
     QTest::keyClick(Picture(), Qt::Key_Pause);  // runs until the breakpoint stops it
     EXPECT_EQ(m.InstCount, before + 25);
     EXPECT_FALSE(Action("xS1")->isChecked());

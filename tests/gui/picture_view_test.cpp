@@ -30,8 +30,8 @@ bool Eventually(Done done) {
 }
 
 // Every TVC pixel of ScreenBits black or white, alternating like a chess board.
-void ChessBoardPicture(Machine& m) {
-    m.ScreenRender = false;
+void ChessBoardPicture(Machine& m, Debugger& debugger) {
+    debugger.ScreenRender = false;
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 512; ++x) {
             const uint8_t v = (x + y) % 2 ? 0xFF : 0x00;
@@ -42,7 +42,7 @@ void ChessBoardPicture(Machine& m) {
 
 TEST_F(GuiTest, ZoomScalesBorderPictureAndLightPen) {
     EXPECT_TRUE(Action("xZoom1")->isChecked());
-    ChessBoardPicture(m);
+    ChessBoardPicture(m, debugger);
     m.BorderLines.fill(0x0000FF);  // red
     screen->Redraw();
     for (int zoom : {2, 3, 1}) {
@@ -96,7 +96,7 @@ TEST_F(GuiTest, AResizedWindowKeepsThePicturesShape) {
 // A HiDPI screen paints at twice the pixels: each picture pixel becomes a
 // sharp 2 x 2 square, never a blend of its neighbours.
 TEST_F(GuiTest, TwiceTheDevicePixelsGiveASharpPicture) {
-    ChessBoardPicture(m);
+    ChessBoardPicture(m, debugger);
     screen->Redraw();
     QImage device(QSize(575, 574) * 2, QImage::Format_RGB32);
     device.setDevicePixelRatio(2);
@@ -130,7 +130,7 @@ TEST_F(GuiTest, StatusBarShowsSpeedPauseTapeAndDiskAndHides) {
     EXPECT_FALSE(disk->isVisible());
 
     m.IoPorts[0x05] |= 0x40;  // tape motor on
-    m.IoCard0Floppy = true;
+    m.options.IoCards[0] = true;
     m.Floppy().DriveMotor[0] = 1;
     Trigger("xS1");  // "Pause"
     screen->RefreshStatusBar();
@@ -157,7 +157,7 @@ TEST_F(GuiTest, StatusBarShowsSpeedPauseTapeAndDiskAndHides) {
 TEST_F(GuiTest, EveryWindowFitsTheScreen) {
     const QSize available = screen->screen()->availableGeometry().size();
     if (available.width() < 1366 || available.height() < 768) GTEST_SKIP() << "a screen smaller than 1366 x 768";
-    CreateWindows(windows, m, controller);
+    CreateWindows(windows, m, debugger, controller);
     for (QWidget* window : std::initializer_list<QWidget*>{screen.get(), windows.tape, windows.floppy,
                                                            windows.tvcMon, windows.cpuMon, windows.assembler,
                                                            windows.print, windows.serial, windows.saa,

@@ -130,9 +130,9 @@ TEST_F(StartUpTest, SettingsAreKeptBetweenRuns) {
     QSize leftAt;
     run([&](LumidraxApp& app) {
         ran = true;
-        Machine& m = app.machine();
-        EXPECT_FALSE(m.Basic22 || m.ScreenBW || m.IoCard1 || m.SpeedItems.Fast);
-        EXPECT_TRUE(m.SoundOn && m.SpeedItems.Normal);
+        const Options& o = app.machine().options;
+        EXPECT_FALSE(o.Basic22 || o.ScreenBW || o.IoCards[1] || o.SpeedItems.Fast);
+        EXPECT_TRUE(o.SoundOn && o.SpeedItems.Normal);
         EXPECT_EQ(app.screen().Zoom(), 1);
         EXPECT_TRUE(app.screen().StatusBarShown());
         for (const char* item : {"xBasic", "xScrBW", "xSound", "xio1", "xS4", "xZoom2", "xStatusBar"})
@@ -143,9 +143,9 @@ TEST_F(StartUpTest, SettingsAreKeptBetweenRuns) {
     ASSERT_TRUE(ran);
     run([&](LumidraxApp& app) {
         Machine& m = app.machine();
-        EXPECT_TRUE(m.Basic22 && m.ScreenBW && m.IoCard1);
-        EXPECT_FALSE(m.SoundOn);
-        EXPECT_EQ(m.SpeedMode, Speed::Fast);
+        EXPECT_TRUE(m.options.Basic22 && m.options.ScreenBW && m.options.IoCards[1]);
+        EXPECT_FALSE(m.options.SoundOn);
+        EXPECT_EQ(m.options.SpeedMode, Speed::Fast);
         EXPECT_EQ(m.MemoryImage[0x18000], kBasic22Byte);  // the power cycle read the 2.2 set
         EXPECT_EQ(app.screen().Zoom(), 2);
         EXPECT_FALSE(app.screen().StatusBarShown());
@@ -162,8 +162,8 @@ TEST_F(StartUpTest, SettingsAreKeptBetweenRuns) {
     }
     LumidraxApp app(host, dir.path());
     EXPECT_TRUE(app.StartUp());
-    EXPECT_FALSE(app.machine().Basic22);
-    EXPECT_TRUE(app.machine().ScreenBW);
+    EXPECT_FALSE(app.machine().options.Basic22);
+    EXPECT_TRUE(app.machine().options.ScreenBW);
     QSettings("LUMIDRAX", "LUMIDRAX").clear();
 }
 
