@@ -38,7 +38,7 @@ void BM_SoundFrameUpdate(benchmark::State& state) {
     m->IoPorts[0x06] = 15 << 2;
     if (state.range(0)) m->SetRecord(true);
     for (auto _ : state) {
-        m->sound.FrameUpdate(m->IoPorts, m->SoundOn);
+        m->sound.FrameUpdate(m->IoPorts, m->options.SoundOn);
         benchmark::DoNotOptimize(m->sound.OutputLevels.data());
     }
     m->SetRecord(false);

@@ -194,7 +194,7 @@ void Machine::SoundTimerExpired() {
 
 void Machine::FrameEnd() {
     ClockCycles += kFrameTStates;
-    sound.FrameUpdate(IoPorts, SoundOn);
+    sound.FrameUpdate(IoPorts, options.SoundOn);
     if (sound.Record) ReportCutRecordings();
     for (const auto& card : Slots)
         if (card) card->FrameEnd();
