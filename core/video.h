@@ -40,7 +40,9 @@ struct Video {
     std::array<uint8_t, kScreenBitsSize> ScreenBits{};
     int PictureHeight = 480;
     uint32_t RefreshCount = 0;
-    std::array<uint32_t, 288> BorderLines{};  // 0x00BBGGRR per border line pair
+    // 0x00BBGGRR per border line pair; aligned, as a border write fills the
+    // frame's remaining lines in vector stores.
+    alignas(64) std::array<uint32_t, 288> BorderLines{};
     uint32_t NoiseState = 0x9E3779B9;  // the "Screen noise" random source (xorshift32)
 
     // The picture height (480 with "Basic 2.2", else 8 x CRTC register 6, at
@@ -78,8 +80,9 @@ private:
     bool NoiseHit();
 
     // The video bytes of each displayed row and the mode, palette and noise
-    // option at the last render.
-    std::array<uint8_t, kShownVideoBytes> shownVideo_{};
+    // option at the last render.  Each row in one cache line: every render
+    // compares them all.
+    alignas(64) std::array<uint8_t, kShownVideoBytes> shownVideo_{};
     std::array<int, 7> shownInputs_{};
 };
 
