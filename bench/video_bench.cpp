@@ -32,7 +32,7 @@ void BM_RenderScreen(benchmark::State& state) {
     m->options.ScreenNoise = state.range(0) == 4;
     for (auto _ : state) {
         m->RenderScreen();
-        benchmark::DoNotOptimize(m->ScreenBits.data());
+        benchmark::DoNotOptimize(m->video.ScreenBits.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * 512 * 512 * 4);
@@ -49,7 +49,7 @@ void BM_BorderFrame(benchmark::State& state) {
             m->TStates = line * 218;
             m->WritePort(0x00, line);
         }
-        m->BorderDraw(strips);
+        m->video.DrawBorder(strips);
         benchmark::DoNotOptimize(strips.data());
     }
 }

@@ -36,6 +36,7 @@
 #include "core/pass_observer.h"
 #include "core/start_options.h"
 #include "core/tape.h"
+#include "core/video.h"
 
 namespace lumidrax {
 
@@ -71,7 +72,6 @@ struct Z80State {
 enum class Prefix : uint8_t { None, CB, ED, DD, FD, DDCB, FDCB };
 const char* PrefixText(Prefix p);
 
-constexpr size_t kShownVideoBytes = 256 * 64;  // the displayed rows of 64 video bytes
 
 enum class RunResult { Stopped, EndProgram };
 
@@ -240,38 +240,14 @@ public:
     UnknownOpcodeHandler OnUnknownOpcode = nullptr;
     void UnknownOpcode();
 
-    // ---- entry points of the port owners ----
-    void BorderSet(int value);
-
     // ==== Units of later work: each keeps its state and procedures in its own
     // section below, declared here and defined in the named file. ====
 
-    // ---- video display (machine/video.cpp) ----
-    static constexpr int kScreenBitsSize = 1048577;  // 512 x 512 pixels of blue, green, red, pad
-    std::array<uint8_t, kScreenBitsSize> ScreenBits{};
-    int PictureHeight = 480;
-    uint32_t RefreshCount = 0;
-    std::array<uint32_t, 288> BorderLines{};  // 0x00BBGGRR per border line pair
-    uint32_t ScreenNoiseState = 0x9E3779B9;   // the "Screen noise" random source (xorshift32)
-    // Frame-buffer lines [first, end) that a render changed.
-    struct ChangedLines {
-        int first = 0, end = 0;
-        bool Any() const { return end > first; }
-    };
-    // The picture height (480 with "Basic 2.2", else 8 x CRTC register 6, at
-    // most the 512 lines of ScreenBits) and the mode renderer, into ScreenBits.
-    // It renders whenever called: the caller tests ScreenRender ("Screen").
-    // A TVC line whose bytes and colours are those of the last render keeps
-    // its pixels, so a view repaints only the lines returned.
-    ChangedLines RenderScreen();
-    // all: every line, else only those whose bytes changed.
-    ChangedLines RenderMode2(bool all);
-    ChangedLines RenderMode4(bool all);
-    ChangedLines RenderMode16(bool all);
-    bool ScreenNoiseHit();
-    // Copies the 288 line-pair colours into strips, then carries the last into all.
-    // The caller tests BorderRender ("Border").
-    void BorderDraw(std::array<uint32_t, 288>& strips);
+    // ---- video display (core/video.h) ----
+    Video video;
+    // The displayed video page rendered with the machine's ports, CRTC and
+    // marks (core/render_screen.cpp); see Video::Render.
+    Video::ChangedLines RenderScreen();
 
     // ---- sound generator, cassette tape, printer (core/sound.h, tape.h, printer.h) ----
     Sound sound;
@@ -371,10 +347,6 @@ private:
 
     bool mex4Inserted_ = false;
     bool inRunLoop_ = false;
-    // The video bytes of each displayed row and the mode, palette and noise
-    // option at the last render (machine/video.cpp).
-    std::array<uint8_t, kShownVideoBytes> shownVideo_{};
-    std::array<int, 7> shownInputs_{};
     int32_t lastHistoryPc_ = 0;
     double lastFrameMs_ = 0;
     bool pacedBefore_ = false;

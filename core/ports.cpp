@@ -21,7 +21,7 @@ namespace {
 enum class PortWrite : uint8_t {
     Unmapped,  // latch, then log
     Latch,
-    Border,       // BorderSet, then latch
+    Border,       // the border colour, then latch
     Port06,       // printer strobe, sound level, video mode
     Acknowledge,  // set bit 4 of the interrupt status; not latched
     Card,         // the card in the port's slot; not latched
@@ -125,7 +125,7 @@ void Machine::WritePort(int port, const int& value) {
             return;
         case PortWrite::Latch: IoPorts[port] = v; return;
         case PortWrite::Border:
-            BorderSet(v);
+            video.SetBorder(v, TStates);
             IoPorts[port] = v;
             return;
         case PortWrite::Port06: WritePort06(v); return;

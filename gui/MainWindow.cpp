@@ -332,9 +332,9 @@ MainWindow::MainWindow(Machine& machine, const Debugger& debugger, MachineContro
       debugger_(debugger),
       controller_(controller),
       windows_(windows),
-      screenImage_(machine.ScreenBits.data(), kPictureWidth, kPictureLines, kPictureWidth * 4,
+      screenImage_(machine.video.ScreenBits.data(), kPictureWidth, kPictureLines, kPictureWidth * 4,
                    QImage::Format_RGB32),
-      pictureHeight_(std::clamp(machine.PictureHeight, 0, kPictureLines)) {
+      pictureHeight_(std::clamp(machine.video.PictureHeight, 0, kPictureLines)) {
     setObjectName("TScreen");
     setWindowTitle(kAppTitle);
     shownStrips_.fill(kDarkGrey);
@@ -604,8 +604,8 @@ void MainWindow::LeaveFullScreen() {
 void MainWindow::Redraw() {
     if (debugger_.ScreenRender) {
         m_.ErrorSimApply();  // faulty memory, when the error simulator is on
-        const Machine::ChangedLines lines = m_.RenderScreen();
-        const int height = std::clamp(m_.PictureHeight, 0, kPictureLines);
+        const Video::ChangedLines lines = m_.RenderScreen();
+        const int height = std::clamp(m_.video.PictureHeight, 0, kPictureLines);
         if (height != pictureHeight_) {
             pictureHeight_ = height;
             Relayout();
@@ -617,7 +617,7 @@ void MainWindow::Redraw() {
         }
     }
     if (debugger_.BorderRender) {
-        m_.BorderDraw(strips_);
+        m_.video.DrawBorder(strips_);
         int first = kBorderStrips, end = 0;
         for (int k = 0; k < kBorderStrips; ++k) {
             const uint32_t bgr = strips_[static_cast<size_t>(k)];

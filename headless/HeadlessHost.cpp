@@ -46,7 +46,7 @@ void HeadlessHost::PlayKeys(int64_t frame) {
 
 void HeadlessHost::Redraw() {
     machine->RenderScreen();
-    machine->BorderDraw(borderStrips);
+    machine->video.DrawBorder(borderStrips);
     redrawnAtInstCount = machine->InstCount;
 }
 

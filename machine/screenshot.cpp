@@ -24,9 +24,9 @@ RgbImage MainWindowImage(const Machine& m, const std::array<uint32_t, 288>* stri
             for (int x = 0; x < image.width; ++x) put(x, y, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
         }
     }
-    const int lines = std::clamp(m.PictureHeight, 0, std::min(512, image.height - kPictureTop));
+    const int lines = std::clamp(m.video.PictureHeight, 0, std::min(512, image.height - kPictureTop));
     for (int y = 0; y < lines; ++y) {
-        const uint8_t* row = &m.ScreenBits[static_cast<size_t>(y) * kPictureWidth * 4];
+        const uint8_t* row = &m.video.ScreenBits[static_cast<size_t>(y) * kPictureWidth * 4];
         for (int x = 0; x < kPictureWidth; ++x)  // blue, green, red, pad
             put(kPictureLeft + x, kPictureTop + y, row[4 * x + 2], row[4 * x + 1], row[4 * x]);
     }

@@ -19,8 +19,8 @@ struct RgbImage {
     std::vector<uint8_t> rgb;  // red, green, blue per pixel, row by row
 };
 
-// Composes ScreenBits (PictureHeight lines) over the border strips of the
-// last BorderDraw; without strips the window's dark grey shows instead.
+// Composes video.ScreenBits (video.PictureHeight lines) over the border strips
+// of the last video.DrawBorder; without strips the window's dark grey shows instead.
 RgbImage MainWindowImage(const Machine& m, const std::array<uint32_t, 288>* strips);
 
 }  // namespace lumidrax

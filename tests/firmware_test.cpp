@@ -345,14 +345,14 @@ TEST(Firmware, RendersTheBannerInItsColours) {
     FirmwareMachine f;
     f.RunFrames(kBootFrames);
     f.m.RenderScreen();
-    EXPECT_EQ(f.m.PictureHeight, 480);
+    EXPECT_EQ(f.m.video.PictureHeight, 480);
     // The colours in the cells of a character row, from ScreenBits (each TVC
     // line shown twice, 8 frame-buffer pixels to a cell).
     auto colours = [&](int row, int firstColumn = 0, int lastColumn = 31) {
         std::set<uint32_t> seen;
         for (int y = row * 16; y < row * 16 + 16; ++y)
             for (int x = firstColumn * 16; x < lastColumn * 16 + 16; ++x) {
-                const uint8_t* p = &f.m.ScreenBits[static_cast<size_t>(y) * 2048 + x * 4];
+                const uint8_t* p = &f.m.video.ScreenBits[static_cast<size_t>(y) * 2048 + x * 4];
                 seen.insert(uint32_t{p[2]} << 16 | p[1] << 8 | p[0]);
             }
         return seen;

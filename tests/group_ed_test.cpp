@@ -241,11 +241,11 @@ TEST(EdPrefixed, OutiSkipsThePortActions) {
         m.WriteMemory(kHL, 0xAA);
         m.CpuState.C = k.port;
         m.IoPorts[0x59] = 0xEF;  // an interrupt pending
-        const auto border = m.BorderLines;
+        const auto border = m.video.BorderLines;
         r->Step();
         if (k.port == 0x00) {
             EXPECT_EQ(m.IoPorts[0x00], 0xAA);
-            EXPECT_EQ(m.BorderLines != border, k.actionRuns);
+            EXPECT_EQ(m.video.BorderLines != border, k.actionRuns);
         } else {
             EXPECT_EQ(m.IoPorts[0x59] == 0xFF, k.actionRuns);
             EXPECT_EQ(m.IoPorts[0x07], k.actionRuns ? 0x00 : 0xAA);

@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 
 constexpr Rgb kBlack{0, 0, 0};
 
-class Video : public ::testing::Test {
+class VideoDisplay : public ::testing::Test {
    protected:
     TestHost host;
     Machine m{host};
@@ -39,7 +39,7 @@ class Video : public ::testing::Test {
     }
 
     Rgb At(int x, int y) const {
-        const uint8_t* p = &m.ScreenBits[static_cast<size_t>(y) * 2048 + x * 4];
+        const uint8_t* p = &m.video.ScreenBits[static_cast<size_t>(y) * 2048 + x * 4];
         return {p[2], p[1], p[0]};
     }
     // The colour of the first video byte's 8 pixels, checked for line doubling and pad bytes.
@@ -48,7 +48,7 @@ class Video : public ::testing::Test {
         for (int x = 0; x < 8; ++x) {
             px.push_back(At(x, 0));
             EXPECT_EQ(At(x, 1), At(x, 0)) << "line doubled, x " << x;
-            EXPECT_EQ(m.ScreenBits[x * 4 + 3], 0) << "pad byte";
+            EXPECT_EQ(m.video.ScreenBits[x * 4 + 3], 0) << "pad byte";
         }
         return px;
     }
@@ -58,7 +58,7 @@ class Video : public ::testing::Test {
     }
 };
 
-TEST_F(Video, PaletteColourRule) {
+TEST_F(VideoDisplay, PaletteColourRule) {
     const std::pair<int, Rgb> cases[] = {
         {0x00, kBlack},          {0x01, {0, 0, 127}}, {0x41, {0, 0, 254}}, {0x04, {124, 0, 0}},
         {0x44, {248, 0, 0}},     {0x10, {0, 112, 0}}, {0x50, {0, 224, 0}}, {0x55, {248, 224, 254}},
@@ -73,7 +73,7 @@ TEST_F(Video, PaletteColourRule) {
     }
 }
 
-TEST_F(Video, TwoColourModeBitsLeftToRight) {
+TEST_F(VideoDisplay, TwoColourModeBitsLeftToRight) {
     m.IoPorts[0x60] = 0x00;
     m.IoPorts[0x61] = 0x55;
     VideoByte(0) = 0xA1;
@@ -89,7 +89,7 @@ TEST_F(Video, TwoColourModeBitsLeftToRight) {
     EXPECT_EQ(At(6, 3), kBlack);
 }
 
-TEST_F(Video, FourColourModePixelPairs) {
+TEST_F(VideoDisplay, FourColourModePixelPairs) {
     const Rgb pal[4] = {{0, 0, 127}, {124, 0, 0}, {0, 112, 0}, {248, 224, 254}};
     for (int k = 0; k < 4; ++k)
         m.IoPorts[0x60 + k] = static_cast<uint8_t>(std::array{0x01, 0x04, 0x10, 0x55}[k]);
@@ -109,7 +109,7 @@ TEST_F(Video, FourColourModePixelPairs) {
     }
 }
 
-TEST_F(Video, SixteenColourModeOwnPalette) {
+TEST_F(VideoDisplay, SixteenColourModeOwnPalette) {
     const Rgb silver{192, 192, 192}, white{255, 255, 255};
     struct Case {
         int byte;
@@ -135,7 +135,7 @@ TEST_F(Video, SixteenColourModeOwnPalette) {
     }
 }
 
-TEST_F(Video, DisplayedPageFromPort0F) {
+TEST_F(VideoDisplay, DisplayedPageFromPort0F) {
     m.IoPorts[0x61] = 0x41;
     for (int page = 0; page < 4; ++page) {
         SCOPED_TRACE(page);
@@ -146,7 +146,7 @@ TEST_F(Video, DisplayedPageFromPort0F) {
     }
 }
 
-TEST_F(Video, StartAddressAndWrapInsideThePage) {
+TEST_F(VideoDisplay, StartAddressAndWrapInsideThePage) {
     m.IoPorts[0x61] = 0x01;
     m.IoPorts[0x0F] = 0x30;
     for (int k = 0; k < 0x4000; ++k) VideoByte(k) = static_cast<uint8_t>(k & 0x3F ? 0x00 : 0x80);
@@ -180,21 +180,21 @@ TEST_F(Video, StartAddressAndWrapInsideThePage) {
     }
 }
 
-TEST_F(Video, PictureHeightAndRefreshCount) {
+TEST_F(VideoDisplay, PictureHeightAndRefreshCount) {
     m.CrtcRegs[6] = 30;
-    const uint32_t before = m.RefreshCount;
+    const uint32_t before = m.video.RefreshCount;
     Render(0);
-    EXPECT_EQ(m.PictureHeight, 240);
+    EXPECT_EQ(m.video.PictureHeight, 240);
     m.CrtcRegs[6] = 200;  // taller than the frame buffer
     Render(1);
-    EXPECT_EQ(m.PictureHeight, 512);
+    EXPECT_EQ(m.video.PictureHeight, 512);
     m.options.Basic22 = true;
     Render(2);
-    EXPECT_EQ(m.PictureHeight, 480);
-    EXPECT_EQ(m.RefreshCount, before + 3);
+    EXPECT_EQ(m.video.PictureHeight, 480);
+    EXPECT_EQ(m.video.RefreshCount, before + 3);
 }
 
-TEST_F(Video, ScreenNoiseLightsTheRightNeighbourOfSomeBits) {
+TEST_F(VideoDisplay, ScreenNoiseLightsTheRightNeighbourOfSomeBits) {
     m.IoPorts[0x61] = 0x01;
     for (int k = 0; k < 0x4000; ++k) VideoByte(k) = 0xAA;
     auto noisyBytes = [&] {
@@ -216,7 +216,7 @@ TEST_F(Video, ScreenNoiseLightsTheRightNeighbourOfSomeBits) {
 }
 
 // Border colour from a port 0x00 value: I.G.R.B on the odd bits.
-TEST_F(Video, BorderColours) {
+TEST_F(VideoDisplay, BorderColours) {
     const std::pair<int, uint32_t> cases[] = {
         {0x00, 0x000000}, {0x80, 0x808080}, {0x02, 0x800000}, {0x08, 0x000080}, {0x20, 0x008000},
         {0x2A, 0xC0C0C0}, {0xAA, 0xFFFFFF}, {0x82, 0xFF0000}, {0x55, 0x000000},
@@ -224,13 +224,13 @@ TEST_F(Video, BorderColours) {
     for (const auto& [value, colour] : cases) {
         SCOPED_TRACE(value);
         m.WritePort(0x00, value);
-        EXPECT_EQ(m.BorderLines[0], colour);
-        EXPECT_EQ(m.BorderLines[287], colour);
+        EXPECT_EQ(m.video.BorderLines[0], colour);
+        EXPECT_EQ(m.video.BorderLines[287], colour);
         EXPECT_EQ(m.IoPorts[0x00], value);
     }
 }
 
-TEST_F(Video, BorderStripesFromTimedWrites) {
+TEST_F(VideoDisplay, BorderStripesFromTimedWrites) {
     const uint32_t red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;
     m.TStates = 0;
     m.WritePort(0x00, 0x88);
@@ -242,18 +242,18 @@ TEST_F(Video, BorderStripesFromTimedWrites) {
     m.WritePort(0x00, 0x00);
 
     std::array<uint32_t, 288> strips{};
-    m.BorderDraw(strips);
+    m.video.DrawBorder(strips);
     EXPECT_EQ(strips[0], red);
     EXPECT_EQ(strips[99], red);
     EXPECT_EQ(strips[100], green);
     EXPECT_EQ(strips[286], green);
     EXPECT_EQ(strips[287], blue);
 
-    m.BorderDraw(strips);  // the next frame without writes: the last colour everywhere
+    m.video.DrawBorder(strips);  // the next frame without writes: the last colour everywhere
     EXPECT_EQ(std::count(strips.begin(), strips.end(), blue), 288);
 }
 
-TEST_F(Video, MainWindowImageLayout) {
+TEST_F(VideoDisplay, MainWindowImageLayout) {
     m.options.Basic22 = true;
     m.IoPorts[0x60] = 0x04;  // picture red
     Render(0);
@@ -346,18 +346,13 @@ TEST(Png, HeadlessScreenshot) {
 
 // A render after the first redoes only the TVC lines whose bytes or colours
 // changed, and the frame buffer is always what a full render would give.
-TEST_F(Video, RendersAgainOnlyTheLinesThatChanged) {
+TEST_F(VideoDisplay, RendersAgainOnlyTheLinesThatChanged) {
     m.CrtcRegs[6] = 60;
     for (int k = 0; k < 0x4000; ++k) VideoByte(k) = static_cast<uint8_t>(k * 7);
-    TestHost freshHost;
-    auto fullRender = [&] {
-        auto fresh = std::make_unique<Machine>(freshHost);
-        fresh->ResetIoState();
-        fresh->MemoryImage = m.MemoryImage;
-        fresh->IoPorts = m.IoPorts;
-        fresh->CrtcRegs = m.CrtcRegs;
-        fresh->RenderScreen();
-        return fresh->ScreenBits == m.ScreenBits;
+    auto fullRender = [&] {  // by a video unit that has rendered nothing before
+        auto fresh = std::make_unique<Video>();
+        fresh->Render(Video::Page(&VideoByte(0), Video::kPageBytes), m.IoPorts, m.CrtcRegs, {});
+        return fresh->ScreenBits == m.video.ScreenBits;
     };
     using Lines = std::pair<int, int>;
     auto render = [&] {

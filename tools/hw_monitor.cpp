@@ -1,8 +1,8 @@
 #include "tools/hw_monitor.h"
 
 #include "cards/floppy.h"
+#include "core/palette.h"
 #include "core/text.h"
-#include "machine/palette.h"
 #include "core/wav_file.h"
 #include "tools/bank_tools.h"
 

@@ -35,8 +35,8 @@ TEST_F(GuiTest, FullScreenViewShowsThePictureAndEscapeReturns) {
 
     // The border fills the view around FPic1, which shows the picture.
     debugger.ScreenRender = false;
-    for (size_t k = 0; k < 2048 * 480; k += 4) m.ScreenBits[k] = 0xC0;  // blue
-    m.BorderLines.fill(0x0000FF);                                       // red
+    for (size_t k = 0; k < 2048 * 480; k += 4) m.video.ScreenBits[k] = 0xC0;  // blue
+    m.video.BorderLines.fill(0x0000FF);                                       // red
     screen->Redraw();
     const QImage shot = full.grab().toImage();
     const QRect pic = full.Picture()->geometry();

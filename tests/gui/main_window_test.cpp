@@ -285,11 +285,11 @@ TEST_F(GuiTest, RedrawShowsThePictureWithTheBorderAround) {
     debugger.ScreenRender = false;  // keep our own pixels in ScreenBits
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 512; ++x) {
-            uint8_t* px = &m.ScreenBits[static_cast<size_t>(y * 2048 + x * 4)];
+            uint8_t* px = &m.video.ScreenBits[static_cast<size_t>(y * 2048 + x * 4)];
             px[0] = 0x30, px[1] = 0x20, px[2] = 0x10;  // blue, green, red
         }
-    m.BorderLines.fill(0x0000FF);  // red
-    m.BorderLines[0] = 0x00FF00;   // green top line pair
+    m.video.BorderLines.fill(0x0000FF);  // red
+    m.video.BorderLines[0] = 0x00FF00;   // green top line pair
     screen->Redraw();
     const QImage shot = screen->centralWidget()->grab().toImage();
     EXPECT_EQ(shot.pixel(300, 0), qRgb(0, 255, 0));

@@ -35,7 +35,7 @@ void ChessBoardPicture(Machine& m, Debugger& debugger) {
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 512; ++x) {
             const uint8_t v = (x + y) % 2 ? 0xFF : 0x00;
-            uint8_t* px = &m.ScreenBits[static_cast<size_t>(y * 2048 + x * 4)];
+            uint8_t* px = &m.video.ScreenBits[static_cast<size_t>(y * 2048 + x * 4)];
             px[0] = px[1] = px[2] = v;
         }
 }
@@ -43,7 +43,7 @@ void ChessBoardPicture(Machine& m, Debugger& debugger) {
 TEST_F(GuiTest, ZoomScalesBorderPictureAndLightPen) {
     EXPECT_TRUE(Action("xZoom1")->isChecked());
     ChessBoardPicture(m, debugger);
-    m.BorderLines.fill(0x0000FF);  // red
+    m.video.BorderLines.fill(0x0000FF);  // red
     screen->Redraw();
     for (int zoom : {2, 3, 1}) {
         SCOPED_TRACE(zoom);
@@ -80,7 +80,7 @@ TEST_F(GuiTest, AResizedWindowKeepsThePicturesShape) {
     EXPECT_TRUE(Eventually([&] { return screen->centralWidget()->size() == QSize(1000, 574); }));
     EXPECT_EQ(screen->ContentRect(), QRect(212, 0, 575, 574));
     EXPECT_EQ(Picture()->geometry(), QRect(212 + 32, 32, 512, 480));
-    m.BorderLines.fill(0x0000FF);
+    m.video.BorderLines.fill(0x0000FF);
     screen->Redraw();
     const QImage wide = screen->centralWidget()->grab().toImage();
     EXPECT_EQ(wide.pixel(100, 300), qRgb(64, 64, 64));

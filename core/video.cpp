@@ -1,21 +1,14 @@
-// The video display: the displayed video page rendered into ScreenBits in
-// one of the three colour modes, and the border colour recorded line by line.
-//
-// How to use (the window's redraw):
-//   if (m.ScreenRender) { lines = m.RenderScreen(); show lines of m.ScreenBits, m.PictureHeight in all; }
-//   if (m.BorderRender) { m.BorderDraw(strips); paint strips[k] on rows 2k, 2k+1; }
-//
 // The TVC shows 256 lines of 64 bytes; each byte becomes 8 frame-buffer
 // pixels whatever the mode (8 pixels of 1, 4 of 2 or 2 of 4 pixels width),
 // and each line is shown twice, so the 16 KB page fills 512 x 512 pixels.
 // A pixel is the word 0x00RRGGBB, stored little-endian: blue, green, red, pad.
+#include "core/video.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <span>
 
-#include "core/Machine.h"
-#include "machine/palette.h"
+#include "core/palette.h"
 
 namespace lumidrax {
 
@@ -28,7 +21,7 @@ constexpr int kVideoRows = 256;
 constexpr int kVideoRowBytes = 64;
 constexpr int kPixelsPerLine = 512;
 constexpr int kLineBytes = kPixelsPerLine * 4;
-constexpr int kVideoPageMask = 0x3FFF;
+constexpr int kVideoPageMask = Video::kPageBytes - 1;
 constexpr int kBorderLineTStates = 218;  // one border line pair
 constexpr int kMaxPictureHeight = 512;   // the lines ScreenBits holds
 
@@ -51,27 +44,27 @@ constexpr std::array<PixelPair, 256> MakeMode16Pixels() {
 }
 constexpr auto kMode16Pixels = MakeMode16Pixels();
 
+}  // namespace
+
 // The frame walk shared by the three modes: `render(byte, pixels)` turns one
 // video byte into 8 pixels; the walk lays them out and doubles each line.
-// The start address is the CRTC's (registers 12, 13) in units of 4 bytes;
-// the display wraps inside its 16 KB page.  With `all` false a row whose 64
+// The display wraps inside its 16 KB page.  With `all` false a row whose 64
 // bytes are those of the last render keeps its pixels: the picture did not
 // change there.  Returns the frame-buffer lines rendered.
 template <class RenderByte>
-Machine::ChangedLines WalkFrame(Machine& m, std::span<uint8_t, kShownVideoBytes> shown, bool all,
-                                RenderByte render) {
-    m.RefreshCount += 1;
-    const uint8_t* page = &m.MemoryImage[kVideoPageBase[(m.IoPorts[0x0F] >> 4) & 3]];
-    int offset = 4 * (m.CrtcRegs[12] * 256 + m.CrtcRegs[13]);
-    uint8_t* out = m.ScreenBits.data();
+Video::ChangedLines Video::WalkFrame(const Walk& walk, RenderByte render) {
+    RefreshCount += 1;
+    const uint8_t* page = walk.page.data();
+    int offset = walk.start;
+    uint8_t* out = ScreenBits.data();
     int firstRow = kVideoRows, endRow = 0;
     uint32_t line[kPixelsPerLine];
     for (int row = 0; row < kVideoRows; ++row, offset += kVideoRowBytes, out += 2 * kLineBytes) {
         uint8_t bytes[kVideoRowBytes];
         for (int column = 0; column < kVideoRowBytes; ++column)
             bytes[column] = page[(offset + column) & kVideoPageMask];
-        uint8_t* shownRow = &shown[static_cast<size_t>(row * kVideoRowBytes)];
-        if (!all && std::memcmp(bytes, shownRow, kVideoRowBytes) == 0) continue;
+        uint8_t* shownRow = &shownVideo_[static_cast<size_t>(row * kVideoRowBytes)];
+        if (!walk.all && std::memcmp(bytes, shownRow, kVideoRowBytes) == 0) continue;
         std::memcpy(shownRow, bytes, kVideoRowBytes);
         for (int column = 0; column < kVideoRowBytes; ++column) render(bytes[column], &line[column * 8]);
         std::memcpy(out, line, kLineBytes);
@@ -79,51 +72,49 @@ Machine::ChangedLines WalkFrame(Machine& m, std::span<uint8_t, kShownVideoBytes>
         firstRow = std::min(firstRow, row);
         endRow = row + 1;
     }
-    return firstRow < endRow ? Machine::ChangedLines{2 * firstRow, 2 * endRow} : Machine::ChangedLines{};
+    return firstRow < endRow ? ChangedLines{2 * firstRow, 2 * endRow} : ChangedLines{};
 }
 
-}  // namespace
-
-Machine::ChangedLines Machine::RenderScreen() {
-    PictureHeight = options.Basic22 ? 480 : std::min(8 * CrtcRegs[6], kMaxPictureHeight);
+Video::ChangedLines Video::Render(Page page, const std::array<uint8_t, 256>& ports,
+                                  const std::array<int32_t, 19>& crtc, Settings settings) {
+    PictureHeight = settings.basic22 ? 480 : std::min(8 * crtc[6], kMaxPictureHeight);
     // What colours the bytes besides the bytes themselves; noise changes every
     // render.  The last entry tells a first render from one with all zero.
-    const std::array<int, 7> inputs = {IoPorts[0x06] & 3, IoPorts[0x60], IoPorts[0x61], IoPorts[0x62],
-                                       IoPorts[0x63], options.ScreenNoise, 1};
-    const bool all = inputs != shownInputs_ || options.ScreenNoise;
+    const std::array<int, 7> inputs = {
+        ports[0x06] & 3, ports[0x60], ports[0x61], ports[0x62], ports[0x63], settings.noise, 1};
+    const Walk walk = {page, 4 * (crtc[12] * 256 + crtc[13]), inputs != shownInputs_ || settings.noise};
     shownInputs_ = inputs;
     switch (inputs[0]) {
-        case 0: return RenderMode2(all);
-        case 1: return RenderMode4(all);
-        default: return RenderMode16(all);
+        case 0: return RenderMode2(walk, ports, settings.noise);
+        case 1: return RenderMode4(walk, ports);
+        default: return RenderMode16(walk);
     }
 }
 
 // "Screen noise" hits about one byte in 57 (a uniform draw whose rounded
 // x 255 is above 250); in a hit byte each set odd bit sets the bit to its right.
-bool Machine::ScreenNoiseHit() {
-    uint32_t x = ScreenNoiseState;  // xorshift32
+bool Video::NoiseHit() {
+    uint32_t x = NoiseState;  // xorshift32
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;
-    ScreenNoiseState = x;
+    NoiseState = x;
     // r = x / 2^32; round(r x 255) > 250  <=>  r x 255 >= 250.5  <=>  x x 510 >= 501 x 2^32
     return uint64_t{x} * 510 >= uint64_t{501} << 32;
 }
 
-Machine::ChangedLines Machine::RenderMode2(bool all) {
-    const uint32_t colour[2] = {PaletteColour(IoPorts[0x60]), PaletteColour(IoPorts[0x61])};
-    const bool noise = options.ScreenNoise;
-    return WalkFrame(*this, shownVideo_, all, [&](int b, uint32_t* px) {
-        if (noise && ScreenNoiseHit()) b |= (b >> 1) & 0x55;
+Video::ChangedLines Video::RenderMode2(const Walk& walk, const std::array<uint8_t, 256>& ports, bool noise) {
+    const uint32_t colour[2] = {PaletteColour(ports[0x60]), PaletteColour(ports[0x61])};
+    return WalkFrame(walk, [&](int b, uint32_t* px) {
+        if (noise && NoiseHit()) b |= (b >> 1) & 0x55;
         for (int n = 0; n < 8; ++n) px[n] = colour[(b >> (7 - n)) & 1];
     });
 }
 
-Machine::ChangedLines Machine::RenderMode4(bool all) {
-    const uint32_t colour[4] = {PaletteColour(IoPorts[0x60]), PaletteColour(IoPorts[0x61]),
-                                PaletteColour(IoPorts[0x62]), PaletteColour(IoPorts[0x63])};
-    return WalkFrame(*this, shownVideo_, all, [&](int b, uint32_t* px) {
+Video::ChangedLines Video::RenderMode4(const Walk& walk, const std::array<uint8_t, 256>& ports) {
+    const uint32_t colour[4] = {PaletteColour(ports[0x60]), PaletteColour(ports[0x61]),
+                                PaletteColour(ports[0x62]), PaletteColour(ports[0x63])};
+    return WalkFrame(walk, [&](int b, uint32_t* px) {
         // Pixel n: the high nibble gives the low bit of the palette index, the low nibble the high bit.
         for (int n = 0; n < 4; ++n) {
             const uint32_t c = colour[((b >> (7 - n)) & 1) | (((b >> (3 - n)) & 1) << 1)];
@@ -133,8 +124,8 @@ Machine::ChangedLines Machine::RenderMode4(bool all) {
     });
 }
 
-Machine::ChangedLines Machine::RenderMode16(bool all) {
-    return WalkFrame(*this, shownVideo_, all, [](int b, uint32_t* px) {
+Video::ChangedLines Video::RenderMode16(const Walk& walk) {
+    return WalkFrame(walk, [](int b, uint32_t* px) {
         const PixelPair p = kMode16Pixels[b];
         px[0] = px[1] = px[2] = px[3] = p.left;
         px[4] = px[5] = px[6] = px[7] = p.right;
@@ -143,15 +134,15 @@ Machine::ChangedLines Machine::RenderMode16(bool all) {
 
 // Intensity on black is grey for the border.
 // The colour holds from the raster line reached by the OUT to the frame's end.
-void Machine::BorderSet(int value) {
+void Video::SetBorder(int value, int32_t tStates) {
     const uint32_t rgb = kColours16[BorderColourIndex(value)];
     const uint32_t colour = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >> 16;  // 0x00BBGGRR
-    const int line = std::max(TStates / kBorderLineTStates, 0);
+    const int line = std::max(tStates / kBorderLineTStates, 0);
     if (line >= static_cast<int>(BorderLines.size())) return;
     std::fill(BorderLines.begin() + line, BorderLines.end(), colour);
 }
 
-void Machine::BorderDraw(std::array<uint32_t, 288>& strips) {
+void Video::DrawBorder(std::array<uint32_t, 288>& strips) {
     strips = BorderLines;
     BorderLines.fill(BorderLines.back());
 }
