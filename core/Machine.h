@@ -144,9 +144,9 @@ public:
     void Pass();
 
     // ---- memory map ----
-    uint8_t ReadMemory(int& address);
+    uint8_t ReadMemory(int& address) const;
     // For an address that is not a variable of the caller's (an expression or a constant).
-    [[gnu::always_inline]] uint8_t ReadMemory(const int& address) {
+    [[gnu::always_inline]] uint8_t ReadMemory(const int& address) const {
         int a = address;
         return ReadMemory(a);
     }
@@ -160,7 +160,7 @@ public:
     // common case (false for a slot that a further latch pages or that holds
     // ROM) and the out-of-line rest.
     const SlotMap& CurrentSlotMap() const;
-    uint8_t ReadMemory(int& address, const SlotMap& map);
+    uint8_t ReadMemory(int& address, const SlotMap& map) const;
     bool WriteMappedSlot(int& address, int value, const SlotMap& map);
     void WritePagedSlot(int a, uint8_t value);
     bool LoadRoms();
@@ -272,6 +272,7 @@ public:
     FloppyCard& Floppy() { return *floppy_; }
     const FloppyCard& Floppy() const { return *floppy_; }
     SerialCard& Serial() { return *serial_; }
+    const SerialCard& Serial() const { return *serial_; }
     SaaCard& Saa() { return *saa_; }
     const SaaCard& Saa() const { return *saa_; }
     // Port 0x5A: two bits per slot, slot 0 lowest.
@@ -320,7 +321,7 @@ private:
     uint8_t ReadCartridge(int index) const;
     void WriteCartridge(int index, int value);
     void WriteExtensionArea(int a, int value);
-    uint8_t ReadPagedSlot(int a);
+    uint8_t ReadPagedSlot(int a) const;
     // The files of one power cycle, read whole before anything of the machine
     // changes: a menu command that cannot have them all is undone, not half done.
     struct RomImages {
@@ -405,7 +406,7 @@ inline const SlotMap& Machine::CurrentSlotMap() const { return kSlotMaps[IoPorts
                          : MemoryImage[0x14000 + index];
 }
 
-[[gnu::always_inline]] inline uint8_t Machine::ReadMemory(int& address, const SlotMap& map) {
+[[gnu::always_inline]] inline uint8_t Machine::ReadMemory(int& address, const SlotMap& map) const {
     address &= 0xFFFF;
     const auto a = static_cast<uint32_t>(address);  // unsigned: no sign extensions in the index
     const int64_t offset = map.read[a >> 14];
@@ -414,7 +415,7 @@ inline const SlotMap& Machine::CurrentSlotMap() const { return kSlotMaps[IoPorts
     return ReadPagedSlot(address);
 }
 
-[[gnu::always_inline]] inline uint8_t Machine::ReadMemory(int& address) {
+[[gnu::always_inline]] inline uint8_t Machine::ReadMemory(int& address) const {
     return ReadMemory(address, CurrentSlotMap());
 }
 

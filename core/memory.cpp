@@ -102,7 +102,7 @@ void Machine::ResetIoState() {
 }
 
 // The slots that kSlotOffsets leaves to a further latch; a is 0..0xFFFF.
-uint8_t Machine::ReadPagedSlot(int a) {
+uint8_t Machine::ReadPagedSlot(int a) const {
     const int p2 = IoPorts[0x02];
     switch (a >> 14) {
         case 0: return ReadCartridge(a);  // 0x08 (0x00 system ROM, 0x10 U0, 0x18 U3 in the table)

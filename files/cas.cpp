@@ -57,7 +57,7 @@ void PutWord(uint8_t* at, int value) {
 
 }  // namespace
 
-CasSaveFields CasSavePanelFields(Machine& m) {
+CasSaveFields CasSavePanelFields(const Machine& m) {
     auto word = [&m](int a) { return std::to_string(m.ReadMemory(a) + 256 * m.ReadMemory(a + 1)); };
     return {word(kCasWordStart), word(kCasWordEnd), word(kCasWordThird)};
 }

@@ -24,7 +24,7 @@ struct CasSaveFields {
 };
 
 // Names resolve in the machine's WorkingDir; a load never shows a message.
-CasSaveFields CasSavePanelFields(Machine& m);  // the words read through ReadMemory
+CasSaveFields CasSavePanelFields(const Machine& m);  // the words read through ReadMemory
 bool LoadCas(Machine& m, const std::string& fileName);
 // Saves NAME.cas: start and end are read from the fields, limited to
 // 0x19EF..0xFFFF and written back into them (the panel shows them).  An

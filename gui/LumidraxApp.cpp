@@ -11,10 +11,8 @@
 #include <csignal>
 
 #include "cards/serial.h"
-#include "cards/slots.h"
 #include "gui/AppSettings.h"
 #include "gui/MainWindow.h"
-#include "tools/unknown_opcode.h"
 
 namespace lumidrax {
 
@@ -57,9 +55,7 @@ std::unique_ptr<QSocketNotifier> CloseOnTerminationSignals(MainWindow& screen) {
 bool TrueColourDisplay(int bitsPerPixel) { return bitsPerPixel >= 24; }
 
 LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine_(host), controller_(machine_) {
-    machine_.WorkingDir = std::move(workingDir);
-    PlugCards(machine_);
-    machine_.OnUnknownOpcode = AskAboutUnknownOpcode;
+    controller_.SetWorkingFolder(workingDir);
     QApplication::setQuitOnLastWindowClosed(false);  // the full-screen view hides the main window
     screen_ = std::make_unique<MainWindow>(machine_, debugger_, controller_, windows_);
     windows_.screen = screen_.get();

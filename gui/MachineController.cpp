@@ -1,10 +1,21 @@
 #include "gui/MachineController.h"
 
-#include "core/Machine.h"
+#include "cards/floppy.h"
+#include "cards/saa1099.h"
+#include "cards/serial.h"
+#include "cards/slots.h"
+#include "files/cartridge.h"
+#include "files/snapshot.h"
+#include "tools/tape_deck.h"
+#include "tools/unknown_opcode.h"
 
 namespace lumidrax {
 
-MachineController::MachineController(Machine& machine, QObject* parent) : QObject(parent), m_(machine) {}
+MachineController::MachineController(Machine& machine, QObject* parent)
+    : QObject(parent), m_(machine), assembler_(machine) {
+    if (!m_.Slots[kFloppySlot]) PlugCards(m_);
+    m_.OnUnknownOpcode = AskAboutUnknownOpcode;
+}
 
 void MachineController::Run() {
     emit started();
@@ -19,17 +30,130 @@ void MachineController::Step() {
 
 void MachineController::Stop() { m_.RunState = 0; }
 
-void MachineController::Reset() {
+void MachineController::ResetProcessorAndPorts() {
     m_.CpuReset();
     m_.ResetIoState();
     emit redrawWanted();
 }
+
+void MachineController::Reset() { m_.Reset(); }
+
+void MachineController::Reset2() { m_.Reset2(); }
 
 void MachineController::Int() {
     if (m_.CpuState.IFF1 == 1) m_.IntRequest = true;
 }
 
 void MachineController::Nmi() { m_.NmiRequest = true; }
+
+void MachineController::RequestEnd() {
+    m_.RunState = 0;
+    m_.EndRequested = true;
+}
+
+void MachineController::SetWorkingFolder(const std::filesystem::path& folder) { m_.WorkingDir = folder; }
+
+StartFailure MachineController::StartUp(const StartOptions& start) { return m_.StartUp(start); }
+
+void MachineController::RestoreOptions(const Options& options) { m_.options = options; }
+
+void MachineController::ToggleMark(bool Options::*mark) { m_.options.*mark = !(m_.options.*mark); }
+
+void MachineController::ChooseSpeed(Speed item) {
+    if (m_.SetSpeed(item)) Run();
+}
+
+void MachineController::ToggleIoCard(int card) { m_.ToggleIoCard(card); }
+
+void MachineController::ToggleBasic22() { m_.ToggleBasic22(); }
+
+void MachineController::SetFrameInterrupt(bool on) { m_.options.frameInterruptOn = on; }
+
+void MachineController::SetSoundInterrupt(bool on) { m_.options.soundInterruptOn = on; }
+
+void MachineController::SetRecord(bool on) { m_.SetRecord(on); }
+
+void MachineController::LoadCas(const std::string& file) { lumidrax::LoadCas(m_, file); }
+
+// A snapshot taken while the machine ran runs on.
+void MachineController::RunOnIfRunning(bool loaded) {
+    if (loaded && m_.RunState == 1) Run();
+}
+
+void MachineController::LoadSnapshot(const std::string& file) { RunOnIfRunning(lumidrax::LoadSnapshot(m_, file)); }
+
+void MachineController::LoadCartridge(const std::string& file) { lumidrax::LoadCartridge(m_, file); }
+
+void MachineController::UnloadCartridge() { lumidrax::UnloadCartridge(m_); }
+
+bool MachineController::PanelAction(PanelKind kind, const std::string& selectedFile, const std::string& nameField,
+                                    CasSaveFields& casFields) {
+    const bool done = lumidrax::PanelAction(m_, kind, selectedFile, nameField, casFields);
+    if (kind == PanelKind::LoadSnap) RunOnIfRunning(done);
+    return done;
+}
+
+bool MachineController::LoadDisk(const std::filesystem::path& file) { return m_.Floppy().LoadImage(file); }
+
+bool MachineController::TapeButton(TapeDeck& deck, int button) { return deck.Button(button, m_.tape); }
+
+std::filesystem::path MachineController::LoadTapeFromList(TapeDeck& deck, const std::string& file) {
+    return deck.LoadFromList(m_.tape, m_.WorkingDir, file);
+}
+
+bool MachineController::KeyDown(int virtualKey) {
+    switch (PressPcKey(m_.KeyMatrix, virtualKey)) {
+        case KeyCommand::Reset: m_.Reset(); return true;
+        case KeyCommand::Reset2: m_.Reset2(); return true;
+        case KeyCommand::None: return false;
+    }
+    return false;
+}
+
+void MachineController::KeyUp(int virtualKey) { ReleasePcKey(m_.KeyMatrix, virtualKey); }
+
+void MachineController::LightPenMove(double x, double y) { m_.lightPen.Move(x, y); }
+
+Video::ChangedLines MachineController::RenderScreen() {
+    m_.ErrorSimApply();  // faulty memory, when the error simulator is on
+    return m_.RenderScreen();
+}
+
+void MachineController::DrawBorder(std::array<uint32_t, 288>& strips) { m_.video.DrawBorder(strips); }
+
+void MachineController::AttachFaults(MemoryFaults* faults) { m_.Faults = faults; }
+
+void MachineController::DetachFaults(const MemoryFaults* faults) {
+    if (m_.Faults == faults) m_.Faults = nullptr;
+}
+
+void MachineController::EnterBox(const RegisterBox& box, std::string_view text) { lumidrax::EnterBox(m_, box, text); }
+
+std::string MachineController::Poke(std::string_view addressText, std::string_view valueText) {
+    return lumidrax::Poke(m_, addressText, valueText);
+}
+
+Assembler::Result MachineController::Assemble(std::string_view source) { return assembler_.Assemble(source); }
+
+void MachineController::RunFromOrigin() { assembler_.RunFromOrigin(); }
+
+void MachineController::ResetFromAssembler() { assembler_.ResetMachine(); }
+
+void MachineController::ClearPrinter() { m_.printer.Text.clear(); }
+
+int MachineController::PumpSerial() { return m_.Serial().Pump(); }
+
+void MachineController::SetSaaWindowRefresh(std::function<void()> refresh) {
+    m_.Saa().WindowRefresh = std::move(refresh);
+}
+
+void MachineController::WriteSaaControls(const SaaControls& controls) { SaaWriteControls(m_.Saa().Chip, controls); }
+
+void MachineController::ToggleSaaRecording() { m_.Saa().ToggleRecording(); }
+
+void MachineController::ClearInterruptCount() { m_.InterruptCount = 0; }
+
+void MachineController::StopSound() { m_.sound.Stop(m_.host); }
 
 // The loop itself signals stopped() and redrawWanted() through the host.
 void MachineController::Enter() {

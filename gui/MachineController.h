@@ -1,8 +1,10 @@
-// MachineController: the one place where the windows start and stop the
-// machine.  The run loop runs on the window thread and lets window events
-// run at every frame end, so Run() returns only when the machine has
-// stopped or the program ends; a command arriving meanwhile acts between
-// two frames.
+// MachineController: the one place where the windows change the machine.
+// Windows read the machine through a const reference; every change (run,
+// stop, reset, the marks, the cards, the files, the keys, the tools'
+// writes) is a command here.  The run loop runs on the window thread and
+// lets window events run at every frame end, so Run() returns only when the
+// machine has stopped or the program ends; a command arriving meanwhile acts
+// between two frames.
 //
 //   MachineController controller(machine);
 //   host.controller = &controller;           // the run loop's signals
@@ -12,27 +14,112 @@
 
 #include <QObject>
 
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/Machine.h"
+#include "files/cas.h"
+#include "files/file_panel.h"
+#include "machine/keyboard.h"
+#include "tools/assembler.h"
+#include "tools/monitor.h"
+
 namespace lumidrax {
 
-class Machine;
+class MemoryFaults;
+struct SaaControls;
+struct TapeDeck;
 
 class MachineController : public QObject {
     Q_OBJECT
 
    public:
+    // Plugs the cards, when none are, and attaches the Z80 monitor's
+    // question about an unknown opcode, as the program has them.
     explicit MachineController(Machine& machine, QObject* parent = nullptr);
 
+    const Machine& machine() const { return m_; }
+
+    // ---- running ----
     // The run loop until the machine stops or the program ends.
     void Run();
     // Exactly one instruction (after a pending request's acceptance).
     void Step();
     // The running machine stops after its current instruction.
     void Stop();
-    // Processor and port latches; RAM keeps its contents.
+    // The Z80 monitor's "Reset": processor and port latches; RAM keeps its contents.
+    void ResetProcessorAndPorts();
+    // "Reset" and "Reset2" of the main window (and their keys).
     void Reset();
+    void Reset2();
     // An interrupt request, only while interrupts are enabled.
     void Int();
     void Nmi();
+    // The program is to end: the run loop leaves after its pass.
+    void RequestEnd();
+
+    // ---- start ----
+    // The folder every file name resolves in, before the first start.
+    void SetWorkingFolder(const std::filesystem::path& folder);
+    StartFailure StartUp(const StartOptions& start);
+    // The marks kept from the last session, before the first start.
+    void RestoreOptions(const Options& options);
+
+    // ---- marks, speed and cards ----
+    void ToggleMark(bool Options::*mark);
+    // A speed item chosen; the machine runs on when "Pause" was unmarked.
+    void ChooseSpeed(Speed item);
+    void ToggleIoCard(int card);
+    void ToggleBasic22();
+    void SetFrameInterrupt(bool on);  // "Int enable"
+    void SetSoundInterrupt(bool on);  // "Int enabled"
+    void SetRecord(bool on);          // "Record"
+
+    // ---- files ----
+    // A file from the command line or dropped on the picture; the snapshot of
+    // a running machine runs on.
+    void LoadCas(const std::string& file);
+    void LoadSnapshot(const std::string& file);
+    void LoadCartridge(const std::string& file);
+    void UnloadCartridge();
+    // What the file panel's "OK" does; a snapshot of a running machine runs on.
+    bool PanelAction(PanelKind kind, const std::string& selectedFile, const std::string& nameField,
+                     CasSaveFields& casFields);
+    bool LoadDisk(const std::filesystem::path& file);
+    bool TapeButton(TapeDeck& deck, int button);
+    std::filesystem::path LoadTapeFromList(TapeDeck& deck, const std::string& file);
+
+    // ---- keyboard, light pen, picture ----
+    // A PC key pressed over the picture; true when it was a command (a reset).
+    bool KeyDown(int virtualKey);
+    void KeyUp(int virtualKey);
+    void LightPenMove(double x, double y);
+    // The faults of the error simulator, then the displayed page into the
+    // video unit's pixels; the border's strips.
+    Video::ChangedLines RenderScreen();
+    void DrawBorder(std::array<uint32_t, 288>& strips);
+    void AttachFaults(MemoryFaults* faults);
+    void DetachFaults(const MemoryFaults* faults);
+
+    // ---- the Z80 monitor and the assembler ----
+    void EnterBox(const RegisterBox& box, std::string_view text);
+    std::string Poke(std::string_view addressText, std::string_view valueText);
+    const Assembler& assembler() const { return assembler_; }
+    Assembler::Result Assemble(std::string_view source);
+    void RunFromOrigin();
+    void ResetFromAssembler();
+
+    // ---- printer, cards, sound ----
+    void ClearPrinter();
+    int PumpSerial();
+    void SetSaaWindowRefresh(std::function<void()> refresh);
+    void WriteSaaControls(const SaaControls& controls);
+    void ToggleSaaRecording();
+    void ClearInterruptCount();
+    void StopSound();
 
    signals:
     // Run() is about to enter the run loop.
@@ -46,8 +133,10 @@ class MachineController : public QObject {
 
    private:
     void Enter();
+    void RunOnIfRunning(bool loaded);
 
     Machine& m_;
+    Assembler assembler_;
 };
 
 }  // namespace lumidrax

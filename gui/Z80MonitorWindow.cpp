@@ -415,7 +415,7 @@ void Z80MonitorWindow::Step() { controller_.Step(); }
 void Z80MonitorWindow::Stop() { controller_.Stop(); }
 void Z80MonitorWindow::Int() { controller_.Int(); }
 void Z80MonitorWindow::Nmi() { controller_.Nmi(); }
-void Z80MonitorWindow::Reset() { controller_.Reset(); }
+void Z80MonitorWindow::Reset() { controller_.ResetProcessorAndPorts(); }
 
 void Z80MonitorWindow::SetStopRed(bool red) {
     stopRed_ = red;

@@ -26,7 +26,7 @@ bool Contains(const std::string& text, std::string_view part) { return text.find
 
 }  // namespace
 
-DecodedInstruction DecodeInstruction(Machine& m, int address) {
+DecodedInstruction DecodeInstruction(const Machine& m, int address) {
     auto byte = [&](int k) { return m.ReadMemory(address + k); };
     const int b0 = byte(0), b1 = byte(1);
     Prefix prefix = Prefix::None;
@@ -68,13 +68,13 @@ DecodedInstruction DecodeInstruction(Machine& m, int address) {
     return {std::move(text), length, true};
 }
 
-std::string Disassemble(Machine& m, int address) {
+std::string Disassemble(const Machine& m, int address) {
     auto decoded = DecodeInstruction(m, address);
     if (!decoded.known) decoded.text += ' ';
     return decoded.text;
 }
 
-std::string DisassemblyLine(Machine& m, int& address) {
+std::string DisassemblyLine(const Machine& m, int& address) {
     address &= 0xFFFF;
     const auto decoded = DecodeInstruction(m, address);
     std::string line = Concat({" ", HexWord(address), " ", decoded.text});
@@ -82,7 +82,7 @@ std::string DisassemblyLine(Machine& m, int& address) {
     return line;
 }
 
-std::array<std::string, 11> ShowDisassembly(Machine& m, int address) {
+std::array<std::string, 11> ShowDisassembly(const Machine& m, int address) {
     std::array<std::string, 11> lines;
     for (auto& line : lines) line = DisassemblyLine(m, address);
     return lines;

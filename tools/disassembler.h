@@ -19,12 +19,12 @@ struct DecodedInstruction {
     bool known = true;
 };
 // Operand bytes past 0xFFFF come from 0x0000 on.
-DecodedInstruction DecodeInstruction(Machine& m, int address);
+DecodedInstruction DecodeInstruction(const Machine& m, int address);
 // The text as the CPU-error message shows it: an unknown opcode's key has a space after it.
-std::string Disassemble(Machine& m, int address);
+std::string Disassemble(const Machine& m, int address);
 // The monitor's listing line " 2710 LD A,05"; address moves past the instruction.
-std::string DisassemblyLine(Machine& m, int& address);
+std::string DisassemblyLine(const Machine& m, int& address);
 // The instruction at address and the ten after it, as listing lines.
-std::array<std::string, 11> ShowDisassembly(Machine& m, int address);
+std::array<std::string, 11> ShowDisassembly(const Machine& m, int address);
 
 }  // namespace lumidrax

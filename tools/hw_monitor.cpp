@@ -34,7 +34,7 @@ constexpr int kFloppyRomStart = 0x38000;
 Lamp BusyLamp(uint8_t flag) { return flag ? Lamp::Red : Lamp::Green; }
 Lamp BitLamp(int value, int bit) { return (value >> bit) & 1 ? Lamp::Green : Lamp::Face; }
 
-void ReadBanks(Machine& m, HwMonitorView& v) {
+void ReadBanks(const Machine& m, HwMonitorView& v) {
     const int p2 = m.IoPorts[0x02];
     for (size_t slot = 0; slot < kBankColumns.size(); ++slot)
         v.slotLabel[slot] = BankLabelFor(kBankColumns[slot], p2);
@@ -109,7 +109,7 @@ void ReadFloppy(const Machine& m, HwMonitorView& v) {
 
 }  // namespace
 
-void ReadHwMonitor(Machine& m, HwMonitorView& v) {
+void ReadHwMonitor(const Machine& m, HwMonitorView& v) {
     ReadBanks(m, v);
     v.motorA = m.IoPorts[0x05] & 0x40;
     v.motorB = m.IoPorts[0x05] & 0x80;
@@ -117,7 +117,7 @@ void ReadHwMonitor(Machine& m, HwMonitorView& v) {
     ReadVideo(m, v);
     ReadSound(m, v);
     ReadSerial(m, v);
-    const int cards = m.ReadPort(0x5A);
+    const int cards = m.CardIdentification();
     for (size_t slot = 0; slot < v.slotId.size(); ++slot)
         v.slotId[slot] = kSlotCards[(cards >> (2 * slot)) & 3];
     for (size_t bit = 0; bit < v.interruptActive.size(); ++bit)

@@ -73,6 +73,6 @@ extern const std::array<const char*, 7> kFd1793Captions;
 // The captions of the memory bank rows IOM, HBF and VID, page 0 first.
 extern const std::array<const char*, 4> kIomLabels, kHbfLabels, kVidLabels;
 
-void ReadHwMonitor(Machine& m, HwMonitorView& view);
+void ReadHwMonitor(const Machine& m, HwMonitorView& view);
 
 }  // namespace lumidrax

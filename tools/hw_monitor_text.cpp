@@ -156,7 +156,7 @@ void Floppy(const Machine& m, const HwMonitorView& v, Text& t) {
 
 }  // namespace
 
-std::string HwMonitorText(Machine& m) {
+std::string HwMonitorText(const Machine& m) {
     HwMonitorView view;
     ReadHwMonitor(m, view);
     Text t;

@@ -13,6 +13,6 @@
 
 namespace lumidrax {
 
-std::string HwMonitorText(Machine& m);
+std::string HwMonitorText(const Machine& m);
 
 }  // namespace lumidrax

@@ -111,7 +111,7 @@ std::string ViewAddress(int address) {
 
 }  // namespace
 
-std::string MemoryViewLine(Machine& m, int address) {
+std::string MemoryViewLine(const Machine& m, int address) {
     std::string hex = ViewAddress(address), chars;
     for (int k = 0; k < 16; ++k) {
         const uint8_t byte = m.ReadMemory(std::min(address + k, 65535));
@@ -131,7 +131,7 @@ std::string PortViewLine(const Machine& m, int port) {
     return line;
 }
 
-std::string PrintLastOPS(Machine& m) {
+std::string PrintLastOPS(const Machine& m) {
     std::string text;
     for (int address : m.PcHistory) {
         text += ' ';
@@ -143,7 +143,7 @@ std::string PrintLastOPS(Machine& m) {
     return text;
 }
 
-void BuildMonitorView(Machine& m, int memoryStart, int portStart, MonitorView& view) {
+void BuildMonitorView(const Machine& m, int memoryStart, int portStart, MonitorView& view) {
     const auto& c = m.CpuState;
     view.listing = ShowDisassembly(m, c.PC);
     view.instCount = std::to_string(m.InstCount);

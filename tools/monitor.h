@@ -54,12 +54,12 @@ void EnterBox(Machine& m, const RegisterBox& box, std::string_view text);
 std::string_view ViewChar(uint8_t byte);
 // "0FF50: " (five hex digits, under the header's " Mem:  "), sixteen bytes
 // "00 " and their sixteen characters; addresses past FFFF read FFFF.
-std::string MemoryViewLine(Machine& m, int address);
+std::string MemoryViewLine(const Machine& m, int address);
 // The same for sixteen port latches, without the characters; ports past FF read FF.
 std::string PortViewLine(const Machine& m, int port);
 
 // Ten lines " 2710 LD A,05" CR LF of the executed instructions, oldest first.
-std::string PrintLastOPS(Machine& m);
+std::string PrintLastOPS(const Machine& m);
 
 // Everything Redraw shows.
 struct MonitorView {
@@ -75,7 +75,7 @@ struct MonitorView {
     std::array<std::string, kViewLines> memory, ports;
     double pcBar = 0, rBar = 0;  // filled part of the bars, 0..1
 };
-void BuildMonitorView(Machine& m, int memoryStart, int portStart, MonitorView& view);
+void BuildMonitorView(const Machine& m, int memoryStart, int portStart, MonitorView& view);
 
 // The speed meter: MHz with two decimals from the T-states of the frames
 // completed in the last 100 ms.
