@@ -44,9 +44,9 @@ std::vector<QWidget*> Windows(const AppWindows& w) {
 
 }  // namespace
 
-void RestoreMachineSettings(Machine& machine) {
+Options RestoredOptions(const Options& defaults) {
     QSettings settings = Settings();
-    Options& o = machine.options;
+    Options o = defaults;
     for (const auto& [key, mark] : kMarks) o.*mark = settings.value(key, o.*mark).toBool();
     for (size_t card = 0; card < o.IoCards.size(); ++card)
         o.IoCards[card] = settings.value(kCardMarks[card], o.IoCards[card]).toBool();
@@ -54,11 +54,11 @@ void RestoreMachineSettings(Machine& machine) {
         o.SpeedItems.*mark = settings.value(key, o.SpeedItems.*mark).toBool();
     o.SpeedItems.Pause = false;
     o.SpeedMode = o.SpeedItems.Fast ? Speed::Fast : o.SpeedItems.Slow ? Speed::Slow : Speed::Normal;
+    return o;
 }
 
-void SaveMachineSettings(const Machine& machine) {
+void SaveOptions(const Options& o) {
     QSettings settings = Settings();
-    const Options& o = machine.options;
     for (const auto& [key, mark] : kMarks) settings.setValue(key, o.*mark);
     for (size_t card = 0; card < o.IoCards.size(); ++card)
         settings.setValue(kCardMarks[card], o.IoCards[card]);

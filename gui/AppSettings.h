@@ -3,20 +3,21 @@
 // zoom and status bar, and where each window stood.  What was never stored (a first start) keeps the machine's
 // own defaults, so a first start is the machine as it always starts.
 //
-//   RestoreMachineSettings(machine);     // before the first power cycle
+//   controller.RestoreOptions(RestoredOptions(machine.options));  // before the first power cycle
 //   RestoreWindowPositions(windows);     // before the windows are shown
 //   ...run...
-//   SaveMachineSettings(machine);
+//   SaveOptions(machine.options);
 //   SaveWindowPositions(windows);
 #pragma once
 
 namespace lumidrax {
 
-class Machine;
 struct AppWindows;
+struct Options;
 
-void RestoreMachineSettings(Machine& machine);
-void SaveMachineSettings(const Machine& machine);
+// The marks as the last session left them; what was never stored as in defaults.
+Options RestoredOptions(const Options& defaults);
+void SaveOptions(const Options& options);
 // After a start-up whose ROMs could not be read: "Basic 2.2" and the floppy
 // card, which choose ROM files, go back to their first-start values.
 void ForgetRomSetSettings();

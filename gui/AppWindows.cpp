@@ -19,14 +19,14 @@ namespace lumidrax {
 void CreateWindows(AppWindows& windows, Machine& machine, Debugger& debugger, MachineController& controller) {
     windows.cpuMon = new Z80MonitorWindow(machine, debugger, controller, windows.screen);
     windows.assembler = new AssemblerWindow(machine, windows.screen);
-    windows.tape = new TapeWindow(machine, windows, windows.screen);
-    windows.print = new PrinterWindow(machine, windows.screen);
+    windows.tape = new TapeWindow(controller, windows, windows.screen);
+    windows.print = new PrinterWindow(controller, windows.screen);
     windows.tvcMon = new HardwareMonitorWindow(machine, windows.screen);
     windows.errorSim = new ErrorSimulatorWindow(machine, windows.screen);
     windows.tools = new BankToolWindow(windows.screen);
-    windows.floppy = new FloppyWindow(machine, windows.screen);
+    windows.floppy = new FloppyWindow(controller, windows.screen);
     windows.saa = new SaaCardWindow(machine, windows.screen);
-    windows.serial = new SerialWindow(machine, windows.screen);  // its timer is the serial pump
+    windows.serial = new SerialWindow(controller, windows.screen);  // its timer is the serial pump
 }
 
 void ShowWindow(QWidget* window) {

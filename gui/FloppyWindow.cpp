@@ -10,6 +10,7 @@
 
 #include "cards/floppy.h"
 #include "core/Machine.h"
+#include "gui/MachineController.h"
 
 namespace lumidrax {
 
@@ -35,10 +36,11 @@ void FloppyDriveView::paintEvent(QPaintEvent*) {
     p.drawEllipse(QPointF(18, kHeight - 10), 3.5, 3.5);
 }
 
-FloppyWindow::FloppyWindow(Machine& machine, QWidget* parent)
+FloppyWindow::FloppyWindow(MachineController& controller, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_(machine) {
+      controller_(controller),
+      m_(controller.machine()) {
     setWindowTitle("Floppy");
     auto* layout = new QVBoxLayout(this);
     auto* drives = new QGridLayout;
@@ -88,7 +90,7 @@ void FloppyWindow::Load(QListWidgetItem* item) { LoadFile(QFile::encodeName(item
 
 void FloppyWindow::LoadFile(const std::filesystem::path& file) {
     // The label names the disk in the drive, so it changes only when one was loaded.
-    if (m_.Floppy().LoadImage(file)) names_[0]->setText(QFile::decodeName(file.filename().c_str()));
+    if (controller_.LoadDisk(file)) names_[0]->setText(QFile::decodeName(file.filename().c_str()));
 }
 
 }  // namespace lumidrax

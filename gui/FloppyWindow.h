@@ -1,7 +1,7 @@
 // FloppyWindow: the floppy window "Floppy".  The fronts of drives A and B, each
 // with its letter and, under it, the name of the disk in it ("-" while
 // none), and the list of the working folder's "*.dsk" files.  A double-click
-// on a file puts it into drive A (Machine::FdcLoadImage).  Drive B has no
+// on a file puts it into drive A (the controller's LoadDisk).  Drive B has no
 // image and is shown disabled.
 #pragma once
 
@@ -16,6 +16,7 @@ class QListWidgetItem;
 namespace lumidrax {
 
 class Machine;
+class MachineController;
 
 // The front of a 5.25-inch drive: slot, door lever and lamp; greyed when disabled.
 class FloppyDriveView : public QWidget {
@@ -29,7 +30,7 @@ class FloppyDriveView : public QWidget {
 
 class FloppyWindow : public QWidget {
    public:
-    explicit FloppyWindow(Machine& machine, QWidget* parent = nullptr);
+    explicit FloppyWindow(MachineController& controller, QWidget* parent = nullptr);
 
     // The working folder's disk images, by name; read again whenever the window is shown.
     void ListFiles();
@@ -47,7 +48,8 @@ class FloppyWindow : public QWidget {
    private:
     void Load(QListWidgetItem* item);
 
-    Machine& m_;
+    MachineController& controller_;
+    const Machine& m_;
     std::array<FloppyDriveView*, 2> drives_{};
     std::array<QLabel*, 2> letters_{};
     std::array<QLabel*, 2> names_{};

@@ -57,7 +57,7 @@ bool TrueColourDisplay(int bitsPerPixel) { return bitsPerPixel >= 24; }
 LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine_(host), controller_(machine_) {
     controller_.SetWorkingFolder(workingDir);
     QApplication::setQuitOnLastWindowClosed(false);  // the full-screen view hides the main window
-    screen_ = std::make_unique<MainWindow>(machine_, debugger_, controller_, windows_);
+    screen_ = std::make_unique<MainWindow>(debugger_, controller_, windows_);
     windows_.screen = screen_.get();
     // Only a running event loop can be left; before it runs, RunToEnd sees EndRequested.
     screen_->onEnd = [this](int status) {
@@ -89,7 +89,7 @@ bool LumidraxApp::StartUp() {
         return false;
     }
 
-    RestoreMachineSettings(machine_);
+    controller_.RestoreOptions(RestoredOptions(machine_.options));
     RestoreWindowPositions(windows_);
     screen_->AfterCommand();  // the marks as restored
     termination_ = CloseOnTerminationSignals(*screen_);
@@ -103,7 +103,7 @@ bool LumidraxApp::StartUp() {
     start.ioCards = machine_.options.IoCards;
     start.links = true;
     // The serial window, loaded hidden since the program began, pumps from here on.
-    switch (machine_.StartUp(start)) {  // any failure's message is shown
+    switch (controller_.StartUp(start)) {  // any failure's message is shown
         case StartFailure::None: break;
         case StartFailure::Roms:
             ForgetRomSetSettings();  // the next start reads the ROMs a first start reads
@@ -128,10 +128,9 @@ int LumidraxApp::RunToEnd() {
         QApplication::exec();
         inEventLoop_ = false;
     }
-    SaveMachineSettings(machine_);
+    SaveOptions(machine_.options);
     SaveWindowPositions(windows_);
-    machine_.FinishRecordings();
-    machine_.Serial().LinkClose();
+    controller_.FinishSession();
     exitStatus_ = screen_->ExitStatus();
     return exitStatus_;
 }

@@ -57,11 +57,14 @@ StartFailure MachineController::StartUp(const StartOptions& start) { return m_.S
 
 void MachineController::RestoreOptions(const Options& options) { m_.options = options; }
 
+void MachineController::FinishSession() {
+    m_.FinishRecordings();
+    m_.Serial().LinkClose();
+}
+
 void MachineController::ToggleMark(bool Options::*mark) { m_.options.*mark = !(m_.options.*mark); }
 
-void MachineController::ChooseSpeed(Speed item) {
-    if (m_.SetSpeed(item)) Run();
-}
+bool MachineController::SetSpeed(Speed item) { return m_.SetSpeed(item); }
 
 void MachineController::ToggleIoCard(int card) { m_.ToggleIoCard(card); }
 
@@ -75,12 +78,7 @@ void MachineController::SetRecord(bool on) { m_.SetRecord(on); }
 
 void MachineController::LoadCas(const std::string& file) { lumidrax::LoadCas(m_, file); }
 
-// A snapshot taken while the machine ran runs on.
-void MachineController::RunOnIfRunning(bool loaded) {
-    if (loaded && m_.RunState == 1) Run();
-}
-
-void MachineController::LoadSnapshot(const std::string& file) { RunOnIfRunning(lumidrax::LoadSnapshot(m_, file)); }
+bool MachineController::LoadSnapshot(const std::string& file) { return lumidrax::LoadSnapshot(m_, file); }
 
 void MachineController::LoadCartridge(const std::string& file) { lumidrax::LoadCartridge(m_, file); }
 
@@ -88,9 +86,7 @@ void MachineController::UnloadCartridge() { lumidrax::UnloadCartridge(m_); }
 
 bool MachineController::PanelAction(PanelKind kind, const std::string& selectedFile, const std::string& nameField,
                                     CasSaveFields& casFields) {
-    const bool done = lumidrax::PanelAction(m_, kind, selectedFile, nameField, casFields);
-    if (kind == PanelKind::LoadSnap) RunOnIfRunning(done);
-    return done;
+    return lumidrax::PanelAction(m_, kind, selectedFile, nameField, casFields);
 }
 
 bool MachineController::LoadDisk(const std::filesystem::path& file) { return m_.Floppy().LoadImage(file); }

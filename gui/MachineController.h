@@ -67,11 +67,13 @@ class MachineController : public QObject {
     StartFailure StartUp(const StartOptions& start);
     // The marks kept from the last session, before the first start.
     void RestoreOptions(const Options& options);
+    // At the end of the program: the recordings get their sizes, the serial link closes.
+    void FinishSession();
 
     // ---- marks, speed and cards ----
     void ToggleMark(bool Options::*mark);
-    // A speed item chosen; the machine runs on when "Pause" was unmarked.
-    void ChooseSpeed(Speed item);
+    // A speed item chosen; true when "Pause" was unmarked: the caller Runs.
+    bool SetSpeed(Speed item);
     void ToggleIoCard(int card);
     void ToggleBasic22();
     void SetFrameInterrupt(bool on);  // "Int enable"
@@ -79,13 +81,13 @@ class MachineController : public QObject {
     void SetRecord(bool on);          // "Record"
 
     // ---- files ----
-    // A file from the command line or dropped on the picture; the snapshot of
-    // a running machine runs on.
+    // A file from the command line or dropped on the picture.  After a
+    // snapshot's load RunState holds the snapshot's: the caller runs it on.
     void LoadCas(const std::string& file);
-    void LoadSnapshot(const std::string& file);
+    bool LoadSnapshot(const std::string& file);
     void LoadCartridge(const std::string& file);
     void UnloadCartridge();
-    // What the file panel's "OK" does; a snapshot of a running machine runs on.
+    // What the file panel's "OK" does.
     bool PanelAction(PanelKind kind, const std::string& selectedFile, const std::string& nameField,
                      CasSaveFields& casFields);
     bool LoadDisk(const std::filesystem::path& file);
@@ -133,7 +135,6 @@ class MachineController : public QObject {
 
    private:
     void Enter();
-    void RunOnIfRunning(bool loaded);
 
     Machine& m_;
     Assembler assembler_;

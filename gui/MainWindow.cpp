@@ -95,7 +95,7 @@ const char kVersionHistory[] =
 
 // ---- the status bar ----
 
-StatusBarView::StatusBarView(Machine& machine, QMainWindow& window) : m_(machine) {
+StatusBarView::StatusBarView(const Machine& machine, QMainWindow& window) : m_(machine) {
     QStatusBar* bar = window.statusBar();
     bar->setObjectName("StatusBar");
     bar->setSizeGripEnabled(true);
@@ -154,7 +154,7 @@ void PictureView::mouseMoveEvent(QMouseEvent* e) { screen_.PenMove(e->position()
 
 // ---- the file panel ----
 
-FilePanelView::FilePanelView(Machine& machine, MainWindow& screen, QWidget* parent)
+FilePanelView::FilePanelView(const Machine& machine, MainWindow& screen, QWidget* parent)
     : QFrame(parent), m_(machine), screen_(screen) {
     setObjectName("FilePanel");
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -252,7 +252,7 @@ void FilePanelView::Act() {
     CasSaveFields fields{start_->text().toStdString(), end_->text().toStdString(),
                          third_->text().toStdString()};
     const bool nameRefused = setup.save && !SaveNameProblem(name).empty();
-    PanelAction(m_, kind_, file, name, fields);
+    screen_.Controller().PanelAction(kind_, file, name, fields);
     if (kind_ == PanelKind::SaveCas) {
         start_->setText(Text(fields.start));
         end_->setText(Text(fields.end));
@@ -326,15 +326,14 @@ bool AboutPanel::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- the main window ----
 
-MainWindow::MainWindow(Machine& machine, const Debugger& debugger, MachineController& controller,
-                       AppWindows& windows)
-    : m_(machine),
+MainWindow::MainWindow(const Debugger& debugger, MachineController& controller, AppWindows& windows)
+    : controller_(controller),
+      m_(controller.machine()),
       debugger_(debugger),
-      controller_(controller),
       windows_(windows),
-      screenImage_(machine.video.ScreenBits.data(), kPictureWidth, kPictureLines, kPictureWidth * 4,
+      screenImage_(m_.video.ScreenBits.data(), kPictureWidth, kPictureLines, kPictureWidth * 4,
                    QImage::Format_RGB32),
-      pictureHeight_(std::clamp(machine.video.PictureHeight, 0, kPictureLines)) {
+      pictureHeight_(std::clamp(m_.video.PictureHeight, 0, kPictureLines)) {
     setObjectName("TScreen");
     setWindowTitle(kAppTitle);
     shownStrips_.fill(kDarkGrey);
@@ -450,7 +449,7 @@ QAction* MainWindow::AddItem(QWidget* menu, const char* caption, const char* nam
 
 QAction* MainWindow::AddMark(QWidget* menu, const char* caption, const char* name, bool Options::*mark) {
     return AddItem(
-        menu, caption, name, [this, mark] { m_.options.*mark = !(m_.options.*mark); }, &(m_.options.*mark));
+        menu, caption, name, [this, mark] { controller_.ToggleMark(mark); }, &(m_.options.*mark));
 }
 
 void MainWindow::BuildMenus() {
@@ -461,7 +460,7 @@ void MainWindow::BuildMenus() {
         return menu;
     };
     auto panel = [this](PanelKind kind) { return [this, kind] { filePanel_->Open(kind); }; };
-    auto card = [this](int n) { return [this, n] { m_.ToggleIoCard(n); }; };
+    auto card = [this](int n) { return [this, n] { controller_.ToggleIoCard(n); }; };
     auto show = [this](auto AppWindows::*window) {
         return [this, window] { ShowWindow(windows_.*window); };
     };
@@ -476,7 +475,7 @@ void MainWindow::BuildMenus() {
     AddItem(file, "Load CRT", "xLoadCRT", panel(PanelKind::LoadCrt));
     unload_ = AddItem(file, "Unload", "xUnloadCRT", [this] {
         filePanel_->hide();
-        UnloadCartridge(m_);
+        controller_.UnloadCartridge();
     });
     AddItem(file, "Save MEX4MB", "xSvaMEX4", [this] { SaveMex4(m_); });
     file->addSeparator();
@@ -489,8 +488,8 @@ void MainWindow::BuildMenus() {
     file->addSeparator();
     AddItem(file, "Quit", "xQuit", [this] { close(); });
 
-    AddItem(bar, "Reset", "xReset", [this] { m_.Reset(); });
-    AddItem(bar, "Reset2", "xReset2", [this] { m_.Reset2(); });
+    AddItem(bar, "Reset", "xReset", [this] { controller_.Reset(); });
+    AddItem(bar, "Reset2", "xReset2", [this] { controller_.Reset2(); });
 
     QMenu* media = addMenu("Media", "cMedia");
     AddItem(media, "Disk Load", "xdiskload", show(&AppWindows::floppy));
@@ -507,7 +506,7 @@ void MainWindow::BuildMenus() {
     options->addSeparator();
     AddMark(options, "Undocumented", "xUnDoc", &Options::UndocumentedMode);
     AddItem(
-        options, "Basic 2.2", "xBasic", [this] { m_.ToggleBasic22(); }, &m_.options.Basic22);
+        options, "Basic 2.2", "xBasic", [this] { controller_.ToggleBasic22(); }, &m_.options.Basic22);
 
     QMenu* speed = addMenu("Speed", "cSpeed");
     const std::pair<const char*, lumidrax::Speed> speeds[] = {
@@ -579,7 +578,7 @@ void MainWindow::AfterCommand() {
 }
 
 void MainWindow::ChooseSpeed(lumidrax::Speed item) {
-    if (!m_.SetSpeed(item)) return;
+    if (!controller_.SetSpeed(item)) return;
     SyncMenu();
     controller_.Run();
 }
@@ -603,8 +602,7 @@ void MainWindow::LeaveFullScreen() {
 
 void MainWindow::Redraw() {
     if (debugger_.ScreenRender) {
-        m_.ErrorSimApply();  // faulty memory, when the error simulator is on
-        const Video::ChangedLines lines = m_.RenderScreen();
+        const Video::ChangedLines lines = controller_.RenderScreen();
         const int height = std::clamp(m_.video.PictureHeight, 0, kPictureLines);
         if (height != pictureHeight_) {
             pictureHeight_ = height;
@@ -617,7 +615,7 @@ void MainWindow::Redraw() {
         }
     }
     if (debugger_.BorderRender) {
-        m_.video.DrawBorder(strips_);
+        controller_.DrawBorder(strips_);
         int first = kBorderStrips, end = 0;
         for (int k = 0; k < kBorderStrips; ++k) {
             const uint32_t bgr = strips_[static_cast<size_t>(k)];
@@ -693,17 +691,12 @@ void MainWindow::KeyDown(int virtualKey) {
         AfterCommand();
         return;
     }
-    switch (PressPcKey(m_.KeyMatrix, virtualKey)) {
-        case KeyCommand::Reset: m_.Reset(); break;
-        case KeyCommand::Reset2: m_.Reset2(); break;
-        case KeyCommand::None: return;
-    }
-    AfterCommand();
+    if (controller_.KeyDown(virtualKey)) AfterCommand();
 }
 
 void MainWindow::KeyUp(int virtualKey) {
     if (virtualKey == heldWindowKey_) heldWindowKey_ = 0;
-    ReleasePcKey(m_.KeyMatrix, virtualKey);
+    controller_.KeyUp(virtualKey);
 }
 
 // (x, y) in pixels of Picture1 as shown: the pen reads them at zoom 1.
@@ -712,7 +705,7 @@ void MainWindow::PenMove(double x, double y) {
     x = x * kPictureWidth / picture_->width();
     y = y * pictureHeight_ / picture_->height();
     if (std::lround(x) >= kPictureWidth || std::lround(y) >= pictureHeight_) return;
-    m_.lightPen.Move(x, y);
+    controller_.LightPenMove(x, y);
 }
 
 void MainWindow::OpenFile(const std::filesystem::path& file) {
@@ -722,15 +715,15 @@ void MainWindow::OpenFile(const std::filesystem::path& file) {
         return;
     }
     switch (OpenedFileKind(file)) {
-        case OpenedFile::Cas: LoadCas(m_, file.string()); break;
+        case OpenedFile::Cas: controller_.LoadCas(file.string()); break;
         case OpenedFile::Snapshot:
             filePanel_->hide();
             // A snapshot taken while the machine ran runs on, as from the file panel.
-            if (LoadSnapshot(m_, file.string()) && m_.RunState == 1) controller_.Run();
+            if (controller_.LoadSnapshot(file.string()) && m_.RunState == 1) controller_.Run();
             break;
         case OpenedFile::Cartridge:
             filePanel_->hide();
-            LoadCartridge(m_, file.string());
+            controller_.LoadCartridge(file.string());
             break;
         case OpenedFile::Tape: windows_.tape->LoadFile(file); break;
         case OpenedFile::Disk: windows_.floppy->LoadFile(file); break;
@@ -759,8 +752,7 @@ void MainWindow::EndIfRequested() {
 void MainWindow::closeEvent(QCloseEvent* e) {
     // Closing is never refused: whatever runs stops after its pass.
     if (!ending_) closedByUser_ = true;
-    controller_.Stop();
-    m_.EndRequested = true;
+    controller_.RequestEnd();
     EndIfRequested();
     e->accept();
 }

@@ -65,7 +65,7 @@ class PictureView : public QWidget {
 // The file panel, shown over the picture by the load and save commands.
 class FilePanelView : public QFrame {
    public:
-    FilePanelView(Machine& machine, MainWindow& screen, QWidget* parent);
+    FilePanelView(const Machine& machine, MainWindow& screen, QWidget* parent);
     void Open(PanelKind kind);
     void Refresh();  // re-reads the working folder
     PanelKind Kind() const { return kind_; }
@@ -77,7 +77,7 @@ class FilePanelView : public QFrame {
     void FileClicked(QListWidgetItem* item);
     void Act();
 
-    Machine& m_;
+    const Machine& m_;
     MainWindow& screen_;
     PanelKind kind_ = PanelKind::LoadCas;
     QLabel* caption_;
@@ -110,12 +110,12 @@ class AboutPanel : public QFrame {
 // The status bar's fields, refreshed twice a second while it is shown.
 class StatusBarView {
    public:
-    StatusBarView(Machine& machine, QMainWindow& window);
+    StatusBarView(const Machine& machine, QMainWindow& window);
     void Refresh();  // StatusTimer
     QTimer* Timer() const { return timer_; }
 
    private:
-    Machine& m_;
+    const Machine& m_;
     QLabel* speed_;  // "100 %" or "Paused"
     QLabel* tape_;   // shown while the tape motor runs
     QLabel* disk_;   // shown while a floppy drive's motor runs
@@ -130,8 +130,7 @@ class MainWindow : public QMainWindow {
     static constexpr int kPictureLeft = 32, kPictureTop = 32, kPictureWidth = 512;
     static constexpr int kMaxZoom = 3;
 
-    MainWindow(Machine& machine, const Debugger& debugger, MachineController& controller,
-               AppWindows& windows);
+    MainWindow(const Debugger& debugger, MachineController& controller, AppWindows& windows);
     ~MainWindow() override;
 
     QWidget* Picture() const;
@@ -214,9 +213,9 @@ class MainWindow : public QMainWindow {
     void AddFullScreenDamage(bool border, int firstLine, int endLine);
     QRect ScaledRect(double x, double y, double width, double height) const;
 
-    Machine& m_;
-    const Debugger& debugger_;  // its "Screen" and "Border" choose what Redraw paints
     MachineController& controller_;
+    const Machine& m_;
+    const Debugger& debugger_;  // its "Screen" and "Border" choose what Redraw paints
     AppWindows& windows_;
     QWidget* surface_;
     PictureView* picture_;

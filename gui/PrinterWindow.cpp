@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/Machine.h"
+#include "gui/MachineController.h"
 #include "machine/oem_text.h"
 
 namespace lumidrax {
@@ -40,9 +41,10 @@ QFont TerminalFont(bool bold) {
 }
 
 // A fixed single border: a title and a close button, no minimise or maximise.
-PrinterWindow::PrinterWindow(Machine& machine, QWidget* parent)
+PrinterWindow::PrinterWindow(MachineController& controller, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_(machine) {
+      controller_(controller),
+      m_(controller.machine()) {
     setWindowTitle("Printer");
     auto* layout = new QVBoxLayout(this);
     text1_ = new QPlainTextEdit(this);
@@ -100,7 +102,7 @@ void PrinterWindow::PrintTo(QPrinter& printer) const {
 
 void PrinterWindow::Clear() {
     text1_->clear();
-    m_.printer.Text.clear();
+    controller_.ClearPrinter();
     collected_ = 0;
 }
 

@@ -15,6 +15,7 @@ class QTimer;
 namespace lumidrax {
 
 class Machine;
+class MachineController;
 
 // The font "terminal" at 9 points, or another fixed-pitch font at 9 points
 // where no such font is installed.
@@ -22,7 +23,7 @@ QFont TerminalFont(bool bold);
 
 class PrinterWindow : public QWidget {
 public:
-    explicit PrinterWindow(Machine& machine, QWidget* parent = nullptr);
+    explicit PrinterWindow(MachineController& controller, QWidget* parent = nullptr);
 
     // Appends to the text what the machine printed since the last call, the
     // caret at the end.  A timer calls it.
@@ -36,7 +37,8 @@ public:
     QPlainTextEdit* Text() const { return text1_; }
 
 private:
-    Machine& m_;
+    MachineController& controller_;
+    const Machine& m_;
     QPlainTextEdit* text1_;
     QPushButton* print_;
     QPushButton* clear_;

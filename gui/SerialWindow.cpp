@@ -7,6 +7,7 @@
 
 #include "cards/serial.h"
 #include "core/Machine.h"
+#include "gui/MachineController.h"
 #include "machine/oem_text.h"
 #include "gui/SerialBufferBox.h"
 
@@ -24,9 +25,10 @@ constexpr size_t kShownBytes = 1024;
 }  // namespace
 
 // A fixed single border: a title and a close button, no minimise or maximise.
-SerialWindow::SerialWindow(Machine& machine, QWidget* parent)
+SerialWindow::SerialWindow(MachineController& controller, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_(machine) {
+      controller_(controller),
+      m_(controller.machine()) {
     setWindowTitle("Serial Port");
     auto* layout = new QVBoxLayout(this);
     const SerialBufferBoxes boxes = AddSerialBufferBoxes(layout, kBoxHeight, this);
@@ -41,7 +43,7 @@ SerialWindow::SerialWindow(Machine& machine, QWidget* parent)
 }
 
 void SerialWindow::Pump() {
-    const int received = m_.Serial().Pump();
+    const int received = controller_.PumpSerial();
     if (received > 0) ShowReceived(static_cast<size_t>(received));
 }
 

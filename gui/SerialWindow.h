@@ -1,5 +1,5 @@
 // SerialWindow: the serial window "Serial Port".  Its 20 ms timer is the serial
-// card's pump (Machine::SerialPump), so the pump runs from start-up on, the
+// card's pump (the controller's PumpSerial), so the pump runs from start-up on, the
 // window shown or hidden.  Closing it stops the pump until the View menu's
 // "Serial" shows it again; the queues keep their bytes meanwhile.
 #pragma once
@@ -13,10 +13,11 @@ class QTimer;
 namespace lumidrax {
 
 class Machine;
+class MachineController;
 
 class SerialWindow : public QWidget {
    public:
-    explicit SerialWindow(Machine& machine, QWidget* parent = nullptr);
+    explicit SerialWindow(MachineController& controller, QWidget* parent = nullptr);
 
     // One pump pass; after a received chunk "Buffer in: " shows the receive
     // queue's last few kilobytes.
@@ -32,7 +33,8 @@ class SerialWindow : public QWidget {
    private:
     void ShowReceived(size_t fresh);
 
-    Machine& m_;
+    MachineController& controller_;
+    const Machine& m_;
     QPlainTextEdit* text1_;  // "Buffer out:", stays empty
     QPlainTextEdit* text2_;  // "Buffer in: "
     QTimer* timer1_;

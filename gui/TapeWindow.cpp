@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "core/Machine.h"
+#include "gui/MachineController.h"
 #include "gui/MainWindow.h"
 #include "gui/AppWindows.h"
 
@@ -108,8 +109,8 @@ void TapeDeckView::paintEvent(QPaintEvent*) {
     p.drawPath(heads);
 }
 
-TapeWindow::TapeWindow(Machine& machine, AppWindows& windows, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_(machine), windows_(windows) {
+TapeWindow::TapeWindow(MachineController& controller, AppWindows& windows, QWidget* parent)
+    : QWidget(parent, Qt::Window), controller_(controller), m_(controller.machine()), windows_(windows) {
     setWindowTitle("TAPE");
     auto* layout = new QVBoxLayout(this);
     deck_ = new TapeDeckView(this);
@@ -158,7 +159,7 @@ void TapeWindow::Tick() {
 }
 
 void TapeWindow::Press(int index) {
-    if (tapeDeck_.Button(index, m_.tape)) ShowFiles();
+    if (controller_.TapeButton(tapeDeck_, index)) ShowFiles();
     FocusPicture();
 }
 
@@ -176,7 +177,7 @@ void TapeWindow::Load(QListWidgetItem* item) {
 }
 
 void TapeWindow::LoadFile(const std::filesystem::path& file) {
-    const std::filesystem::path label = tapeDeck_.LoadFromList(m_.tape, m_.WorkingDir, file.string());
+    const std::filesystem::path label = controller_.LoadTapeFromList(tapeDeck_, file.string());
     deck_->SetLabel(QFile::decodeName(label.filename().c_str()));
 }
 

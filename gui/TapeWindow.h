@@ -20,6 +20,7 @@ class QTimer;
 namespace lumidrax {
 
 class Machine;
+class MachineController;
 struct AppWindows;
 
 // The deck's picture: body, label, cassette and the two reels.
@@ -43,7 +44,7 @@ private:
 
 class TapeWindow : public QWidget {
 public:
-    TapeWindow(Machine& machine, AppWindows& windows, QWidget* parent = nullptr);
+    TapeWindow(MachineController& controller, AppWindows& windows, QWidget* parent = nullptr);
 
     // Timer1, every 10 ms: the motor, the counter and the reels.
     void Tick();
@@ -62,7 +63,8 @@ private:
     void ShowFiles();
     void FocusPicture();
 
-    Machine& m_;
+    MachineController& controller_;
+    const Machine& m_;
     AppWindows& windows_;
     TapeDeck tapeDeck_;
     TapeDeckView* deck_;

@@ -12,7 +12,7 @@
 #include "gui/bench/OffscreenBenchMain.h"
 #include "bench/QuietHost.h"
 #include "cards/serial.h"
-#include "cards/slots.h"
+#include "gui/MachineController.h"
 #include "core/Machine.h"
 #include "gui/SerialWindow.h"
 #include "ipc/MMapper.h"
@@ -23,12 +23,12 @@ namespace {
 void SerialWindow_FloodPump(benchmark::State& state) {
     QuietHost host;
     Machine m(host);
-    PlugCards(m);
+    MachineController controller(m);
     const std::string name = "serial-bench-" + std::to_string(::getpid());
     m.Serial().LinkOpen(name);
     MMapper peer;
     peer.CreateMap(name, kSerialBlockSize);
-    SerialWindow window(m);
+    SerialWindow window(controller);
     window.PumpTimer()->stop();
     m.Serial().RxQueue.assign(static_cast<size_t>(state.range(0)), 'x');
     SerialBlock block{};

@@ -22,7 +22,7 @@ class FloppyWindowTest : public GuiTest {
         dir.Write("basic.dsk", {0x42});
         dir.Write("empty.dsk", {});
         dir.Write("notes.txt", {1});
-        floppy = std::make_unique<FloppyWindow>(m);
+        floppy = std::make_unique<FloppyWindow>(controller);
         floppy->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(floppy.get()));
     }

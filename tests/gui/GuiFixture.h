@@ -66,7 +66,7 @@ class GuiTest : public ::testing::Test {
         WriteTestRoms(dir);
         EquipLikeTheProgram(m);
         ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
-        screen = std::make_unique<MainWindow>(m, debugger, controller, windows);
+        screen = std::make_unique<MainWindow>(debugger, controller, windows);
         windows.screen = screen.get();
         // Tests redraw when they want to: a render between two steps would
         // follow the CRTC (all zero after a reset) to a picture of no lines.

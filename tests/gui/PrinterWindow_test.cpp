@@ -16,7 +16,7 @@ protected:
     std::unique_ptr<PrinterWindow> print;
     void SetUp() override {
         GuiTest::SetUp();
-        print = std::make_unique<PrinterWindow>(m);
+        print = std::make_unique<PrinterWindow>(controller);
     }
     // The machine prints the bytes through its port: latch at 01h, strobe at 06h.
     void Print(std::initializer_list<int> bytes) {

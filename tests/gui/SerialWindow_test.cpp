@@ -2,6 +2,7 @@
 // shown or not; start-up opens the block, loads it hidden and starts
 // ORVELserial unless its window is up.
 #include "cards/serial.h"
+#include "gui/MachineController.h"
 #include "gui/SerialWindow.h"
 
 #include <QPlainTextEdit>
@@ -19,15 +20,15 @@ class SerialWindowTest : public ::testing::Test {
    protected:
     TestHost host;
     Machine m{host};
+    MachineController controller{m};
     std::string name = "serial-window-" + std::to_string(::getpid());
     MMapper companion;
     std::unique_ptr<SerialWindow> window;
 
     void SetUp() override {
-        EquipLikeTheProgram(m);
         m.Serial().LinkOpen(name);
         companion.CreateMap(name, kSerialBlockSize);
-        window = std::make_unique<SerialWindow>(m);
+        window = std::make_unique<SerialWindow>(controller);
     }
     void Receive(const std::string& text) {
         SerialBlock block{};

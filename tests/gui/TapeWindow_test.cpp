@@ -14,7 +14,7 @@ protected:
     std::unique_ptr<TapeWindow> tape;
     void SetUp() override {
         GuiTest::SetUp();
-        tape = std::make_unique<TapeWindow>(m, windows);
+        tape = std::make_unique<TapeWindow>(controller, windows);
         tape->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(tape.get()));
     }

@@ -51,7 +51,7 @@ class MonitorTest : public ::testing::Test {
         m.IoPorts[0x02] = 0xB0;  // all RAM
         m.options.SpeedMode = Speed::Fast;
         host.controller = &controller;
-        screen = std::make_unique<MainWindow>(m, debugger, controller, windows);
+        screen = std::make_unique<MainWindow>(debugger, controller, windows);
         windows.screen = screen.get();
         mon = std::make_unique<Z80MonitorWindow>(m, debugger, controller, screen.get());
         windows.cpuMon = mon.get();

@@ -70,7 +70,7 @@ class LiveRunTest : public ::testing::Test {
         ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
         m.IoPorts[0x02] = 0xB0;  // all RAM: zeros are NOPs
         host.controller = &controller;
-        screen = std::make_unique<MainWindow>(m, debugger, controller, windows);
+        screen = std::make_unique<MainWindow>(debugger, controller, windows);
         screen->show();
     }
     void Trigger(const char* name) { screen->findChild<QAction*>(name)->trigger(); }
