@@ -10,11 +10,15 @@
 //   if (m.StartUp(start) != StartFailure::None) ...;  // message already shown
 //   m.RunState = 1; m.RunLoop();  // runs until stopped
 //
-// All machine-wide state lives here as plain members under the machine's own
-// names; each hardware unit is a group of member functions in its own file
-// (core/ for the processor and run loop, machine/ for memory, ports, video ...).
-// The marks that menus and check boxes set are plain fields of options, so
-// the machine runs without any window.
+// The machine-wide state lives here as plain members under the machine's own
+// names (the processor, memory, ports, CRTC, key matrix, requests), with the
+// inline memory access, the port map, the run loop and the start.  Each
+// hardware unit (video, sound, tape, printer, light pen, the menus' options)
+// is a struct of its own in core/, held here by value; its functions take
+// what they need of the machine-wide state as arguments.  Cards, the Z80
+// monitor's debugger, the error simulator and the unknown-opcode question
+// are attached from outside through Card and the hooks below, so the machine
+// runs, and core/ links, without any of them or any window.
 #pragma once
 
 #include <array>
@@ -29,11 +33,12 @@
 #include "core/Card.h"
 #include "core/Host.h"
 #include "core/address_history.h"
+#include "core/frame.h"
 #include "core/light_pen.h"
-#include "core/printer.h"
-#include "core/sound.h"
 #include "core/options.h"
 #include "core/pass_observer.h"
+#include "core/printer.h"
+#include "core/sound.h"
 #include "core/start_options.h"
 #include "core/tape.h"
 #include "core/video.h"
@@ -72,15 +77,12 @@ struct Z80State {
 enum class Prefix : uint8_t { None, CB, ED, DD, FD, DDCB, FDCB };
 const char* PrefixText(Prefix p);
 
-
 enum class RunResult { Stopped, EndProgram };
 
-constexpr int kFrameTStates = 62500;     // 20 ms of a 3.125 MHz Z80
 constexpr int kMemoryImageSize = 0x3C001;
 constexpr int kMex4PageSize = 16384;
 constexpr int kMex4Pages = 256;
 constexpr int kPcHistoryLength = 10;
-
 
 class Machine {
 public:
@@ -121,8 +123,13 @@ public:
     std::array<uint8_t, 16> KeyMatrix{};
     std::vector<std::string> UnmappedPortLog;  // "W34", "R200" ...; bounded, see ports.cpp
 
-    // ---- the marks of the menus and the hardware monitor ----
-    Options options;
+    // ---- the TVC's units, each with its own state (core/<unit>.h) ----
+    Options options;  // the marks of the menus and the hardware monitor
+    Video video;
+    Sound sound;
+    Tape tape;
+    Printer printer;
+    LightPen lightPen;
 
     // ---- the hook of the Z80 monitor's "Debug" (tools/debugger.h) ----
     // Set only while "Debug" is ticked; the run loop calls it after every pass.
@@ -240,19 +247,10 @@ public:
     UnknownOpcodeHandler OnUnknownOpcode = nullptr;
     void UnknownOpcode();
 
-    // ==== Units of later work: each keeps its state and procedures in its own
-    // section below, declared here and defined in the named file. ====
-
-    // ---- video display (core/video.h) ----
-    Video video;
+    // ---- what crosses the units ----
     // The displayed video page rendered with the machine's ports, CRTC and
     // marks (core/render_screen.cpp); see Video::Render.
     Video::ChangedLines RenderScreen();
-
-    // ---- sound generator, cassette tape, printer (core/sound.h, tape.h, printer.h) ----
-    Sound sound;
-    Tape tape;
-    Printer printer;
     // Starts or finishes "record.wav" and "save.wav" together (core/recordings.cpp).
     void SetRecord(bool on);
     // At the end of the program: both recordings get their sizes, as unticking
@@ -277,9 +275,6 @@ public:
     const SaaCard& Saa() const { return *saa_; }
     // Port 0x5A: two bits per slot, slot 0 lowest.
     uint8_t CardIdentification() const;
-
-    // ---- light pen (core/light_pen.h) ----
-    LightPen lightPen;
 
     // ---- power cycle and the main window's commands (core/power_cycle.cpp) ----
     // LoadRoms, then ResetIoState: RAM and CPU from scratch.  false when a

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/Machine.h"
+#include "core/frame.h"
 
 namespace lumidrax {
 
