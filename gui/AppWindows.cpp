@@ -17,15 +17,15 @@
 namespace lumidrax {
 
 void CreateWindows(AppWindows& windows, Machine& machine, Debugger& debugger, MachineController& controller) {
-    windows.cpuMon = new Z80MonitorWindow(machine, debugger, controller, windows.screen);
-    windows.assembler = new AssemblerWindow(machine, windows.screen);
+    windows.cpuMon = new Z80MonitorWindow(controller, debugger, windows.screen);
+    windows.assembler = new AssemblerWindow(controller, windows.screen);
     windows.tape = new TapeWindow(machine, windows, windows.screen);
     windows.print = new PrinterWindow(machine, windows.screen);
-    windows.tvcMon = new HardwareMonitorWindow(machine, windows.screen);
-    windows.errorSim = new ErrorSimulatorWindow(machine, windows.screen);
+    windows.tvcMon = new HardwareMonitorWindow(controller, windows.screen);
+    windows.errorSim = new ErrorSimulatorWindow(controller, windows.screen);
     windows.tools = new BankToolWindow(windows.screen);
     windows.floppy = new FloppyWindow(machine, windows.screen);
-    windows.saa = new SaaCardWindow(machine, windows.screen);
+    windows.saa = new SaaCardWindow(controller, windows.screen);
     windows.serial = new SerialWindow(machine, windows.screen);  // its timer is the serial pump
 }
 

@@ -141,6 +141,8 @@ void MachineController::ResetFromAssembler() { assembler_.ResetMachine(); }
 
 void MachineController::ClearPrinter() { m_.printer.Text.clear(); }
 
+void MachineController::ClearFloppyLog() { m_.Floppy().Log.Clear(); }
+
 int MachineController::PumpSerial() { return m_.Serial().Pump(); }
 
 void MachineController::SetSaaWindowRefresh(std::function<void()> refresh) {

@@ -114,6 +114,7 @@ class MachineController : public QObject {
 
     // ---- printer, cards, sound ----
     void ClearPrinter();
+    void ClearFloppyLog();
     int PumpSerial();
     void SetSaaWindowRefresh(std::function<void()> refresh);
     void WriteSaaControls(const SaaControls& controls);

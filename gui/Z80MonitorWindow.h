@@ -31,8 +31,7 @@ class MachineController;
 
 class Z80MonitorWindow : public QWidget {
    public:
-    Z80MonitorWindow(Machine& machine, Debugger& debugger, MachineController& controller,
-                     QWidget* parent = nullptr);
+    Z80MonitorWindow(MachineController& controller, Debugger& debugger, QWidget* parent = nullptr);
     ~Z80MonitorWindow() override;
 
     // Every view from the current state.
@@ -72,9 +71,9 @@ class Z80MonitorWindow : public QWidget {
     QPushButton* AddButton(const char* caption, void (Z80MonitorWindow::*action)());
     QLabel* AddView(const char* name, int lines, int columns);
 
-    Machine& m_;
-    Debugger& debugger_;
     MachineController& controller_;
+    const Machine& m_;
+    Debugger& debugger_;
     std::vector<Box> boxes_;
     QLabel* current_;
     QLabel* next_;

@@ -53,7 +53,7 @@ class MonitorTest : public ::testing::Test {
         host.controller = &controller;
         screen = std::make_unique<MainWindow>(m, debugger, controller, windows);
         windows.screen = screen.get();
-        mon = std::make_unique<Z80MonitorWindow>(m, debugger, controller, screen.get());
+        mon = std::make_unique<Z80MonitorWindow>(controller, debugger, screen.get());
         windows.cpuMon = mon.get();
     }
     void Trigger(const char* name) { screen->findChild<QAction*>(name)->trigger(); }
@@ -237,7 +237,7 @@ class CpuErrorDialogTest : public ::testing::Test {
         ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
         m.IoPorts[0x02] = 0xB0;
         host.controller = &controller;
-        mon = std::make_unique<Z80MonitorWindow>(m, debugger, controller);
+        mon = std::make_unique<Z80MonitorWindow>(controller, debugger);
         m.MemoryImage[0x2710] = 0xED;  // ED 77: no such instruction here
         m.MemoryImage[0x2711] = 0x77;
         m.MemoryImage[0x2712] = 0x3C;  // INC A
