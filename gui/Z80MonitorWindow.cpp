@@ -135,6 +135,7 @@ Z80MonitorWindow::Z80MonitorWindow(MachineController& controller, Debugger& debu
     speedTimer_->start(kSpeedTimerMs);
 
     connect(&controller_, &MachineController::redrawWanted, this, &Z80MonitorWindow::Redraw);
+    connect(&controller_, &MachineController::started, this, [this] { SetStopRed(false); });
     connect(&controller_, &MachineController::stopped, this, [this] { SetStopRed(true); });
     Redraw();
 }
@@ -405,11 +406,7 @@ void Z80MonitorWindow::PrintLastOPS() {
     Show(history_, text);
 }
 
-void Z80MonitorWindow::Run() {
-    SetStopRed(false);
-    controller_.Run();
-}
-
+void Z80MonitorWindow::Run() { controller_.Run(); }
 void Z80MonitorWindow::Step() { controller_.Step(); }
 void Z80MonitorWindow::Stop() { controller_.Stop(); }
 void Z80MonitorWindow::Int() { controller_.Int(); }

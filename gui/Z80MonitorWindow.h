@@ -38,16 +38,15 @@ class Z80MonitorWindow : public QWidget {
     void Redraw();
     // The executed-instructions box from the history of the run loop.
     void PrintLastOPS();
-    // The buttons, through the controller.  "Run" gives the Stop button its
-    // normal colour back first.
+    // The buttons, through the controller.
     void Run();
     void Step();
     void Stop();
     void Int();  // "INT": only while interrupts are enabled
     void Nmi();
     void Reset();  // "RESET": processor and port latches; RAM keeps its contents
-    // The run loop has left: red marks a stopped machine.
-    void SetStopRed(bool red);
+    // Red marks a stopped machine: the Stop button follows the controller's
+    // started() and stopped(), whichever window ran or stopped it.
     bool StopIsRed() const { return stopRed_; }
     // The speed timer's tick (every 100 ms).
     void SpeedTick();
@@ -70,6 +69,7 @@ class Z80MonitorWindow : public QWidget {
     QLineEdit* AddBox(const RegisterBox& entry, const std::string& viewText);
     QPushButton* AddButton(const char* caption, void (Z80MonitorWindow::*action)());
     QLabel* AddView(const char* name, int lines, int columns);
+    void SetStopRed(bool red);
 
     MachineController& controller_;
     const Machine& m_;

@@ -203,6 +203,30 @@ TEST_F(MonitorTest, ViewsPokeAndSpeed) {
     EXPECT_EQ(Get<QLabel>("Speed")->text(), QLocale().toString(3.12, 'f', 2));
 }
 
+// Red marks a stopped machine, whoever ran or stopped it: the controller
+// from outside the window, or the main window's "Pause" pressed twice.
+TEST_F(MonitorTest, StopButtonFollowsTheMachineWhoeverRunsIt) {
+    Load(0x0000, {0x18, 0xFE});  // JR 0000
+    bool redWhileRunning = true;
+    auto pauseSoon = [&] {
+        redWhileRunning = true;
+        QTimer::singleShot(40, mon.get(), [&] {
+            redWhileRunning = mon->StopIsRed();
+            Trigger("xS1");
+        });
+    };
+    Click("Step");
+    ASSERT_TRUE(mon->StopIsRed());
+    pauseSoon();
+    controller.Run();  // returns when "Pause" has stopped it
+    EXPECT_FALSE(redWhileRunning);
+    EXPECT_TRUE(mon->StopIsRed());
+    pauseSoon();
+    Trigger("xS1");  // the second "Pause" runs the machine on until the timer pauses it again
+    EXPECT_FALSE(redWhileRunning);
+    EXPECT_TRUE(mon->StopIsRed());
+}
+
 TEST_F(MonitorTest, InterruptButtons) {
     m.CpuState.IFF1 = 0;
     Click("INT");
