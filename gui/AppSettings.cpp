@@ -16,12 +16,9 @@ namespace lumidrax {
 namespace {
 
 constexpr std::pair<const char*, bool Options::*> kMarks[] = {
-    {"Options/ScreenBW", &Options::ScreenBW},
-    {"Options/ScreenNoise", &Options::ScreenNoise},
-    {"Options/Sound", &Options::SoundOn},
-    {"Options/IgnoreCpuError", &Options::IgnoreCpuError},
-    {"Options/32K", &Options::Option32K},
-    {"Options/Undocumented", &Options::UndocumentedMode},
+    {"Options/ScreenBW", &Options::ScreenBW}, {"Options/ScreenNoise", &Options::ScreenNoise},
+    {"Options/Sound", &Options::SoundOn},     {"Options/IgnoreCpuError", &Options::IgnoreCpuError},
+    {"Options/32K", &Options::Option32K},     {"Options/Undocumented", &Options::UndocumentedMode},
     {"Options/Basic22", &Options::Basic22},
 };
 
@@ -39,7 +36,8 @@ constexpr std::pair<const char*, bool Options::SpeedMarks::*> kSpeedMarks[] = {
 QSettings Settings() { return QSettings("LUMIDRAX", "LUMIDRAX"); }
 
 std::vector<QWidget*> Windows(const AppWindows& w) {
-    return {w.screen, w.tape, w.floppy, w.tvcMon, w.cpuMon, w.assembler, w.print, w.serial, w.saa, w.errorSim, w.tools};
+    return {w.screen, w.tape,   w.floppy, w.hardwareMonitor, w.z80Monitor, w.assembler,
+            w.print,  w.serial, w.saa,    w.errorSim,        w.tools};
 }
 
 }  // namespace
@@ -76,7 +74,8 @@ void RestoreWindowPositions(const AppWindows& windows) {
     // The zoom and the bar size the main window: they come before its
     // geometry, which then gives back the size it was left at.
     if (windows.screen) {
-        if (const QVariant zoom = settings.value("View/Zoom"); zoom.isValid()) windows.screen->SetZoom(zoom.toInt());
+        if (const QVariant zoom = settings.value("View/Zoom"); zoom.isValid())
+            windows.screen->SetZoom(zoom.toInt());
         if (const QVariant bar = settings.value("View/StatusBar"); bar.isValid())
             windows.screen->SetStatusBarShown(bar.toBool());
     }

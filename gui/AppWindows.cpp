@@ -2,30 +2,30 @@
 
 #include <QWidget>
 
-#include "gui/SaaCardWindow.h"
+#include "gui/AssemblerWindow.h"
+#include "gui/BankToolWindow.h"
+#include "gui/ErrorSimulatorWindow.h"
 #include "gui/FloppyWindow.h"
-#include "gui/PrinterWindow.h"
-#include "gui/SerialWindow.h"
+#include "gui/HardwareMonitorWindow.h"
 #include "gui/MainWindow.h"
+#include "gui/PrinterWindow.h"
+#include "gui/SaaCardWindow.h"
+#include "gui/SerialWindow.h"
 #include "gui/TapeWindow.h"
 #include "gui/Z80MonitorWindow.h"
-#include "gui/ErrorSimulatorWindow.h"
-#include "gui/BankToolWindow.h"
-#include "gui/HardwareMonitorWindow.h"
-#include "gui/AssemblerWindow.h"
 
 namespace lumidrax {
 
-void CreateWindows(AppWindows& windows, Machine& machine, Debugger& debugger, MachineController& controller) {
-    windows.cpuMon = new Z80MonitorWindow(machine, debugger, controller, windows.screen);
-    windows.assembler = new AssemblerWindow(machine, windows.screen);
+void CreateWindows(AppWindows& windows, Debugger& debugger, MachineController& controller) {
+    windows.z80Monitor = new Z80MonitorWindow(controller, debugger, windows.screen);
+    windows.assembler = new AssemblerWindow(controller, windows.screen);
     windows.tape = new TapeWindow(controller, windows, windows.screen);
     windows.print = new PrinterWindow(controller, windows.screen);
-    windows.tvcMon = new HardwareMonitorWindow(machine, windows.screen);
-    windows.errorSim = new ErrorSimulatorWindow(machine, windows.screen);
+    windows.hardwareMonitor = new HardwareMonitorWindow(controller, windows.screen);
+    windows.errorSim = new ErrorSimulatorWindow(controller, windows.screen);
     windows.tools = new BankToolWindow(windows.screen);
     windows.floppy = new FloppyWindow(controller, windows.screen);
-    windows.saa = new SaaCardWindow(machine, windows.screen);
+    windows.saa = new SaaCardWindow(controller, windows.screen);
     windows.serial = new SerialWindow(controller, windows.screen);  // its timer is the serial pump
 }
 

@@ -26,22 +26,22 @@ class FloppyWindow;
 class TapeWindow;
 
 struct AppWindows {
-    MainWindow* screen = nullptr;      // the main window
+    MainWindow* screen = nullptr;            // the main window
     FullScreenWindow* fullScreen = nullptr;  // made by "FullScreen" on first use
-    TapeWindow* tape = nullptr;          // "Tape Load"
-    FloppyWindow* floppy = nullptr;      // "Disk Load"
-    QWidget* tvcMon = nullptr;      // HardwareMonitorWindow, "TVC monitor"
-    QWidget* cpuMon = nullptr;      // Z80MonitorWindow, "Z80 monitor"
-    QWidget* assembler = nullptr;   // AssemblerWindow, "Assembler"
-    QWidget* print = nullptr;       // PrinterWindow, "Printer"
-    QWidget* serial = nullptr;      // SerialWindow, "Serial"
-    QWidget* saa = nullptr;         // SaaCardWindow, "SAA1099"
-    QWidget* errorSim = nullptr;    // ErrorSimulatorWindow, "ErrorSim"
-    QWidget* tools = nullptr;       // BankToolWindow, "Tools"
+    TapeWindow* tape = nullptr;              // "Tape Load"
+    FloppyWindow* floppy = nullptr;          // "Disk Load"
+    QWidget* hardwareMonitor = nullptr;      // HardwareMonitorWindow, "TVC monitor"
+    QWidget* z80Monitor = nullptr;           // Z80MonitorWindow, "Z80 monitor"
+    QWidget* assembler = nullptr;            // AssemblerWindow, "Assembler"
+    QWidget* print = nullptr;                // PrinterWindow, "Printer"
+    QWidget* serial = nullptr;               // SerialWindow, "Serial"
+    QWidget* saa = nullptr;                  // SaaCardWindow, "SAA1099"
+    QWidget* errorSim = nullptr;             // ErrorSimulatorWindow, "ErrorSim"
+    QWidget* tools = nullptr;                // BankToolWindow, "Tools"
 };
 
 // Makes every tool window, owned by the main window (windows.screen).
-void CreateWindows(AppWindows& windows, Machine& machine, Debugger& debugger, MachineController& controller);
+void CreateWindows(AppWindows& windows, Debugger& debugger, MachineController& controller);
 
 // Shows a window and brings it to the front; nothing for a null one.
 void ShowWindow(QWidget* window);

@@ -16,7 +16,9 @@
 #include "core/file_io.h"
 #include "files/file_panel.h"
 #include "files/save_file.h"
+#include "gui/MachineController.h"
 #include "gui/qt_text.h"
+#include "tools/assembler.h"
 
 namespace lumidrax {
 
@@ -26,8 +28,8 @@ std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
 
 }  // namespace
 
-AssemblerWindow::AssemblerWindow(Machine& machine, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_(machine), assembler_(machine) {
+AssemblerWindow::AssemblerWindow(MachineController& controller, QWidget* parent)
+    : QWidget(parent, Qt::Window), controller_(controller), m_(controller.machine()) {
     setObjectName("asse");
     setWindowTitle("Assembler");
 
@@ -60,13 +62,13 @@ AssemblerWindow::AssemblerWindow(Machine& machine, QWidget* parent)
     // RUN only sets PC; the monitor's "Run" starts the machine.
     buttons->addWidget(AddButton("RUN",
                                  [this] {
-                                     assembler_.RunFromOrigin();
+                                     controller_.RunFromOrigin();
                                      m_.host.MonitorRedraw();
                                  }),
                        1, 0);
     buttons->addWidget(AddButton("RESET",
                                  [this] {
-                                     assembler_.ResetMachine();
+                                     controller_.ResetFromAssembler();
                                      m_.host.MonitorRedraw();
                                  }),
                        1, 1);
@@ -133,9 +135,9 @@ QPushButton* AssemblerWindow::AddButton(const char* caption, std::function<void(
 }
 
 void AssemblerWindow::Assemble() {
-    const auto result = assembler_.Assemble(Utf8(editor_->toPlainText()));
+    const auto result = controller_.Assemble(Utf8(editor_->toPlainText()));
     if (result.ok) {
-        size_->setText(QString::number(assembler_.Location));
+        size_->setText(QString::number(controller_.assembler().Location));
         return;
     }
     if (result.failedLine >= 0) {

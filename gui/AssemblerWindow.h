@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/assembler.h"
-
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -20,10 +18,11 @@ class QPushButton;
 namespace lumidrax {
 
 class Machine;
+class MachineController;
 
 class AssemblerWindow : public QWidget {
    public:
-    explicit AssemblerWindow(Machine& machine, QWidget* parent = nullptr);
+    explicit AssemblerWindow(MachineController& controller, QWidget* parent = nullptr);
 
     void Assemble();
     void Save();
@@ -41,8 +40,8 @@ class AssemblerWindow : public QWidget {
     QPushButton* AddButton(const char* caption, std::function<void()> action);
     void ConvertCase(bool upper);
 
-    Machine& m_;
-    Assembler assembler_;
+    MachineController& controller_;
+    const Machine& m_;
     QPlainTextEdit* editor_;
     QLabel* size_;
     QListWidget* files_;  // File1

@@ -7,17 +7,17 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/Machine.h"
+#include "gui/MachineController.h"
 
 namespace lumidrax {
 
-ErrorSimulatorWindow::ErrorSimulatorWindow(Machine& machine, QWidget* parent)
+ErrorSimulatorWindow::ErrorSimulatorWindow(MachineController& controller, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_(machine) {
+      controller_(controller) {
     setObjectName("ErrorSim");
     setWindowTitle("Error simulation");
     ErrorSimulator& sim = sim_;
-    m_.Faults = &sim_;
+    controller_.AttachFaults(&sim_);
     auto* layout = new QHBoxLayout(this);
 
     auto* video = new QGroupBox("Video RAM", this);
@@ -64,9 +64,7 @@ ErrorSimulatorWindow::ErrorSimulatorWindow(Machine& machine, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-ErrorSimulatorWindow::~ErrorSimulatorWindow() {
-    if (m_.Faults == &sim_) m_.Faults = nullptr;
-}
+ErrorSimulatorWindow::~ErrorSimulatorWindow() { controller_.DetachFaults(&sim_); }
 
 void ErrorSimulatorWindow::BitsChanged() {
     int mask = 0;

@@ -16,16 +16,18 @@ class QRadioButton;
 
 namespace lumidrax {
 
+class MachineController;
+
 class ErrorSimulatorWindow : public QWidget {
    public:
-    explicit ErrorSimulatorWindow(Machine& machine, QWidget* parent = nullptr);
+    explicit ErrorSimulatorWindow(MachineController& controller, QWidget* parent = nullptr);
     ~ErrorSimulatorWindow() override;
     const ErrorSimulator& Simulation() const { return sim_; }
 
    private:
     void BitsChanged();  // the fault mask from all eight boxes
 
-    Machine& m_;
+    MachineController& controller_;
     ErrorSimulator sim_;
     std::array<QCheckBox*, 8> bits_{};
 };

@@ -12,6 +12,7 @@
 
 #include "cards/floppy.h"
 #include "core/Machine.h"
+#include "gui/MachineController.h"
 #include "gui/ScreenFit.h"
 #include "tools/bank_tools.h"
 
@@ -109,9 +110,10 @@ class SoundGraph : public QWidget {
     const HwMonitorView& view_;
 };
 
-HardwareMonitorWindow::HardwareMonitorWindow(Machine& machine, QWidget* parent)
+HardwareMonitorWindow::HardwareMonitorWindow(MachineController& controller, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_(machine) {
+      controller_(controller),
+      m_(controller.machine()) {
     setObjectName("TVCmon");
     setWindowTitle("HW Monitor");
     auto* columns = new QHBoxLayout(ScrollableContent(this));
@@ -208,7 +210,7 @@ QGroupBox* HardwareMonitorWindow::BuildCrt() {
     grid->addWidget(new QLabel(" Counter", frame), 18, 1);
     intEnable_ = AddSwitch("Int enable", "intEnable", m_.options.frameInterruptOn);
     grid->addWidget(intEnable_, 19, 0, 1, 2);
-    connect(intEnable_, &QCheckBox::toggled, this, [this](bool on) { m_.options.frameInterruptOn = on; });
+    connect(intEnable_, &QCheckBox::toggled, this, [this](bool on) { controller_.SetFrameInterrupt(on); });
     return frame;
 }
 
@@ -247,9 +249,9 @@ QGroupBox* HardwareMonitorWindow::BuildSound() {
     record_ = AddSwitch("Record", "record", m_.sound.Record);
     grid->addWidget(intEnabled_, 8, 0);
     grid->addWidget(record_, 8, 1);
-    connect(intEnabled_, &QCheckBox::toggled, this, [this](bool on) { m_.options.soundInterruptOn = on; });
+    connect(intEnabled_, &QCheckBox::toggled, this, [this](bool on) { controller_.SetSoundInterrupt(on); });
     // A failed start says "Wav File create error" and leaves the box ticked.
-    connect(record_, &QCheckBox::toggled, this, [this](bool on) { m_.SetRecord(on); });
+    connect(record_, &QCheckBox::toggled, this, [this](bool on) { controller_.SetRecord(on); });
     return frame;
 }
 
@@ -341,7 +343,7 @@ QGroupBox* HardwareMonitorWindow::BuildDiskInfo() {
     clear->setFixedWidth(24);
     grid->addWidget(clear, 6, 2, Qt::AlignTop);
     connect(clear, &QPushButton::clicked, this, [this] {
-        m_.Floppy().Log.Clear();
+        controller_.ClearFloppyLog();
         ShowFloppyLog();
     });
     ShowFloppyLog();

@@ -27,6 +27,7 @@ class QTimer;
 namespace lumidrax {
 
 class Machine;
+class MachineController;
 
 // A lamp on a caption: its text in the lamp's colour (the face colour: the default).
 void ShowLamp(QLabel* label, Lamp lamp);
@@ -37,7 +38,7 @@ class SoundGraph;
 
 class HardwareMonitorWindow : public QWidget {
    public:
-    explicit HardwareMonitorWindow(Machine& machine, QWidget* parent = nullptr);
+    explicit HardwareMonitorWindow(MachineController& controller, QWidget* parent = nullptr);
 
     // The 20 ms timer's tick: the views, only while the window is visible.
     void Refresh();
@@ -60,7 +61,8 @@ class HardwareMonitorWindow : public QWidget {
     QLabel* AddCaption(QGridLayout* grid, int row, int column, const char* text);
     QCheckBox* AddSwitch(const char* caption, const char* name, bool on);
 
-    Machine& m_;
+    MachineController& controller_;
+    const Machine& m_;
     HwMonitorView view_;
     QTimer* timer1_;
     std::array<std::vector<QLabel*>, 4> slotLabels_;

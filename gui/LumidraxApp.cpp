@@ -63,7 +63,7 @@ LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine
     screen_->onEnd = [this](int status) {
         if (inEventLoop_) QCoreApplication::exit(status);
     };
-    CreateWindows(windows_, machine_, debugger_, controller_);
+    CreateWindows(windows_, debugger_, controller_);
 }
 
 LumidraxApp::~LumidraxApp() {

@@ -84,8 +84,8 @@ void MachineController::LoadCartridge(const std::string& file) { lumidrax::LoadC
 
 void MachineController::UnloadCartridge() { lumidrax::UnloadCartridge(m_); }
 
-bool MachineController::PanelAction(PanelKind kind, const std::string& selectedFile, const std::string& nameField,
-                                    CasSaveFields& casFields) {
+bool MachineController::PanelAction(PanelKind kind, const std::string& selectedFile,
+                                    const std::string& nameField, CasSaveFields& casFields) {
     return lumidrax::PanelAction(m_, kind, selectedFile, nameField, casFields);
 }
 
@@ -123,7 +123,9 @@ void MachineController::DetachFaults(const MemoryFaults* faults) {
     if (m_.Faults == faults) m_.Faults = nullptr;
 }
 
-void MachineController::EnterBox(const RegisterBox& box, std::string_view text) { lumidrax::EnterBox(m_, box, text); }
+void MachineController::EnterBox(const RegisterBox& box, std::string_view text) {
+    lumidrax::EnterBox(m_, box, text);
+}
 
 std::string MachineController::Poke(std::string_view addressText, std::string_view valueText) {
     return lumidrax::Poke(m_, addressText, valueText);
@@ -137,13 +139,17 @@ void MachineController::ResetFromAssembler() { assembler_.ResetMachine(); }
 
 void MachineController::ClearPrinter() { m_.printer.Text.clear(); }
 
+void MachineController::ClearFloppyLog() { m_.Floppy().Log.Clear(); }
+
 int MachineController::PumpSerial() { return m_.Serial().Pump(); }
 
 void MachineController::SetSaaWindowRefresh(std::function<void()> refresh) {
     m_.Saa().WindowRefresh = std::move(refresh);
 }
 
-void MachineController::WriteSaaControls(const SaaControls& controls) { SaaWriteControls(m_.Saa().Chip, controls); }
+void MachineController::WriteSaaControls(const SaaControls& controls) {
+    SaaWriteControls(m_.Saa().Chip, controls);
+}
 
 void MachineController::ToggleSaaRecording() { m_.Saa().ToggleRecording(); }
 

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -116,6 +115,7 @@ class MachineController : public QObject {
 
     // ---- printer, cards, sound ----
     void ClearPrinter();
+    void ClearFloppyLog();
     int PumpSerial();
     void SetSaaWindowRefresh(std::function<void()> refresh);
     void WriteSaaControls(const SaaControls& controls);

@@ -520,8 +520,8 @@ void MainWindow::BuildMenus() {
     ShowKey(speedItems_[0], Qt::Key_Pause);
 
     QMenu* view = addMenu("View", "cView");
-    AddItem(view, "TVC monitor", "xTVCmon", show(&AppWindows::tvcMon));
-    AddItem(view, "Z80 monitor", "xZ80mon", show(&AppWindows::cpuMon));
+    AddItem(view, "TVC monitor", "xTVCmon", show(&AppWindows::hardwareMonitor));
+    AddItem(view, "Z80 monitor", "xZ80mon", show(&AppWindows::z80Monitor));
     AddItem(view, "Assembler", "xAsse", show(&AppWindows::assembler));
     AddItem(view, "Debugger", "xDebugger", [] {})->setEnabled(false);
     AddItem(view, "Printer", "xPrinter", show(&AppWindows::print));

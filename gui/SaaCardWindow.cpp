@@ -15,6 +15,7 @@
 
 #include "cards/saa1099.h"
 #include "core/Machine.h"
+#include "gui/MachineController.h"
 
 namespace lumidrax {
 
@@ -80,9 +81,10 @@ class ScopeView : public QWidget {
 };
 
 // A fixed single border: a title and a close button, no minimise or maximise.
-SaaCardWindow::SaaCardWindow(Machine& machine, QWidget* parent)
+SaaCardWindow::SaaCardWindow(MachineController& controller, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_(machine),
+      controller_(controller),
+      m_(controller.machine()),
       scopeLeft_(kScopeWidth, kScopeHeight, QImage::Format_RGB32),
       scopeRight_(kScopeWidth, kScopeHeight, QImage::Format_RGB32) {
     setObjectName("Fsaa");
@@ -107,7 +109,7 @@ SaaCardWindow::SaaCardWindow(Machine& machine, QWidget* parent)
     connect(manualSetup_, &QCheckBox::toggled, this, [this] { ManualSetupChanged(); });
     connect(record_, &QPushButton::clicked, this, [this] { ToggleRecord(); });
     connect(exit_, &QPushButton::clicked, this, [this] {
-        m_.sound.Stop(m_.host);
+        controller_.StopSound();
         if (parentWidget()) parentWidget()->close();  // closing the main window ends the program
     });
     ShowControls(SaaStartControls());
@@ -118,7 +120,7 @@ SaaCardWindow::SaaCardWindow(Machine& machine, QWidget* parent)
     scopeLeftView_->Show(scopeLeft_);
     scopeRightView_->Show(scopeRight_);
 
-    m_.Saa().WindowRefresh = [this] { SaaWindowRefresh(); };
+    controller_.SetSaaWindowRefresh([this] { SaaWindowRefresh(); });
     tick_ = new QTimer(this);
     tick_->setObjectName("Timer1");
     connect(tick_, &QTimer::timeout, this, [this] { SaaWindowTick(); });
@@ -129,7 +131,7 @@ SaaCardWindow::SaaCardWindow(Machine& machine, QWidget* parent)
     second_->start(kSecondMs);
 }
 
-SaaCardWindow::~SaaCardWindow() { m_.Saa().WindowRefresh = nullptr; }
+SaaCardWindow::~SaaCardWindow() { controller_.SetSaaWindowRefresh(nullptr); }
 
 void SaaCardWindow::BuildFrame() {
     auto* grid = new QGridLayout(frame_);
@@ -290,13 +292,13 @@ void SaaCardWindow::DrawScope(bool right) {
 }
 
 void SaaCardWindow::SaaWindowTick() {
-    SaaWriteControls(m_.Saa().Chip, Controls());
+    controller_.WriteSaaControls(Controls());
     ShowInterruptCount();
 }
 
 void SaaCardWindow::SecondTick() {
     interruptRate_->setText(QString::number(m_.InterruptCount));
-    m_.InterruptCount = 0;
+    controller_.ClearInterruptCount();
     ShowInterruptCount();
 }
 
@@ -317,7 +319,7 @@ void SaaCardWindow::ManualSetupChanged() {
 }
 
 void SaaCardWindow::ToggleRecord() {
-    m_.Saa().ToggleRecording();
+    controller_.ToggleSaaRecording();
     ShowRecordColour();
 }
 

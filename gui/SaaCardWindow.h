@@ -22,11 +22,12 @@ class QTimer;
 namespace lumidrax {
 
 class Machine;
+class MachineController;
 class ScopeView;
 
 class SaaCardWindow : public QWidget {
    public:
-    explicit SaaCardWindow(Machine& machine, QWidget* parent = nullptr);
+    explicit SaaCardWindow(MachineController& controller, QWidget* parent = nullptr);
     ~SaaCardWindow() override;
 
     // After each hand-over: the registers into the controls (unless "Manual
@@ -60,7 +61,8 @@ class SaaCardWindow : public QWidget {
     void ShowInterruptCount();
     void DrawScope(bool right);
 
-    Machine& m_;
+    MachineController& controller_;
+    const Machine& m_;
     QCheckBox* manualSetup_;
     QPushButton* exit_;
     QFrame* frame_;

@@ -86,12 +86,11 @@ QGroupBox* Frame(const char* title, QLayout* layout) {
 
 }  // namespace
 
-Z80MonitorWindow::Z80MonitorWindow(Machine& machine, Debugger& debugger, MachineController& controller,
-                                   QWidget* parent)
+Z80MonitorWindow::Z80MonitorWindow(MachineController& controller, Debugger& debugger, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_(machine),
-      debugger_(debugger),
-      controller_(controller) {
+      controller_(controller),
+      m_(controller.machine()),
+      debugger_(debugger) {
     setObjectName("CPUmon");
     setWindowTitle("Z80mon");
 
@@ -136,6 +135,7 @@ Z80MonitorWindow::Z80MonitorWindow(Machine& machine, Debugger& debugger, Machine
     speedTimer_->start(kSpeedTimerMs);
 
     connect(&controller_, &MachineController::redrawWanted, this, &Z80MonitorWindow::Redraw);
+    connect(&controller_, &MachineController::started, this, [this] { SetStopRed(false); });
     connect(&controller_, &MachineController::stopped, this, [this] { SetStopRed(true); });
     Redraw();
 }
@@ -152,7 +152,7 @@ QLineEdit* Z80MonitorWindow::AddBox(const RegisterBox& entry, const std::string&
     edit->setEnabled(entry.editable);
     const RegisterBox* e = &entry;
     connect(edit, &QLineEdit::returnPressed, this, [this, e, edit] {
-        EnterBox(m_, *e, edit->text().toStdString());
+        controller_.EnterBox(*e, edit->text().toStdString());
         edit->setModified(false);
         Redraw();
     });
@@ -356,7 +356,7 @@ QWidget* Z80MonitorWindow::BuildBreakpoints() {
     poke->setAutoDefault(false);
     connect(poke, &QPushButton::clicked, this, [this, pokeAddress, pokeValue] {
         const std::string problem =
-            Poke(m_, pokeAddress->text().toStdString(), pokeValue->text().toStdString());
+            controller_.Poke(pokeAddress->text().toStdString(), pokeValue->text().toStdString());
         if (!problem.empty()) m_.host.ShowMessage(problem, kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
         Redraw();
     });
@@ -406,11 +406,7 @@ void Z80MonitorWindow::PrintLastOPS() {
     Show(history_, text);
 }
 
-void Z80MonitorWindow::Run() {
-    SetStopRed(false);
-    controller_.Run();
-}
-
+void Z80MonitorWindow::Run() { controller_.Run(); }
 void Z80MonitorWindow::Step() { controller_.Step(); }
 void Z80MonitorWindow::Stop() { controller_.Stop(); }
 void Z80MonitorWindow::Int() { controller_.Int(); }

@@ -31,24 +31,22 @@ class MachineController;
 
 class Z80MonitorWindow : public QWidget {
    public:
-    Z80MonitorWindow(Machine& machine, Debugger& debugger, MachineController& controller,
-                     QWidget* parent = nullptr);
+    Z80MonitorWindow(MachineController& controller, Debugger& debugger, QWidget* parent = nullptr);
     ~Z80MonitorWindow() override;
 
     // Every view from the current state.
     void Redraw();
     // The executed-instructions box from the history of the run loop.
     void PrintLastOPS();
-    // The buttons, through the controller.  "Run" gives the Stop button its
-    // normal colour back first.
+    // The buttons, through the controller.
     void Run();
     void Step();
     void Stop();
     void Int();  // "INT": only while interrupts are enabled
     void Nmi();
     void Reset();  // "RESET": processor and port latches; RAM keeps its contents
-    // The run loop has left: red marks a stopped machine.
-    void SetStopRed(bool red);
+    // Red marks a stopped machine: the Stop button follows the controller's
+    // started() and stopped(), whichever window ran or stopped it.
     bool StopIsRed() const { return stopRed_; }
     // The speed timer's tick (every 100 ms).
     void SpeedTick();
@@ -71,10 +69,11 @@ class Z80MonitorWindow : public QWidget {
     QLineEdit* AddBox(const RegisterBox& entry, const std::string& viewText);
     QPushButton* AddButton(const char* caption, void (Z80MonitorWindow::*action)());
     QLabel* AddView(const char* name, int lines, int columns);
+    void SetStopRed(bool red);
 
-    Machine& m_;
-    Debugger& debugger_;
     MachineController& controller_;
+    const Machine& m_;
+    Debugger& debugger_;
     std::vector<Box> boxes_;
     QLabel* current_;
     QLabel* next_;

@@ -59,7 +59,7 @@ void MonitorWindow(benchmark::State& state, bool paint) {
     BusyMachine b;
     Debugger debugger(b.m);
     MachineController controller(b.m);
-    Z80MonitorWindow mon(b.m, debugger, controller);
+    Z80MonitorWindow mon(controller, debugger);
     mon.show();
     QCoreApplication::processEvents();
     int n = 0;

@@ -54,7 +54,7 @@ struct Sample {
 };
 
 void ShowEveryToolWindow(const AppWindows& w) {
-    for (QWidget* window : std::initializer_list<QWidget*>{w.tape, w.floppy, w.tvcMon, w.cpuMon, w.assembler, w.print,
+    for (QWidget* window : std::initializer_list<QWidget*>{w.tape, w.floppy, w.hardwareMonitor, w.z80Monitor, w.assembler, w.print,
                                                            w.serial, w.saa, w.errorSim, w.tools})
         ShowWindow(window);
 }

@@ -19,7 +19,7 @@ class AssemblerWindowTest : public GuiTest {
 
     void SetUp() override {
         GuiTest::SetUp();
-        window = std::make_unique<AssemblerWindow>(m, screen.get());
+        window = std::make_unique<AssemblerWindow>(controller, screen.get());
         windows.assembler = window.get();
         Trigger("xAsse");
     }

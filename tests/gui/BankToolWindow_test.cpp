@@ -14,7 +14,7 @@ class BankToolWindowTest : public GuiTest {
 
     void SetUp() override {
         GuiTest::SetUp();
-        CreateWindows(windows, m, debugger, controller);
+        CreateWindows(windows, debugger, controller);
         tools = windows.tools;
         ASSERT_NE(tools, nullptr);
         Trigger("xTools");

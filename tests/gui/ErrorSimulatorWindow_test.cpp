@@ -17,7 +17,7 @@ class ErrorSimWindowTest : public GuiTest {
 
     void SetUp() override {
         GuiTest::SetUp();
-        CreateWindows(windows, m, debugger, controller);
+        CreateWindows(windows, debugger, controller);
         sim = windows.errorSim;
         ASSERT_NE(sim, nullptr);
         Trigger("xErrorSim");

@@ -81,7 +81,7 @@ TEST_F(FloppyWindowTest, DoubleClickPutsTheDiskIntoDriveA) {
 }
 
 TEST_F(GuiTest, DiskLoadShowsTheFloppyWindow) {
-    CreateWindows(windows, m, debugger, controller);
+    CreateWindows(windows, debugger, controller);
     ASSERT_NE(dynamic_cast<FloppyWindow*>(windows.floppy), nullptr);
     EXPECT_FALSE(windows.floppy->isVisible());
     Trigger("xdiskload");

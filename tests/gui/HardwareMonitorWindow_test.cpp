@@ -20,8 +20,8 @@ class HwMonitorWindowTest : public GuiTest {
 
     void SetUp() override {
         GuiTest::SetUp();
-        CreateWindows(windows, m, debugger, controller);
-        mon = dynamic_cast<HardwareMonitorWindow*>(windows.tvcMon);
+        CreateWindows(windows, debugger, controller);
+        mon = dynamic_cast<HardwareMonitorWindow*>(windows.hardwareMonitor);
         ASSERT_NE(mon, nullptr);
     }
     template <class W = QLabel>

@@ -21,7 +21,7 @@ class SaaCardWindowTest : public GuiTest {
 
     void SetUp() override {
         GuiTest::SetUp();
-        saa = new SaaCardWindow(m, screen.get());
+        saa = new SaaCardWindow(controller, screen.get());
         m.Saa().Chip.ToneTable = *ParseSaaToneTable(SaaToneFileText());
     }
     template <class W>

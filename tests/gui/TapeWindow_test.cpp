@@ -92,7 +92,7 @@ TEST_F(TapeWindowTest, DeckPaintsItsCassette) {
 }
 
 TEST_F(GuiTest, TapeLoadAndPrinterShowTheirWindows) {
-    CreateWindows(windows, m, debugger, controller);
+    CreateWindows(windows, debugger, controller);
     ASSERT_NE(dynamic_cast<TapeWindow*>(windows.tape), nullptr);
     EXPECT_FALSE(windows.tape->isVisible());
     Trigger("xTapeLoad");

@@ -53,8 +53,8 @@ class MonitorTest : public ::testing::Test {
         host.controller = &controller;
         screen = std::make_unique<MainWindow>(debugger, controller, windows);
         windows.screen = screen.get();
-        mon = std::make_unique<Z80MonitorWindow>(m, debugger, controller, screen.get());
-        windows.cpuMon = mon.get();
+        mon = std::make_unique<Z80MonitorWindow>(controller, debugger, screen.get());
+        windows.z80Monitor = mon.get();
     }
     void Trigger(const char* name) { screen->findChild<QAction*>(name)->trigger(); }
     template <class W>
@@ -203,6 +203,30 @@ TEST_F(MonitorTest, ViewsPokeAndSpeed) {
     EXPECT_EQ(Get<QLabel>("Speed")->text(), QLocale().toString(3.12, 'f', 2));
 }
 
+// Red marks a stopped machine, whoever ran or stopped it: the controller
+// from outside the window, or the main window's "Pause" pressed twice.
+TEST_F(MonitorTest, StopButtonFollowsTheMachineWhoeverRunsIt) {
+    Load(0x0000, {0x18, 0xFE});  // JR 0000
+    bool redWhileRunning = true;
+    auto pauseSoon = [&] {
+        redWhileRunning = true;
+        QTimer::singleShot(40, mon.get(), [&] {
+            redWhileRunning = mon->StopIsRed();
+            Trigger("xS1");
+        });
+    };
+    Click("Step");
+    ASSERT_TRUE(mon->StopIsRed());
+    pauseSoon();
+    controller.Run();  // returns when "Pause" has stopped it
+    EXPECT_FALSE(redWhileRunning);
+    EXPECT_TRUE(mon->StopIsRed());
+    pauseSoon();
+    Trigger("xS1");  // the second "Pause" runs the machine on until the timer pauses it again
+    EXPECT_FALSE(redWhileRunning);
+    EXPECT_TRUE(mon->StopIsRed());
+}
+
 TEST_F(MonitorTest, InterruptButtons) {
     m.CpuState.IFF1 = 0;
     Click("INT");
@@ -237,7 +261,7 @@ class CpuErrorDialogTest : public ::testing::Test {
         ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
         m.IoPorts[0x02] = 0xB0;
         host.controller = &controller;
-        mon = std::make_unique<Z80MonitorWindow>(m, debugger, controller);
+        mon = std::make_unique<Z80MonitorWindow>(controller, debugger);
         m.MemoryImage[0x2710] = 0xED;  // ED 77: no such instruction here
         m.MemoryImage[0x2711] = 0x77;
         m.MemoryImage[0x2712] = 0x3C;  // INC A

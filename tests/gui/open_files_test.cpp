@@ -22,7 +22,7 @@ class OpenFilesTest : public GuiTest {
 
     void SetUp() override {
         GuiTest::SetUp();
-        CreateWindows(windows, m, debugger, controller);
+        CreateWindows(windows, debugger, controller);
     }
     std::filesystem::path At(const char* name) const { return elsewhere.path() / name; }
     void Drop(const std::filesystem::path& file) {

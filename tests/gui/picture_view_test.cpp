@@ -157,9 +157,9 @@ TEST_F(GuiTest, StatusBarShowsSpeedPauseTapeAndDiskAndHides) {
 TEST_F(GuiTest, EveryWindowFitsTheScreen) {
     const QSize available = screen->screen()->availableGeometry().size();
     if (available.width() < 1366 || available.height() < 768) GTEST_SKIP() << "a screen smaller than 1366 x 768";
-    CreateWindows(windows, m, debugger, controller);
+    CreateWindows(windows, debugger, controller);
     for (QWidget* window : std::initializer_list<QWidget*>{screen.get(), windows.tape, windows.floppy,
-                                                           windows.tvcMon, windows.cpuMon, windows.assembler,
+                                                           windows.hardwareMonitor, windows.z80Monitor, windows.assembler,
                                                            windows.print, windows.serial, windows.saa,
                                                            windows.errorSim, windows.tools}) {
         SCOPED_TRACE(window->objectName().toStdString());
