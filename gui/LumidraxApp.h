@@ -41,7 +41,7 @@ class LumidraxApp {
     int RunToEnd();
     int ExitStatus() const { return exitStatus_; }
 
-    Machine& machine() { return machine_; }
+    const Machine& machine() const { return machine_; }
     Debugger& debugger() { return debugger_; }
     MachineController& controller() { return controller_; }
     AppWindows& windows() { return windows_; }

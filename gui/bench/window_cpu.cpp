@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     host.controller = &app.controller();
     if (!app.StartUp()) return app.ExitStatus();
 
-    Machine& m = app.machine();
+    const Machine& m = app.machine();
     Sample first{};
     QTimer::singleShot(500, [&] {
         if (mode == "tools") ShowEveryToolWindow(app.windows());

@@ -22,7 +22,7 @@ TEST_F(StartUpTest, ShowsTheWindowAndPowersTheMachineOn) {
     ASSERT_TRUE(app.StartUp());
     EXPECT_TRUE(app.screen().isVisible());
     EXPECT_TRUE(CaptionRunning("LUMIDRAX"));
-    Machine& m = app.machine();
+    const Machine& m = app.machine();
     EXPECT_EQ(m.MemoryImage[0x18000], kBasic12Byte);
     EXPECT_EQ(m.IoPorts[0x59], 0xFF);
     EXPECT_EQ(m.CpuState.PC, 0);
@@ -142,7 +142,7 @@ TEST_F(StartUpTest, SettingsAreKeptBetweenRuns) {
     });
     ASSERT_TRUE(ran);
     run([&](LumidraxApp& app) {
-        Machine& m = app.machine();
+        const Machine& m = app.machine();
         EXPECT_TRUE(m.options.Basic22 && m.options.ScreenBW && m.options.IoCards[1]);
         EXPECT_FALSE(m.options.SoundOn);
         EXPECT_EQ(m.options.SpeedMode, Speed::Fast);
