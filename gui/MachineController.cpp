@@ -108,6 +108,8 @@ bool MachineController::KeyDown(int virtualKey) {
 
 void MachineController::KeyUp(int virtualKey) { ReleasePcKey(m_.KeyMatrix, virtualKey); }
 
+void MachineController::ReleaseAllKeys() { m_.KeyMatrix.fill(0); }
+
 void MachineController::LightPenMove(double x, double y) { m_.lightPen.Move(x, y); }
 
 Video::ChangedLines MachineController::RenderScreen() {

@@ -97,6 +97,7 @@ class MachineController : public QObject {
     // A PC key pressed over the picture; true when it was a command (a reset).
     bool KeyDown(int virtualKey);
     void KeyUp(int virtualKey);
+    void ReleaseAllKeys();
     void LightPenMove(double x, double y);
     // The faults of the error simulator, then the displayed page into the
     // video unit's pixels; the border's strips.

@@ -131,7 +131,8 @@ void StatusBarView::Refresh() {
 
 // ---- Picture1 ----
 
-PictureView::PictureView(MainWindow& screen, QWidget* parent, const char* name) : QWidget(parent), screen_(screen) {
+PictureView::PictureView(MainWindow& screen, QWidget* parent, const char* name)
+    : QWidget(parent), screen_(screen), controller_(screen.Controller()) {
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -148,6 +149,11 @@ void PictureView::keyPressEvent(QKeyEvent* e) { screen_.KeyDown(VirtualKeyFromEv
 void PictureView::keyReleaseEvent(QKeyEvent* e) {
     // X11 sends a release before every repeated press; a held key stays down.
     if (!e->isAutoRepeat()) screen_.KeyUp(VirtualKeyFromEvent(*e));
+}
+
+void PictureView::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    controller_.ReleaseAllKeys();
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent* e) { screen_.PenMove(e->position().x(), e->position().y()); }
@@ -698,6 +704,7 @@ void MainWindow::KeyUp(int virtualKey) {
     if (virtualKey == heldWindowKey_) heldWindowKey_ = 0;
     controller_.KeyUp(virtualKey);
 }
+
 
 // (x, y) in pixels of Picture1 as shown: the pen reads them at zoom 1.
 void MainWindow::PenMove(double x, double y) {

@@ -56,10 +56,13 @@ class PictureView : public QWidget {
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    // Keys released elsewhere never reach the picture: the machine lets go of all.
+    void focusOutEvent(QFocusEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
 
     MainWindow& screen_;
+    MachineController& controller_;  // outlives the window, whose closing takes the focus too
 };
 
 // The file panel, shown over the picture by the load and save commands.

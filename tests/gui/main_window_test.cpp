@@ -206,6 +206,24 @@ TEST_F(GuiTest, ResetCommandsFromTheMenuAndFromF1AndF2) {
     EXPECT_EQ(m.MemoryImage[0x0B22], 0xFF);
 }
 
+// A key let go while another window had the focus never reaches the
+// picture: losing the focus lets go of every key, in the window and in full screen.
+TEST_F(GuiTest, KeysHeldWhenThePictureLosesTheFocusAreReleased) {
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "FPic1" : "Picture1");
+        if (full) Trigger("xFullsc");
+        QWidget* picture = full ? windows.fullScreen->Picture() : Picture();
+        QApplication::setActiveWindow(picture->window());
+        picture->setFocus();
+        ASSERT_TRUE(picture->hasFocus());
+        QTest::keyPress(picture, Qt::Key_B);
+        QTest::keyPress(picture, Qt::Key_Shift);
+        EXPECT_NE(m.KeyMatrix, decltype(m.KeyMatrix){});
+        picture->clearFocus();
+        EXPECT_EQ(m.KeyMatrix, decltype(m.KeyMatrix){});
+    }
+}
+
 TEST_F(GuiTest, KeysOfPicture1ReachTheMatrix) {
     QTest::keyPress(Picture(), Qt::Key_A);
     EXPECT_EQ(m.KeyMatrix[4], 0x40);
