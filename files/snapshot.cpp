@@ -146,6 +146,8 @@ bool LoadSnapshot(Machine& m, const std::string& fileName) {
     for (size_t k = 0; k < m.CrtcRegs.size(); ++k)
         m.CrtcRegs[k] = static_cast<int32_t>(Get32(s + kCrtcOffset + 4 * k) & CrtcMask(static_cast<int>(k)));
     std::copy(s + kMemoryOffset, s + kSnapshotSize, m.MemoryImage.begin());
+    // The border shows the loaded latch at once, not from the program's next OUT.
+    m.video.SetBorder(m.IoPorts[0x00], 0);
     // The file does not say whether the processor was halted; a HALT under
     // the loaded PC halts it again at the next pass.
     m.Halted = false;

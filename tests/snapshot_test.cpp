@@ -136,6 +136,16 @@ TEST_F(Snapshot, LoadIntoAFreshMachineRestoresEveryField) {
     EXPECT_FALSE(fresh.Halted);
 }
 
+TEST_F(Snapshot, TheBorderFollowsTheLoadedLatchAtOnce) {
+    m.IoPorts[0x00] = 0x02;  // colour 1, dark blue
+    ASSERT_TRUE(SaveSnapshot(m, "blue"));
+    TestHost freshHost;
+    Machine fresh{freshHost};
+    fresh.WorkingDir = dir.path();
+    ASSERT_TRUE(LoadSnapshot(fresh, "blue.tvs"));
+    for (uint32_t line : fresh.video.BorderLines) ASSERT_EQ(line, 0x800000u);  // 0x00BBGGRR
+}
+
 TEST_F(Snapshot, WrongMagicIsRefusedAndChangesNothing) {
     const std::vector<std::string> heads = {"LUMIDRAX01", "LUMIDRAX2", "lumidrax02",
                                             "XUMIDRAX02", "LUMIDRAX0", ""};
