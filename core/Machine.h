@@ -94,7 +94,7 @@ public:
     Z80State CpuState;
     int32_t TStates = 0;
     int64_t ClockCycles = 0;
-    int32_t InstCount = 0;
+    int64_t InstCount = 0;  // 64-bit: at "Fast" 32 bits run out within seconds
     Prefix PrefixState = Prefix::None;
     uint8_t OpcodeByte = 0;
     int32_t LastPC = 0;

@@ -51,7 +51,7 @@ class HeadlessHost : public Host {
     bool redrawEachFrame = false;
     std::function<void()> frameTimers;        // what the windows' 20 ms timers would do
     std::array<uint32_t, 288> borderStrips{};  // as the last redraw painted them
-    int32_t redrawnAtInstCount = -1;           // InstCount of the last redraw
+    int64_t redrawnAtInstCount = -1;           // InstCount of the last redraw
 };
 
 }  // namespace lumidrax

@@ -50,6 +50,22 @@ TEST(Debugger, CountStopsRightAfterTheCountedInstruction) {
     EXPECT_EQ(b.m.CpuState.PC, 0xC002);
 }
 
+// The count is 64-bit: at "Fast" 2^31 instructions pass within seconds, and
+// a count past them still stops the machine and shows as a positive number.
+TEST(Debugger, CountsPastThirtyTwoBits) {
+    BreakpointMachine b;
+    const int64_t start = int64_t{1} << 31;  // INT32_MAX + 1
+    b.m.InstCount = start - 2;
+    b.debugger.CountBreakOn = true;
+    b.debugger.CountBreak = start + 1;
+    b.Run();
+    EXPECT_EQ(b.m.InstCount, start + 1);
+    EXPECT_EQ(b.m.CpuState.PC, 0xC000);  // after the three NOPs
+    MonitorView view;
+    BuildMonitorView(b.m, 0, 0, view);
+    EXPECT_EQ(view.instCount, "2147483649");
+}
+
 // Stops the machine at its first frame end.
 struct FrameStopHost : TestHost {
     Machine* machine = nullptr;
