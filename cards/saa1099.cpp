@@ -76,11 +76,15 @@ bool SaaCard::Init() {
 
 bool SaaCard::LoadToneTable() {
     const auto text = ReadFileBytes(Resolve("saatones.dat"), kToneFileMaxBytes);
+    std::string fault;
     const auto table =
-        text ? ParseSaaToneTable(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()))
+        text ? ParseSaaToneTable(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), &fault)
              : std::nullopt;
     if (!table) {
-        host_.ShowMessage(MissingFileText("SAATONES.DAT file read error!", Resolve("saatones.dat")), "Error", MsgIcon::Critical, MsgButtons::Ok);
+        const char* message = "SAATONES.DAT file read error!";
+        host_.ShowMessage(text ? FaultyFileText(message, Resolve("saatones.dat"), fault)
+                               : MissingFileText(message, Resolve("saatones.dat")),
+                          "Error", MsgIcon::Critical, MsgButtons::Ok);
         endRequested_ = true;
         return false;
     }

@@ -125,10 +125,10 @@ public:
     // error is shown and the program ends).
     bool CreateBlocks();
     // Reads "saatones.dat" and starts tonkavu; false when the tone table is
-    // missing or short (the program ends after the message).
+    // missing, short or without a number (the program ends after the message).
     bool Init();
-    // Reads "saatones.dat"; false when it is missing or short (the program
-    // ends after the message).
+    // Reads "saatones.dat"; false when it is missing, short or without a
+    // number (the program ends after the message).
     bool LoadToneTable();
     // Starts tonkavu; "tonkavu open error!" when it cannot be started.
     void StartCompanion();
@@ -161,8 +161,9 @@ private:
 
 // "saatones.dat": 2048 items separated by commas or line ends, each the
 // frequency in Hz x 8192; an item that is not a number counts as 0.
-// nullopt when fewer than 2048 items are there.
-std::optional<SaaToneTableArray> ParseSaaToneTable(std::string_view text);
+// nullopt when fewer than 2048 items are there or none is a number; then
+// *fault, when given, tells which ("holds no number").
+std::optional<SaaToneTableArray> ParseSaaToneTable(std::string_view text, std::string* fault = nullptr);
 
 // The tone table the program comes with, as the text of "saatones.dat":
 // the chip's own relation f = 31250 x 2^octave / (511 - frequency) Hz.

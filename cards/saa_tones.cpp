@@ -4,6 +4,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "cards/saa1099.h"
 
@@ -13,14 +15,14 @@ namespace {
 
 constexpr std::string_view kBlank = " \t\r";
 
-// An item's value, 0 when the item is not a number.
-double ItemValue(std::string_view item) {
+// An item's value; nullopt when the item is not a number ("", "la", "nan", "inf").
+std::optional<double> ItemValue(std::string_view item) {
     const auto first = item.find_first_not_of(kBlank);
-    if (first == std::string_view::npos) return 0;
+    if (first == std::string_view::npos) return std::nullopt;
     item = item.substr(first, item.find_last_not_of(kBlank) - first + 1);
     double v = 0;
     const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), v);
-    if (error != std::errc() || end != item.data() + item.size() || !std::isfinite(v)) return 0;
+    if (error != std::errc() || end != item.data() + item.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
@@ -30,9 +32,10 @@ void PutLe32(uint8_t* at, uint32_t v) {
 
 }  // namespace
 
-std::optional<SaaToneTableArray> ParseSaaToneTable(std::string_view text) {
+std::optional<SaaToneTableArray> ParseSaaToneTable(std::string_view text, std::string* fault) {
     SaaToneTableArray table{};
     int count = 0;
+    bool anyNumber = false;
     size_t lineStart = 0;
     while (count < kSaaToneEntries && lineStart < text.size()) {
         const size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
@@ -41,14 +44,20 @@ std::optional<SaaToneTableArray> ParseSaaToneTable(std::string_view text) {
         if (line.find_first_not_of(kBlank) == std::string_view::npos) continue;  // a blank line holds no item
         for (size_t itemStart = 0; count < kSaaToneEntries && itemStart <= line.size();) {
             const size_t itemEnd = std::min(line.find(',', itemStart), line.size());
-            const double hz =
-                std::nearbyint(ItemValue(line.substr(itemStart, itemEnd - itemStart)) / kSaaToneScale);
+            const auto value = ItemValue(line.substr(itemStart, itemEnd - itemStart));
+            anyNumber = anyNumber || value.has_value();
+            const double hz = std::nearbyint(value.value_or(0) / kSaaToneScale);
             table[count++] = static_cast<int32_t>(std::clamp(hz, double(INT32_MIN), double(INT32_MAX)));
             itemStart = itemEnd + 1;
         }
     }
-    if (count < kSaaToneEntries) return std::nullopt;
-    return table;
+    // A table without a single number (all commas, all "nan") would leave the card mute.
+    const char* problem = count < kSaaToneEntries ? "holds fewer than 2048 items"
+                          : !anyNumber            ? "holds no number"
+                                                  : nullptr;
+    if (!problem) return table;
+    if (fault) *fault = problem;
+    return std::nullopt;
 }
 
 std::string SaaToneFileText() {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,12 @@ public:
     // A modal message box; returns the button the user chose.
     virtual MsgAnswer ShowMessage(std::string_view text, std::string_view caption,
                                   MsgIcon icon, MsgButtons buttons) = 0;
+
+    // A passing note that needs no answer: the status bar, or stderr
+    // where there is none.
+    virtual void ShowStatus(std::string_view text) {
+        std::fprintf(stderr, "%s: %.*s\n", kAppTitle, static_cast<int>(text.size()), text.data());
+    }
 
     // Let pending window events run (menus, keys, timers act here).
     virtual void DoEvents() = 0;

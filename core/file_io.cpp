@@ -12,13 +12,13 @@
 
 namespace lumidrax {
 
-std::string MissingFileText(const std::string& message, const std::filesystem::path& path) {
+namespace {
+
+std::string FolderOf(const std::filesystem::path& path) {
     std::error_code ec;
-    const auto folder = std::filesystem::absolute(path, ec).parent_path().lexically_normal();
-    return message + " (looked in " + folder.string() + ")";
+    return std::filesystem::absolute(path, ec).parent_path().lexically_normal().string();
 }
 
-namespace {
 
 constexpr const char* kTempInfix = ".tmp";
 
@@ -61,6 +61,14 @@ void RemoveLeftoverTempFiles(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+std::string MissingFileText(const std::string& message, const std::filesystem::path& path) {
+    return message + " (looked in " + FolderOf(path) + ")";
+}
+
+std::string FaultyFileText(const std::string& message, const std::filesystem::path& path, const std::string& fault) {
+    return message + " (" + fault + ", in " + FolderOf(path) + ")";
+}
 
 int OpenForReading(const std::filesystem::path& path, FileKinds kinds) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

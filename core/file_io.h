@@ -13,6 +13,9 @@ namespace lumidrax {
 // A message about a file that could not be read, naming the folder where it
 // was looked for: "Rom File error: hbf.rom (looked in /home/user/tvc)".
 std::string MissingFileText(const std::string& message, const std::filesystem::path& path);
+// The same for a file that is there but unusable, with what is wrong with it:
+// "Rom File error: hbf.rom (holds 100 of its 16384 bytes, in /home/user/tvc)".
+std::string FaultyFileText(const std::string& message, const std::filesystem::path& path, const std::string& fault);
 
 // What a reader accepts.  A FIFO, socket or directory would block or make
 // no sense as a file, so it is refused at once; ROM images may also come

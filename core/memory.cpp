@@ -16,25 +16,39 @@ constexpr int kLowerRomPatch = 0x28C;  // OUT (0x00),A replaces two bytes of the
 
 std::optional<Machine::RomImages> Machine::ReadRomImages(std::string& failure) const {
     RomImages images;
-    auto read = [&](const std::string& name, size_t size, const char* error, std::vector<uint8_t>& into) {
+    // Only the first `size` bytes are read, however long the file.  One that
+    // holds fewer than `fewest` is refused like a missing one.
+    auto read = [&](const std::string& name, size_t size, size_t fewest, const char* error,
+                    std::vector<uint8_t>& into) {
         auto bytes = ReadFileBytes(Resolve(name), size, FileKinds::RegularOrDevice);
         if (!bytes) {
             failure = MissingFileText(error + name, Resolve(name));
             return false;
         }
+        if (bytes->size() < fewest) {
+            const std::string held = bytes->empty() ? "holds no bytes"
+                                                    : "holds " + std::to_string(bytes->size()) + " of its " +
+                                                          std::to_string(size) + " bytes";
+            failure = FaultyFileText(error + name, Resolve(name), held);
+            return false;
+        }
         into = std::move(*bytes);
         return true;
     };
-    const char* romError = "Rom File error: ";
-    if (!read(options.Basic22 ? "TVC22_D6.rom" : "TVC12_D4.rom", kRomSize, romError, images.lower) ||
-        !read(options.Basic22 ? "TVC22_D4.rom" : "TVC12_D3.rom", kRomSize, romError, images.upper) ||
-        !read(options.Basic22 ? "TVC22_D7.rom" : "TVC12_D7.rom", kRomSize, romError, images.extension) ||
-        (options.IoCards[kFloppySlot] && !read("hbf.rom", kFloppyRomSize, romError, images.floppyCard)))
+    // A ROM chip is full: a shorter image is a broken copy.
+    auto readRom = [&](const std::string& name, size_t size, std::vector<uint8_t>& into) {
+        return read(name, size, size, "Rom File error: ", into);
+    };
+    if (!readRom(options.Basic22 ? "TVC22_D6.rom" : "TVC12_D4.rom", kRomSize, images.lower) ||
+        !readRom(options.Basic22 ? "TVC22_D4.rom" : "TVC12_D3.rom", kRomSize, images.upper) ||
+        !readRom(options.Basic22 ? "TVC22_D7.rom" : "TVC12_D7.rom", kRomSize, images.extension) ||
+        (options.IoCards[kFloppySlot] && !readRom("hbf.rom", kFloppyRomSize, images.floppyCard)))
         return std::nullopt;
     // The MEX4MB cartridge is known by its file's name, in whatever folder it lies.
     images.mex4 = std::filesystem::path(CartridgeName).filename() == "mex4mb.crt";
     const size_t cartridgeSize = images.mex4 ? size_t{kMex4Pages} * kMex4PageSize : kCartridgeSize;
-    if (!CartridgeName.empty() && !read(CartridgeName, cartridgeSize, "CRT Rom File error: ", images.cartridge))
+    // A cartridge may be smaller than its slot (the rest reads zero), but not empty.
+    if (!CartridgeName.empty() && !read(CartridgeName, cartridgeSize, 1, "CRT Rom File error: ", images.cartridge))
         return std::nullopt;
     return images;
 }
@@ -60,7 +74,7 @@ void Machine::ClearStorage() {
 
 void Machine::InstallRomImages(const RomImages& images) {
     ClearStorage();
-    // A file shorter than its range leaves the rest zero.
+    // A cartridge shorter than its range leaves the rest zero.
     auto place = [this](const std::vector<uint8_t>& bytes, int offset) {
         std::copy(bytes.begin(), bytes.end(), MemoryImage.begin() + offset);
     };

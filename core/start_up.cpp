@@ -17,7 +17,8 @@ StartFailure Machine::StartUp(const StartOptions& start) {
     ResetIoState();
     if (start.media) {
         if (start.tape.empty()) {
-            tape.OpenStartup(WorkingDir);
+            if (!tape.OpenStartup(WorkingDir))
+                host.ShowStatus("load.wav is not a regular file: started without an input tape");
         } else {
             tape.Open(WorkingDir / start.tape);
             if (!tape.Input.IsOpen()) return StartFailure::Tape;

@@ -13,12 +13,21 @@ constexpr int kLongestRun = 776;  // 62,000 / 80 + 1: a longer pause writes noth
 constexpr int kLowLevel = 30, kHighLevel = 220;
 }  // namespace
 
-void Tape::OpenStartup(const std::filesystem::path& folder) {
+bool Tape::OpenStartup(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / "load.wav";
+    // The kind is checked before any open: opening a FIFO would wake or feed
+    // whatever waits at its other end.
+    std::error_code ec;
+    const auto kind = std::filesystem::status(file, ec).type();
+    if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular) {
+        Input.Close();
+        return false;
+    }
     RawFile created;
     created.Open(file, "ab");  // creates a missing file, leaves one that exists
     created.Close();
     Open(file);
+    return true;
 }
 
 void Tape::Open(const std::filesystem::path& file) {

@@ -26,8 +26,10 @@ struct Tape {
     int64_t WritePosition = kWavHeaderSize;
     int32_t LastEdge = 0;  // T-states of the last output edge
 
-    // Start-up: "load.wav" in the folder, created empty when missing; not rewound.
-    void OpenStartup(const std::filesystem::path& folder);
+    // Start-up: "load.wav" in the folder, created empty when missing; not
+    // rewound.  false when it is there but no regular file (a folder, a
+    // FIFO): then no tape is open.
+    bool OpenStartup(const std::filesystem::path& folder);
     // Closes the input tape and opens the file; a failure leaves none open.
     void Open(const std::filesystem::path& file);
     void Rewind();

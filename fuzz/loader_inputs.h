@@ -140,8 +140,9 @@ inline bool SnapshotInput(FuzzBench& bench, const uint8_t* data, size_t size) {
 }
 
 // The first byte picks the slot: odd is the MEX4MB ("mex4mb.crt"), even an
-// ordinary cartridge; the rest is the file.  What the file does not fill is
-// zero, and the slot reads back the file through every page.
+// ordinary cartridge; the rest is the file.  An empty file is refused with
+// its message; what a file does not fill is zero, and the slot reads back
+// the file through every page.
 inline bool CartridgeInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     if (size == 0) return true;
     Machine& m = bench.Fresh();
@@ -149,10 +150,11 @@ inline bool CartridgeInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     const std::string name = mex4 ? "mex4mb.crt" : "input.crt";
     const std::vector<uint8_t> file(data + 1, data + size);
     bench.Write(name, file);
+    if (file.empty()) return !LoadCartridge(m, name) && bench.host->messages.size() == 1;
     if (!LoadCartridge(m, name) || m.Mex4Inserted() != mex4) return false;
     const size_t slot = mex4 ? size_t{kMex4Pages} * kMex4PageSize : kMex4PageSize;
     auto byteAt = [&](size_t k) -> uint8_t { return k < file.size() ? file[k] : 0; };
-    const uint8_t pages[] = {0, 1, 0xFF, mex4 && file.size() > 0 ? file[0] : uint8_t{0}};
+    const uint8_t pages[] = {0, 1, 0xFF, mex4 ? file[0] : uint8_t{0}};
     for (uint8_t page : pages) {
         m.WritePort(0xA0, page);
         const size_t base = mex4 ? size_t{page} * kMex4PageSize : 0;

@@ -133,6 +133,8 @@ class MachineController : public QObject {
     void redrawWanted();
     // The run loop has left because the program ends.
     void ended();
+    // A note for the status bar (Host::ShowStatus).
+    void statusNoted(const QString& text);
 
    private:
     void Enter();

@@ -55,6 +55,7 @@ constexpr QRgb kDarkGrey = qRgb(64, 64, 64);
 constexpr int kVkPause = 19, kVkF11 = 122;
 constexpr int kRedrawMs = 18;
 constexpr int kStatusMs = 500;
+constexpr int kStatusNoteMs = 15000;  // how long a note stays on the status bar
 constexpr int kBorderStrips = 288;  // each two window rows high
 constexpr int kPictureLines = 512;  // of ScreenBits
 
@@ -370,6 +371,8 @@ MainWindow::MainWindow(const Debugger& debugger, MachineController& controller, 
     // The keyboard belongs to the machine while it runs.
     connect(&controller_, &MachineController::started, this, [this] { picture_->setFocus(); });
     connect(&controller_, &MachineController::ended, this, [this] { EndIfRequested(); });
+    connect(&controller_, &MachineController::statusNoted, this,
+            [this](const QString& text) { statusBar()->showMessage(text, kStatusNoteMs); });
     picture_->setFocus();
 }
 

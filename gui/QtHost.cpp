@@ -83,6 +83,11 @@ MsgAnswer QtHost::ShowMessage(std::string_view text, std::string_view caption, M
     }
 }
 
+void QtHost::ShowStatus(std::string_view text) {
+    std::fprintf(stderr, "%s: %.*s\n", kAppTitle, static_cast<int>(text.size()), text.data());
+    if (controller) emit controller->statusNoted(FromCore(text));
+}
+
 void QtHost::DoEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // deleteLater() of a window's handler must not wait for an idle event loop.

@@ -20,6 +20,8 @@ class QtHost : public Host {
     QtHost();
     MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
                           MsgButtons buttons) override;
+    // On stderr and, once the main window is there, on its status bar.
+    void ShowStatus(std::string_view text) override;
     void DoEvents() override;
     double NowMs() override;
     void SleepMs(double ms) override;
@@ -43,7 +45,7 @@ class QtHost : public Host {
     QtHost(const QtHost&) = delete;
     QtHost& operator=(const QtHost&) = delete;
 
-    MachineController* controller = nullptr;  // signals the run loop's redraw and stop
+    MachineController* controller = nullptr;  // signals the run loop's redraw and stop, and notes
     AudioPlayer audio;
 
    private:

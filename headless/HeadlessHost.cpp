@@ -18,6 +18,10 @@ MsgAnswer HeadlessHost::ShowMessage(std::string_view text, std::string_view capt
     return buttons == MsgButtons::Ok ? MsgAnswer::Ok : missingOpAnswer;
 }
 
+void HeadlessHost::ShowStatus(std::string_view text) {
+    std::fprintf(stderr, "lumidrax-headless: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
 void HeadlessHost::DoEvents() {
     ++frames;
     PlayKeys(frames);

@@ -36,6 +36,8 @@ class HeadlessHost : public Host {
     double NowMs() override;
     void SleepMs(double ms) override;
     void Tone(int, int) override {}
+    // "lumidrax-headless: TEXT" on stderr.
+    void ShowStatus(std::string_view text) override;
 
     // Plays the key events scripted for this frame, in their order on the
     // command line; F1 and F2 run "Reset" and "Reset2" as in the main window.

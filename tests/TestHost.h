@@ -32,6 +32,7 @@ class TestHost : public Host {
 public:
     MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
                           MsgButtons buttons) override;
+    void ShowStatus(std::string_view text) override { statusTexts.emplace_back(text); }
     void DoEvents() override { ++eventRuns; }
     // The fake clock creeps forward on every reading so that spinning on it ends.
     double NowMs() override { return nowMs += 0.01; }
@@ -54,6 +55,7 @@ public:
     }
 
     std::vector<ShownMessage> messages;
+    std::vector<std::string> statusTexts;
     std::deque<MsgAnswer> answers;  // answers for Yes/No/Cancel boxes; Cancel when empty
     std::vector<std::pair<int, int>> tones;
     int eventRuns = 0, redraws = 0, stops = 0;

@@ -65,17 +65,35 @@ TEST_F(Cartridge, LoadIsAPowerCycleWithTheCartridgeInserted) {
 
 TEST_F(Cartridge, FileLengthsOtherThanTheSlot) {
     dir.Write("long.crt", Pattern(20000, 2));
+    dir.Write("huge.crt", Pattern(20000, 4));
+    std::filesystem::resize_file(dir / "huge.crt", 100u << 20);  // sparse: 100 MB that cost no disk
     dir.Write("short.crt", Pattern(100, 3));
-    dir.Write("empty.crt", {});
-    ASSERT_TRUE(LoadCartridge(m, "long.crt"));
-    EXPECT_TRUE(CartEquals(Pattern(16384, 2)));
-    EXPECT_EQ(m.MemoryImage[0x18000], 0xC3) << "the system ROM behind the slot";
+    for (const char* name : {"long.crt", "huge.crt"}) {
+        ASSERT_TRUE(LoadCartridge(m, name)) << name;
+        EXPECT_TRUE(CartEquals(Pattern(16384, name[0] == 'l' ? 2 : 4))) << name;
+        EXPECT_EQ(m.MemoryImage[0x18000], 0xC3) << "the system ROM behind the slot";
+    }
     ASSERT_TRUE(LoadCartridge(m, "short.crt"));
     EXPECT_TRUE(CartEquals(Pattern(100, 3)));
     EXPECT_EQ(std::count(m.MemoryImage.begin() + 0x14000 + 100, m.MemoryImage.begin() + 0x18000, 0),
               16384 - 100);
-    ASSERT_TRUE(LoadCartridge(m, "empty.crt"));
-    EXPECT_EQ(std::count(m.MemoryImage.begin() + 0x14000, m.MemoryImage.begin() + 0x18000, 0), 16384);
+
+    // An empty file is no cartridge: refused like a missing one, the one in stays.
+    for (const char* name : {"empty.crt", "mex4mb.crt"}) {
+        SCOPED_TRACE(name);
+        dir.Write(name, {});
+        host.messages.clear();
+        m.CpuState.PC = 0x1000;
+        EXPECT_FALSE(LoadCartridge(m, name));
+        EXPECT_FALSE(m.EndRequested);
+        EXPECT_EQ(m.CartridgeName, "short.crt");
+        EXPECT_FALSE(m.Mex4Inserted());
+        EXPECT_TRUE(CartEquals(Pattern(100, 3)));
+        EXPECT_EQ(m.CpuState.PC, 0x1000);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text,
+                  "CRT Rom File error: " + std::string(name) + " (holds no bytes, in " + dir.path().string() + ")");
+    }
 }
 
 TEST_F(Cartridge, UnloadEmptiesTheSlotAndStillPowerCycles) {
@@ -151,11 +169,16 @@ TEST_F(Cartridge, Mex4mbNameIsExactAndItsFileIsBounded) {
     EXPECT_FALSE(m.Mex4Inserted());
     EXPECT_TRUE(CartEquals(Pattern(16384, 6)));
 
+    // 8 MB and 100 MB (sparse): the first 4 MB.
     auto longer = Pattern(kMex4Size + 1000, 7);
-    dir.Write("mex4mb.crt", longer);
-    ASSERT_TRUE(LoadCartridge(m, "mex4mb.crt"));
-    EXPECT_EQ(m.Mex4Pages.size(), kMex4Size);
-    EXPECT_TRUE(std::equal(m.Mex4Pages.begin(), m.Mex4Pages.end(), longer.begin()));
+    for (uintmax_t size : {uintmax_t{8} << 20, uintmax_t{100} << 20}) {
+        SCOPED_TRACE(size);
+        dir.Write("mex4mb.crt", longer);
+        std::filesystem::resize_file(dir / "mex4mb.crt", size);
+        ASSERT_TRUE(LoadCartridge(m, "mex4mb.crt"));
+        EXPECT_EQ(m.Mex4Pages.size(), kMex4Size);
+        EXPECT_TRUE(std::equal(m.Mex4Pages.begin(), m.Mex4Pages.end(), longer.begin()));
+    }
 
     dir.Write("mex4mb.crt", Pattern(3 * 16384 + 5, 8));
     ASSERT_TRUE(LoadCartridge(m, "mex4mb.crt"));

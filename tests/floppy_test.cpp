@@ -220,12 +220,18 @@ TEST_F(Floppy, DataReadsOffTheImageReadZero) {
 }
 
 TEST_F(Floppy, ImageFilesOfAnyLength) {
+    // Twice the image, 8 MB and 100 MB (sparse): the first 360 KB.
     const std::vector<uint8_t> twice = PatternImage(2 * kDiskImageSize);
-    dir.Write("double.dsk", twice);
-    ASSERT_TRUE(m.Floppy().LoadImage("double.dsk"));
-    ASSERT_EQ(m.Floppy().DiskImages[0].size(), static_cast<size_t>(kDiskImageSize));
-    EXPECT_TRUE(std::equal(m.Floppy().DiskImages[0].begin(), m.Floppy().DiskImages[0].end(), twice.begin()));
-    EXPECT_EQ(m.Floppy().Status, 0x80);
+    for (uintmax_t size : {uintmax_t{2} * kDiskImageSize, uintmax_t{8} << 20, uintmax_t{100} << 20}) {
+        SCOPED_TRACE(size);
+        dir.Write("long.dsk", twice);
+        std::filesystem::resize_file(dir / "long.dsk", size);
+        m.Floppy().Status = 0;
+        ASSERT_TRUE(m.Floppy().LoadImage("long.dsk"));
+        ASSERT_EQ(m.Floppy().DiskImages[0].size(), static_cast<size_t>(kDiskImageSize));
+        EXPECT_TRUE(std::equal(m.Floppy().DiskImages[0].begin(), m.Floppy().DiskImages[0].end(), twice.begin()));
+        EXPECT_EQ(m.Floppy().Status, 0x80);
+    }
 
     // A short file leaves the rest of the image zero, whatever was there.
     dir.Write("short.dsk", std::vector<uint8_t>(100, 0xE5));
@@ -233,7 +239,7 @@ TEST_F(Floppy, ImageFilesOfAnyLength) {
     EXPECT_EQ(m.Floppy().DiskImages[0][99], 0xE5);
     EXPECT_EQ(m.Floppy().DiskImages[0][100], 0);
     EXPECT_EQ(m.Floppy().DiskImages[0][kDiskImageSize - 1], 0);
-    EXPECT_EQ(m.Floppy().DiskImageLoads, 2u);
+    EXPECT_EQ(m.Floppy().DiskImageLoads, 4u);
 
     // Missing, empty and non-regular files change nothing and say nothing.
     dir.Write("empty.dsk", {});
@@ -244,7 +250,7 @@ TEST_F(Floppy, ImageFilesOfAnyLength) {
         EXPECT_EQ(m.Floppy().DiskImages[0][99], 0xE5) << name;
     }
     EXPECT_EQ(m.Floppy().Status, 0);
-    EXPECT_EQ(m.Floppy().DiskImageLoads, 2u);
+    EXPECT_EQ(m.Floppy().DiskImageLoads, 4u);
     EXPECT_TRUE(r.host.messages.empty());
 }
 

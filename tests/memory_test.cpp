@@ -41,13 +41,40 @@ TEST_F(Roms, ResetPagingShowsSystemRomUpperRamVideoAndCartridge) {
     EXPECT_EQ(m.ReadMemory(0xC000), 0xC3);
 }
 
-TEST_F(Roms, LowerRomPatchAndShortFiles) {
-    dir.Write("TVC12_D3.rom", {0x99});  // a short file leaves the rest of its range zero
+TEST_F(Roms, LowerRomPatch) {
     PowerCycle();
     EXPECT_EQ(m.ReadMemory(0x028C), 0xD3);
     EXPECT_EQ(m.ReadMemory(0x028D), 0x00);
-    EXPECT_EQ(m.ReadMemory(0x2000), 0x99);
-    EXPECT_EQ(m.ReadMemory(0x2001), 0x00);
+    EXPECT_EQ(m.ReadMemory(0x028E), 0x11);
+}
+
+// Of a longer file only the first bytes count, up to 100 MB (sparse files
+// here, so the test costs no disk).
+TEST_F(Roms, LongerImagesGiveTheirFirstBytes) {
+    struct Case {
+        const char* name;
+        uintmax_t size;
+        int offset, range;
+    };
+    const Case cases[] = {
+        {"TVC12_D3.rom", 8192 + 1, 0x1A000, 8192},
+        {"TVC12_D7.rom", 8u << 20, 0x1E000, 8192},
+        {"hbf.rom", 100u << 20, 0x38000, 16384},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        m.options.IoCards[0] = true;
+        dir.Write("hbf.rom", std::vector<uint8_t>(16384, 0x4B));
+        std::vector<uint8_t> head(size_t(k.range) + 16);
+        for (size_t i = 0; i < head.size(); ++i) head[i] = static_cast<uint8_t>(i * 7 + 3);
+        dir.Write(k.name, head);
+        std::filesystem::resize_file(dir / k.name, k.size);
+        PowerCycle();
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_TRUE(std::equal(head.begin(), head.begin() + k.range, m.MemoryImage.begin() + k.offset));
+        EXPECT_EQ(m.MemoryImage[k.offset + k.range], 0) << "the byte past the range";
+    }
 }
 
 TEST_F(Roms, AddressIsMaskedInPlace) {
@@ -142,21 +169,33 @@ TEST_F(Roms, FaultingWritesStopTheMachineAndAreDropped) {
     }
 }
 
-TEST_F(Roms, MissingFilesEndTheProgram) {
+// A ROM image shorter than its chip and an empty cartridge are as good as
+// missing: the message names the file and what is wrong, and the program ends.
+TEST_F(Roms, MissingAndShortFilesEndTheProgram) {
+    constexpr intmax_t kRemoved = -1;
     struct Case {
-        const char* remove;
+        const char* file;
+        intmax_t size;
         bool floppy;
         std::string cartridge;
         std::string message;
     };
     const Case cases[] = {
-        {"TVC12_D7.rom", false, "", "Rom File error: TVC12_D7.rom"},
-        {nullptr, true, "", "Rom File error: hbf.rom"},
-        {nullptr, false, "none.crt", "CRT Rom File error: none.crt"},
+        {"TVC12_D7.rom", kRemoved, false, "", "Rom File error: TVC12_D7.rom (looked in "},
+        {"hbf.rom", kRemoved, true, "", "Rom File error: hbf.rom (looked in "},
+        {"none.crt", kRemoved, false, "none.crt", "CRT Rom File error: none.crt (looked in "},
+        {"TVC12_D4.rom", 0, false, "", "Rom File error: TVC12_D4.rom (holds no bytes, in "},
+        {"TVC12_D3.rom", 1, false, "", "Rom File error: TVC12_D3.rom (holds 1 of its 8192 bytes, in "},
+        {"TVC12_D7.rom", 8191, false, "", "Rom File error: TVC12_D7.rom (holds 8191 of its 8192 bytes, in "},
+        {"hbf.rom", 8192, true, "", "Rom File error: hbf.rom (holds 8192 of its 16384 bytes, in "},
+        {"game.crt", 0, false, "game.crt", "CRT Rom File error: game.crt (holds no bytes, in "},
+        {"mex4mb.crt", 0, false, "mex4mb.crt", "CRT Rom File error: mex4mb.crt (holds no bytes, in "},
     };
     for (const auto& k : cases) {
+        SCOPED_TRACE(k.message);
         SetUp();
-        if (k.remove) std::filesystem::remove(dir / k.remove);
+        std::filesystem::remove(dir / k.file);
+        if (k.size != kRemoved) dir.Write(k.file, std::vector<uint8_t>(size_t(k.size), 0x5A));
         host.messages.clear();
         m.EndRequested = false;
         m.options.IoCards[0] = k.floppy;
@@ -164,7 +203,7 @@ TEST_F(Roms, MissingFilesEndTheProgram) {
         EXPECT_FALSE(m.LoadRoms());
         EXPECT_TRUE(m.EndRequested);
         ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].text, k.message + " (looked in " + dir.path().string() + ")");
+        EXPECT_EQ(host.messages[0].text, k.message + dir.path().string() + ")");
         EXPECT_EQ(host.messages[0].caption, "Error");
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
     }

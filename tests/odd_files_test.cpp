@@ -65,11 +65,14 @@ TEST(OddFiles, AFifoGivesEachOptionItsErrorAtOnce) {
 }
 
 TEST(OddFiles, FifosInTheWorkingFolder) {
-    {  // The input tape is opened as far as it can be and the machine runs on.
+    {  // The start-up tape is skipped with a note and the machine runs on.
         RomFolder dir;
         dir.Fifo("load.wav");
         const auto r = RunHeadless(dir.Run({}));
         EXPECT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_NE(r.err.find("lumidrax-headless: load.wav is not a regular file: started without an input tape"),
+                  std::string::npos)
+            << r.err;
     }
     {
         RomFolder dir;

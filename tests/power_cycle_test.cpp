@@ -137,25 +137,30 @@ TEST_F(PowerCycleTest, IoCardsToggleOnlyTheirOwnMarkAndResetTheMachine) {
     EXPECT_EQ(m.MemoryImage[0x38000], 0x4B);  // the floppy card's ROM came with the power cycle
 }
 
-// A menu command whose file cannot be read says which file and where it
-// looked, and is undone: the mark goes back and the machine runs on untouched.
+// A menu command whose file cannot be read, or is too short, says which file
+// and where it looked, and is undone: the mark goes back and the machine runs
+// on untouched.
 TEST_F(PowerCycleTest, AMissingFileUndoesTheMenuCommand) {
     struct Case {
         const char* what;
         const char* removed;
         bool (*command)(Machine&);
         std::string message;
+        bool cut = false;  // the file is cut to 100 bytes instead
     };
     const Case cases[] = {
         {"Basic 2.2", "TVC22_D4.rom", [](Machine& m) { return m.ToggleBasic22(); },
-         "Rom File error: TVC22_D4.rom"},
-        {"I/O card 0: Floppy", nullptr, [](Machine& m) { return m.ToggleIoCard(0); }, "Rom File error: hbf.rom"},
+         "Rom File error: TVC22_D4.rom (looked in "},
+        {"I/O card 0: Floppy", nullptr, [](Machine& m) { return m.ToggleIoCard(0); },
+         "Rom File error: hbf.rom (looked in "},
         {"I/O card 2 with a system ROM gone", "TVC12_D3.rom", [](Machine& m) { return m.ToggleIoCard(2); },
-         "Rom File error: TVC12_D3.rom"},
+         "Rom File error: TVC12_D3.rom (looked in "},
         {"Load CRT", nullptr, [](Machine& m) { return LoadCartridge(m, "none.crt"); },
-         "CRT Rom File error: none.crt"},
+         "CRT Rom File error: none.crt (looked in "},
         {"Unload with a system ROM gone", "TVC12_D7.rom", [](Machine& m) { return UnloadCartridge(m); },
-         "Rom File error: TVC12_D7.rom"},
+         "Rom File error: TVC12_D7.rom (looked in "},
+        {"Basic 2.2 with a short ROM", "TVC22_D6.rom", [](Machine& m) { return m.ToggleBasic22(); },
+         "Rom File error: TVC22_D6.rom (holds 100 of its 8192 bytes, in ", true},
     };
     dir.Write("game.crt", std::vector<uint8_t>(16384, 0xCA));
     for (const auto& k : cases) {
@@ -163,6 +168,7 @@ TEST_F(PowerCycleTest, AMissingFileUndoesTheMenuCommand) {
         SetUp();
         ASSERT_TRUE(LoadCartridge(m, "game.crt"));
         if (k.removed) std::filesystem::remove(dir / k.removed);
+        if (k.cut) dir.Write(k.removed, std::vector<uint8_t>(100, 0x22));
         host.messages.clear();
         m.RunState = 1;
         m.CpuState.PC = 0x1234;
@@ -183,7 +189,7 @@ TEST_F(PowerCycleTest, AMissingFileUndoesTheMenuCommand) {
         EXPECT_TRUE(m.MemoryImage == memory);
         EXPECT_TRUE(host.startedPrograms.empty());  // no tonkavu for a card that did not go in
         ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].text, k.message + " (looked in " + dir.path().string() + ")");
+        EXPECT_EQ(host.messages[0].text, k.message + dir.path().string() + ")");
         EXPECT_EQ(host.messages[0].caption, "Error");
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -289,6 +290,34 @@ TEST(SaaToneTable, ItemsAreSplitByCommasAndLineEndsAndScaledTo1Hz) {
     EXPECT_EQ((*table)[2047], INT32_MAX);  // far too high: held at the limit
 }
 
+// 2048 items of which none is a number would leave the card mute: such a
+// table is refused; one number among them is enough.
+TEST(SaaToneTable, ATableWithoutANumberIsRefused) {
+    std::string nans;
+    for (int k = 0; k < kSaaToneEntries; ++k) nans += k % 2 ? "nan," : " inf\n";
+    struct Case {
+        std::string text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {std::string(3000, ','), "holds no number"},
+        {nans, "holds no number"},
+        {std::string(2047, ',') + "la", "holds no number"},
+        {"1,2\n", "holds fewer than 2048 items"},
+        {"", "holds fewer than 2048 items"},
+    };
+    for (const auto& k : cases) {
+        std::string fault;
+        EXPECT_FALSE(ParseSaaToneTable(k.text, &fault)) << k.fault;
+        EXPECT_EQ(fault, k.fault);
+    }
+    const auto table = ParseSaaToneTable(std::string(2047, ',') + "8192");
+    ASSERT_TRUE(table);
+    EXPECT_EQ((*table)[0], 0);
+    EXPECT_EQ((*table)[2047], 1);
+    EXPECT_TRUE(ParseSaaToneTable("0," + nans));  // 0 is a number: a silent table, but asked for
+}
+
 TEST(SaaToneTable, TheProgramsOwnTableFollowsTheChip) {
     const auto table = ParseSaaToneTable(SaaToneFileText());
     ASSERT_TRUE(table);
@@ -472,20 +501,25 @@ TEST(SaaInit, ReadsTheToneTableAndStartsTonkavu) {
     EXPECT_FALSE(m.EndRequested);
 }
 
-TEST(SaaInit, AMissingOrShortToneTableEndsTheProgram) {
-    for (const bool present : {false, true}) {
-        SCOPED_TRACE(present);
+TEST(SaaInit, AMissingShortOrNumberlessToneTableEndsTheProgram) {
+    const std::pair<std::optional<std::string>, std::string> cases[] = {
+        {std::nullopt, "looked in "},
+        {"1,2\n", "holds fewer than 2048 items, in "},
+        {std::string(3000, ','), "holds no number, in "},
+    };
+    for (const auto& [text, why] : cases) {
+        SCOPED_TRACE(why);
         TempDir dir;
         CompanionHost host;
         Machine m(host);
         EquipLikeTheProgram(m);
         m.WorkingDir = dir.path();
-        if (present) dir.Write("saatones.dat", {'1', ',', '2', '\n'});
+        if (text) dir.Write("saatones.dat", std::vector<uint8_t>(text->begin(), text->end()));
         EXPECT_FALSE(m.Saa().Init());
         EXPECT_TRUE(m.EndRequested);
         EXPECT_EQ(host.started.size(), 1u);  // tonkavu is started all the same
         ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].text, "SAATONES.DAT file read error! (looked in " + dir.path().string() + ")");
+        EXPECT_EQ(host.messages[0].text, "SAATONES.DAT file read error! (" + why + dir.path().string() + ")");
         EXPECT_EQ(host.messages[0].caption, "Error");
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
     }

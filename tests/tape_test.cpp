@@ -1,6 +1,7 @@
 // The cassette interface: input samples, output edges and the tape window's deck.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/RunProgram.h"
@@ -78,6 +79,30 @@ TEST(TapeInput, StartUpCreatesAMissingLoadWavAndDoesNotRewind) {
     t.m.tape.OpenStartup(t.dir.path());
     EXPECT_EQ(t.StatusBit5(), 1);
     EXPECT_EQ(std::filesystem::file_size(t.dir / "load.wav"), 45u);
+}
+
+// A load.wav that is a folder or a FIFO is left alone (a FIFO is not even
+// opened, so start-up never waits on it): no tape, and a note that says why.
+TEST(TapeInput, AStartUpTapeThatIsNoRegularFileIsSkippedWithANote) {
+    ::alarm(20);  // a start that waits on the FIFO ends the test
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        TempDir dir;
+        TestHost host;
+        Machine m(host);
+        if (fifo) ASSERT_EQ(::mkfifo((dir / "load.wav").c_str(), 0600), 0);
+        else std::filesystem::create_directory(dir / "load.wav");
+        StartOptions start = TestStart(dir.path());
+        start.media = true;
+        ASSERT_EQ(m.StartUp(start), StartFailure::None);
+        EXPECT_FALSE(m.tape.Input.IsOpen());
+        EXPECT_EQ(host.statusTexts,
+                  std::vector<std::string>{"load.wav is not a regular file: started without an input tape"});
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(std::filesystem::status(dir / "load.wav").type(),
+                  fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
+    }
+    ::alarm(0);
 }
 
 TEST(TapeInput, AFileThatCannotBeOpenedReadsAsLevelZero) {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -107,6 +108,17 @@ TEST_F(StartUpTest, RunsUntilTheWindowIsClosed) {
         EXPECT_TRUE(app.machine().EndRequested);
     }
     EXPECT_TRUE(qtHost.ended.empty());  // after a clean end tonkavu plays on
+}
+
+TEST_F(StartUpTest, AStartUpTapeThatIsNoRegularFileIsNotedOnTheStatusBar) {
+    std::filesystem::create_directory(dir / "load.wav");
+    QtHostWithoutCompanions qtHost;
+    LumidraxApp app(qtHost, dir.path());
+    qtHost.controller = &app.controller();
+    ASSERT_TRUE(app.StartUp());
+    EXPECT_EQ(app.screen().statusBar()->currentMessage(),
+              "load.wav is not a regular file: started without an input tape");
+    EXPECT_FALSE(app.machine().tape.Input.IsOpen());
 }
 
 // The marks, the ROM set, the cards, the speed and the window positions come
