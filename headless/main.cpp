@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "cards/slots.h"
@@ -111,6 +113,26 @@ void Configure(Machine& m, HeadlessHost& host, const RunnerOptions& o) {
     m.options.SpeedMode = o.realtime ? Speed::Normal : Speed::Fast;
 }
 
+// --record: kExitDone, or kExitUsage when the recordings cannot be made.  A
+// folder or device by either name is the user's and is left as it is.
+int StartRecording(Machine& m) {
+    for (const char* name : {"record.wav", "save.wav"}) {
+        const auto path = m.Resolve(name);
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+            std::fprintf(stderr,
+                         "lumidrax-headless: --record: %s is not a regular file; it is left as it is\n",
+                         path.c_str());
+            return kExitUsage;
+        }
+    }
+    m.SetRecord(true);  // says "Wav File create error" when it fails
+    if (m.sound.Recording.IsOpen()) return kExitDone;
+    std::fprintf(stderr, "lumidrax-headless: --record: cannot create %s and %s\n",
+                 m.Resolve("record.wav").c_str(), m.Resolve("save.wav").c_str());
+    return kExitUsage;
+}
+
 // Start-up and what the user does before the first frame: ROMs, tape,
 // disk, files and program.  kExitDone, or the exit status of what failed.
 int PrepareMachine(Machine& m, const RunnerOptions& o) {
@@ -162,7 +184,7 @@ int PrepareMachine(Machine& m, const RunnerOptions& o) {
     }
     if (o.pc) m.CpuState.PC = *o.pc;
 
-    if (o.record) m.SetRecord(true);
+    if (o.record) return StartRecording(m);
     return kExitDone;
 }
 
