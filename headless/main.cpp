@@ -58,6 +58,20 @@ bool SaveAfterRun(Machine& m, const RunnerOptions& o, bool stoppedByLimit) {
     return ok;
 }
 
+// At most this much of a failing line is echoed: a source whose lines end
+// in CR alone is one line, however long the file.
+constexpr size_t kEchoedLineBytes = 80;
+
+// The failing line as its message shows it: control characters as spaces,
+// a long line cut with its length said.
+std::string EchoedLine(std::string_view line) {
+    std::string shown(line.substr(0, kEchoedLineBytes));
+    for (auto& ch : shown)
+        if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+    if (line.size() > kEchoedLineBytes) shown += "... (" + std::to_string(line.size()) + " bytes)";
+    return shown;
+}
+
 // --assemble: false when the file cannot be read or a line fails (said on stderr).
 bool AssembleFile(Machine& m, const std::string& file) {
     const auto bytes = ReadFileBytes(file, kMaxSourceBytes);
@@ -74,13 +88,13 @@ bool AssembleFile(Machine& m, const std::string& file) {
     }
     size_t start = 0;
     for (int n = 0; n < result.failedLine; ++n) start = source.find('\n', start) + 1;
-    std::string line = source.substr(start, source.find('\n', start) - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto line = std::string_view(source).substr(start, source.find('\n', start) - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::fprintf(stderr, "lumidrax-headless: %s:%d: %s: %s\n", file.c_str(), result.failedLine + 1,
                  !result.message.empty() ? result.message.c_str()
                  : result.pass == 1      ? kPrecompError
                                          : "cannot be assembled",
-                 line.c_str());
+                 EchoedLine(line).c_str());
     return false;
 }
 
