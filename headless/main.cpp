@@ -270,6 +270,10 @@ int main(int argc, char** argv) {
     FailWritesPastFileSizeLimit();
     RunnerOptions o;
     if (!ParseArguments(argc, argv, o)) return kExitUsage;
+    if (o.help) {
+        std::fputs(kRunnerUsage, stdout);
+        return kExitDone;
+    }
 
     HeadlessHost host;
     Machine m(host);
