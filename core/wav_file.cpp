@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <string_view>
-#include <system_error>
 
 namespace lumidrax {
 
@@ -104,8 +103,10 @@ int64_t RawFile::Length() {
 bool WavRecording::Start(const std::filesystem::path& path, uint32_t sampleRate, uint16_t channels) {
     Finish();
     failureTaken_ = false;
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
+    // An old recording goes; a folder, FIFO or device of that name is the user's and stays.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+        ::unlink(path.c_str());
     const auto header = WavHeader(sampleRate, 0, channels);
     if (file_.Open(path, "wb") && file_.Append(header.data(), header.size())) return true;
     file_.Close();

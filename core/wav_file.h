@@ -63,7 +63,8 @@ public:
     WavRecording& operator=(const WavRecording&) = delete;
     ~WavRecording() { Finish(); }
 
-    // Replaces any old file with a new one holding only the header.
+    // Replaces any old file with a new one holding only the header; a folder
+    // or device of that name stays, and the start fails.
     bool Start(const std::filesystem::path& path, uint32_t sampleRate, uint16_t channels = 1);
     bool IsOpen() const { return file_.IsOpen(); }
     void Append(const uint8_t* data, size_t size) { file_.Append(data, size); }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "cards/slots.h"
@@ -56,6 +58,20 @@ bool SaveAfterRun(Machine& m, const RunnerOptions& o, bool stoppedByLimit) {
     return ok;
 }
 
+// At most this much of a failing line is echoed: a source whose lines end
+// in CR alone is one line, however long the file.
+constexpr size_t kEchoedLineBytes = 80;
+
+// The failing line as its message shows it: control characters as spaces,
+// a long line cut with its length said.
+std::string EchoedLine(std::string_view line) {
+    std::string shown(line.substr(0, kEchoedLineBytes));
+    for (auto& ch : shown)
+        if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+    if (line.size() > kEchoedLineBytes) shown += "... (" + std::to_string(line.size()) + " bytes)";
+    return shown;
+}
+
 // --assemble: false when the file cannot be read or a line fails (said on stderr).
 bool AssembleFile(Machine& m, const std::string& file) {
     const auto bytes = ReadFileBytes(file, kMaxSourceBytes);
@@ -72,13 +88,13 @@ bool AssembleFile(Machine& m, const std::string& file) {
     }
     size_t start = 0;
     for (int n = 0; n < result.failedLine; ++n) start = source.find('\n', start) + 1;
-    std::string line = source.substr(start, source.find('\n', start) - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto line = std::string_view(source).substr(start, source.find('\n', start) - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::fprintf(stderr, "lumidrax-headless: %s:%d: %s: %s\n", file.c_str(), result.failedLine + 1,
                  !result.message.empty() ? result.message.c_str()
                  : result.pass == 1      ? kPrecompError
                                          : "cannot be assembled",
-                 line.c_str());
+                 EchoedLine(line).c_str());
     return false;
 }
 
@@ -109,6 +125,26 @@ void Configure(Machine& m, HeadlessHost& host, const RunnerOptions& o) {
     host.machine = &m;
     host.missingOpAnswer = o.missingOp;
     m.options.SpeedMode = o.realtime ? Speed::Normal : Speed::Fast;
+}
+
+// --record: kExitDone, or kExitUsage when the recordings cannot be made.  A
+// folder or device by either name is the user's and is left as it is.
+int StartRecording(Machine& m) {
+    for (const char* name : {"record.wav", "save.wav"}) {
+        const auto path = m.Resolve(name);
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+            std::fprintf(stderr,
+                         "lumidrax-headless: --record: %s is not a regular file; it is left as it is\n",
+                         path.c_str());
+            return kExitUsage;
+        }
+    }
+    m.SetRecord(true);  // says "Wav File create error" when it fails
+    if (m.sound.Recording.IsOpen()) return kExitDone;
+    std::fprintf(stderr, "lumidrax-headless: --record: cannot create %s and %s\n",
+                 m.Resolve("record.wav").c_str(), m.Resolve("save.wav").c_str());
+    return kExitUsage;
 }
 
 // Start-up and what the user does before the first frame: ROMs, tape,
@@ -162,7 +198,7 @@ int PrepareMachine(Machine& m, const RunnerOptions& o) {
     }
     if (o.pc) m.CpuState.PC = *o.pc;
 
-    if (o.record) m.SetRecord(true);
+    if (o.record) return StartRecording(m);
     return kExitDone;
 }
 
@@ -234,6 +270,10 @@ int main(int argc, char** argv) {
     FailWritesPastFileSizeLimit();
     RunnerOptions o;
     if (!ParseArguments(argc, argv, o)) return kExitUsage;
+    if (o.help) {
+        std::fputs(kRunnerUsage, stdout);
+        return kExitDone;
+    }
 
     HeadlessHost host;
     Machine m(host);

@@ -51,10 +51,15 @@ struct RunnerOptions {
     std::string saaWav;
     std::string serialDevice, serialLog;
     bool hwmon = false;
+    bool help = false;  // --help: print kRunnerUsage and run nothing
 };
 
-// Fills the options from the command line; false with a message and the
-// usage on stderr for a bad one.  --help prints the usage and ends the program.
+// The options and what they do, as --help prints them.
+extern const char kRunnerUsage[];
+
+// Fills the options from the command line; false with a message naming the
+// option and the usage on stderr for a bad one.  Never ends the process:
+// --help only sets `help`, and the options after it are not read.
 bool ParseArguments(int argc, char** argv, RunnerOptions& o);
 
 }  // namespace lumidrax

@@ -241,6 +241,15 @@ TEST(HeadlessAssemble, FailingLineGivesItsNumber) {
     r = h.Run("org 100\r\njr @nowhere\r\n");
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_NE(r.err.find("prog.asm:2: cannot be assembled: jr @nowhere"), std::string::npos) << r.err;
+    // Lines that end in CR alone make one line of the whole source (its last CR ends
+    // it): it is echoed cut.
+    const std::string longLine = "nop\rld a,256\r" + std::string(1 << 20, 'x') + "\r";
+    r = h.Run(longLine);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.err.find("prog.asm:1: Precomp error: nop ld a,256 xxx"), std::string::npos) << r.err;
+    const std::string cut = "xxx... (" + std::to_string(longLine.size() - 1) + " bytes)\n";
+    EXPECT_NE(r.err.find(cut), std::string::npos) << r.err;
+    EXPECT_LT(r.err.size(), 300u);
     r = RunProgram(LUMIDRAX_HEADLESS, {"--disassemble", "2710"});
     EXPECT_EQ(r.exitStatus, 2);
 }

@@ -14,16 +14,40 @@ TEST(Headless, EmptyFolderEndsWithTheRomMessage) {
     EXPECT_NE(r.err.find("[Error] Rom File error: TVC12_D4.rom"), std::string::npos) << r.err;
 }
 
-TEST(Headless, BadUsage) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--frames"}, {"--frames", "x"}, {"--paging", "100"}, {"--pc", "G"}, {"--load", "file"},
-        {"--missing-op", "maybe"}, {"--no-such-option"},
+TEST(Headless, BadUsageNamesTheOptionOnItsFirstLine) {
+    std::vector<std::vector<std::string>> cases = {
+        {"--frames"}, {"--frames", "x"}, {"--frames", "0"}, {"--instructions", "0"},
+        {"--instructions", "-1"}, {"--paging", "100"}, {"--paging", " 1"}, {"--paging", "+1"},
+        {"--paging", "-0"}, {"--paging", "0x0x1"}, {"--paging", "0x"}, {"--pc", "G"}, {"--pc", "1 "},
+        {"--load", "file"}, {"--load", "@100"},
+        {"--load", "file@+1"}, {"--save-cas", "", "0", "10"}, {"--save-cas", "a", "0", "-10"},
+        {"--disassemble", " 0", "1"}, {"--missing-op", "maybe"}, {"--keys", ""}, {"--no-such-option"},
     };
+    // A name left empty would leave its option unused.
+    for (const char* option : {"--dir", "--assemble", "--cpm", "--cart", "--load-snap", "--load-cas",
+                               "--save-snap", "--screenshot", "--tape", "--disk", "--printer-out",
+                               "--saa-wav", "--serial", "--serial-log"})
+        cases.push_back({option, ""});
     for (const auto& args : cases) {
         const auto r = RunProgram(LUMIDRAX_HEADLESS, args);
-        EXPECT_EQ(r.exitStatus, 2) << args[0];
+        EXPECT_EQ(r.exitStatus, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        const std::string first = r.err.substr(0, r.err.find('\n'));
+        EXPECT_NE(first.find(args[0]), std::string::npos) << first;
         EXPECT_NE(r.err.find("usage"), std::string::npos) << args[0];
     }
+}
+
+TEST(Headless, HelpEndsAfterTheValuesBeforeIt) {
+    // Well-formed values before --help are taken; it prints the usage and runs nothing.
+    const auto r = RunProgram(LUMIDRAX_HEADLESS, {"--paging", "0XfF", "--pc", "0x0100", "--load", "a@b@1",
+                                                  "--frames", "1", "--help", "--no-such-option"});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("usage: lumidrax-headless", 0), 0u) << r.out;
+    // A CP/M program runs to its end unless a limit is given.
+    EXPECT_NE(r.out.find("(default 50; with --cpm: none)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ends, unless --frames or --instructions stops it sooner"), std::string::npos)
+        << r.out;
 }
 
 TEST(Headless, RunsFramesFromTheSystemRom) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,46 @@ TEST(OddFiles, AToneTableFifoIsAReadError) {
     ASSERT_FALSE(host.messages.empty());
     EXPECT_EQ(host.messages.back().text.rfind("SAATONES.DAT file read error! (looked in ", 0), 0u) << host.messages.back().text;
     ::alarm(0);
+}
+
+TEST(OddFiles, ARecordingNeverReplacesAFolderOrFifoOfItsName) {
+    auto makeFolder = [](const RomFolder& dir, const std::string& name) {
+        std::filesystem::create_directory(dir / name);
+    };
+    auto makeFifo = [](const RomFolder& dir, const std::string& name) { dir.Fifo(name); };
+    const struct {
+        std::string name;
+        std::function<void(const RomFolder&, const std::string&)> make;
+    } cases[] = {{"record.wav", makeFolder}, {"save.wav", makeFolder}, {"record.wav", makeFifo},
+                 {"save.wav", makeFifo}};
+    for (const auto& c : cases) {
+        RomFolder dir;
+        c.make(dir, c.name);
+        const auto before = std::filesystem::status(dir / c.name).type();
+        const auto r = RunHeadless(dir.Run({"--record"}));
+        EXPECT_EQ(r.exitStatus, 2) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("lumidrax-headless: --record: ", 0), 0u) << c.name << ": " << r.err;
+        EXPECT_EQ(std::filesystem::status(dir / c.name).type(), before) << c.name;
+
+        // The machine's own "Record", as the hardware monitor ticks it, says it cannot.
+        TestHost host;
+        Machine m(host);
+        m.WorkingDir = dir.path();
+        m.SetRecord(true);
+        EXPECT_FALSE(m.sound.Recording.IsOpen()) << c.name;
+        ASSERT_FALSE(host.messages.empty()) << c.name;
+        EXPECT_EQ(host.messages.back().text, "Wav File create error");
+        EXPECT_EQ(std::filesystem::status(dir / c.name).type(), before) << c.name;
+    }
+    // The SAA1099 card's recording leaves a folder of its name too.
+    RomFolder dir;
+    const std::string tones = SaaToneFileText();
+    dir.Write("saatones.dat", std::vector<uint8_t>(tones.begin(), tones.end()));
+    makeFolder(dir, "saa.wav");
+    const auto r = RunHeadless(dir.Run({"--saa-wav", (dir / "saa.wav").string()}));
+    EXPECT_EQ(r.exitStatus, 4) << r.err;
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "saa.wav"));
 }
 
 TEST(FailedWrites, AWriteBeyondTheFileSizeLimitSaysSoAndKeepsTheOldFile) {
