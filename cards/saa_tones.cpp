@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -15,14 +16,19 @@ namespace {
 
 constexpr std::string_view kBlank = " \t\r";
 
-// An item's value; nullopt when the item is not a number ("", "la", "nan", "inf").
+// An item's value; nullopt when the item is not a number ("", "la", "nan",
+// "inf").  A plus sign is a number's too.
 std::optional<double> ItemValue(std::string_view item) {
     const auto first = item.find_first_not_of(kBlank);
     if (first == std::string_view::npos) return std::nullopt;
     item = item.substr(first, item.find_last_not_of(kBlank) - first + 1);
+    if (item.size() > 1 && item[0] == '+' && item[1] != '-') item.remove_prefix(1);
     double v = 0;
     const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), v);
-    if (error != std::errc() || end != item.data() + item.size() || !std::isfinite(v)) return std::nullopt;
+    if (end != item.data() + item.size()) return std::nullopt;
+    // Beyond a double's range: strtod gives the limit of its sign, or 0.
+    if (error == std::errc::result_out_of_range) return std::strtod(std::string(item).c_str(), nullptr);
+    if (error != std::errc() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

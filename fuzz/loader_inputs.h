@@ -10,11 +10,15 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cards/floppy.h"
@@ -57,6 +61,13 @@ class FuzzBench {
         if (!f) std::abort();
         if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
+    }
+    // The bytes cut or stretched to length; the stretch is a hole of zeros,
+    // so files of many megabytes cost no writing.
+    void WriteSized(const std::string& name, const std::vector<uint8_t>& bytes, size_t length) const {
+        Write(name, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
+                                                                    std::min(bytes.size(), length))));
+        std::filesystem::resize_file(dir / name, length);
     }
     // A machine just powered on with the empty ROMs and no cartridge.
     Machine& Fresh() {
@@ -165,6 +176,68 @@ inline bool CartridgeInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     return true;
 }
 
+// The files a power cycle reads, each where it lands: the three ROMs of
+// either BASIC, the floppy card's ROM and the two kinds of cartridge.
+struct RomFile {
+    const char* name;
+    size_t size;
+    int offset;  // in MemoryImage; -1: the MEX4MB's own pages
+};
+constexpr RomFile kRomFiles[] = {
+    {"TVC12_D4.rom", 8192, 0x18000},  {"TVC12_D3.rom", 8192, 0x1A000}, {"TVC12_D7.rom", 8192, 0x1E000},
+    {"TVC22_D6.rom", 8192, 0x18000},  {"TVC22_D4.rom", 8192, 0x1A000}, {"TVC22_D7.rom", 8192, 0x1E000},
+    {"hbf.rom", 16384, 0x38000},      {"input.crt", 16384, 0x14000},   {"mex4mb.crt", 4 << 20, -1},
+};
+constexpr bool IsBasic22Rom(size_t k) { return k >= 3 && k <= 5; }
+constexpr bool IsCartridge(size_t k) { return k >= 7; }
+
+class RomFuzzBench : public FuzzBench {
+   public:
+    RomFuzzBench() {
+        for (size_t k = 0; k < std::size(kRomFiles); ++k) Restore(k);
+        machine->options.IoCards[kFloppySlot] = true;
+    }
+    void Restore(size_t k) const { WriteSized(kRomFiles[k].name, {}, kRomFiles[k].size); }
+};
+
+// The first byte picks the file and its length: as given, empty, one byte
+// short of its size, its size, one byte over, 8 MB or 100 MB; the rest is the
+// file's start.  A power cycle that reads it puts its first bytes in place
+// (a shorter file's rest zero); one that does not has said why and left the
+// machine as it was.  A file at least its size long is always read.
+inline bool RomInput(RomFuzzBench& bench, const uint8_t* data, size_t size) {
+    if (size == 0) return true;
+    const size_t pick = data[0] % std::size(kRomFiles);
+    const RomFile& rom = kRomFiles[pick];
+    const std::vector<uint8_t> start(data + 1, data + size);
+    const size_t lengths[] = {start.size(), 0, rom.size - 1, rom.size, rom.size + 1, 8u << 20, 100u << 20};
+    const size_t length = lengths[data[0] / std::size(kRomFiles) % std::size(lengths)];
+    bench.WriteSized(rom.name, start, length);
+
+    Machine& m = *bench.machine;
+    bench.host->messages.clear();
+    m.EndRequested = false;
+    m.options.Basic22 = IsBasic22Rom(pick);
+    m.CartridgeName = IsCartridge(pick) ? rom.name : "";
+    const auto memoryBefore = m.MemoryImage;
+    const bool loaded = m.LoadRoms();
+    bool ok;
+    if (!loaded) {
+        ok = length < rom.size && !bench.host->messages.empty() && m.EndRequested && m.MemoryImage == memoryBefore;
+    } else {
+        const uint8_t* placed = rom.offset < 0 ? m.Mex4Pages.data() : m.MemoryImage.data() + rom.offset;
+        ok = rom.offset >= 0 || m.Mex4Pages.size() == rom.size;
+        for (size_t k = 0; ok && k < rom.size; ++k) {
+            const bool patched = rom.offset == 0x18000 && (k == 0x28C || k == 0x28D);  // OUT (0x00),A
+            const uint8_t expected = k < std::min(length, start.size()) ? start[k] : 0;
+            ok = patched || placed[k] == expected;
+        }
+    }
+    bench.Restore(pick);
+    m.CartridgeName.clear();
+    return ok;
+}
+
 // The tape is read byte by byte from its start; after a rewind from byte 44.
 // Each read gives the level of its byte (above 90 is 1), 0 past the end.
 inline bool TapeInput(FuzzBench& bench, const uint8_t* data, size_t size) {
@@ -223,16 +296,83 @@ inline bool AssemblerInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     return result.failedLine >= 0 && result.failedLine < lines && (result.pass == 1 || result.pass == 2);
 }
 
-// "saatones.dat": a table of 2048 entries, or the read error that ends the program.
+// The table's rule, read on its own: items are split by commas and line
+// ends (a line of blanks holds none); an item is a decimal number (sign,
+// digits, point, exponent) between blanks, else 0; entry i is item i / 8192
+// to the nearest, held inside 32 bits.  Fewer than 2048 items: no table.
+struct ToneTableRule {
+    bool complete = false;
+    bool anyNumber = false;  // among the 2048 items
+    SaaToneTableArray table{};
+};
+
+inline bool IsDecimalNumber(std::string_view s) {
+    size_t k = 0, digits = 0;
+    auto isDigit = [&](size_t at) { return at < s.size() && s[at] >= '0' && s[at] <= '9'; };
+    if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
+    while (isDigit(k)) ++k, ++digits;
+    if (k < s.size() && s[k] == '.') {
+        ++k;
+        while (isDigit(k)) ++k, ++digits;
+    }
+    if (digits == 0) return false;
+    if (k < s.size() && (s[k] == 'e' || s[k] == 'E')) {
+        ++k;
+        if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
+        if (!isDigit(k)) return false;
+        while (isDigit(k)) ++k;
+    }
+    return k == s.size();
+}
+
+inline ToneTableRule ReadToneTableByRule(std::string_view text) {
+    std::vector<std::string_view> items;
+    auto trimmed = [](std::string_view s) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+        return s;
+    };
+    for (size_t start = 0; start <= text.size() && items.size() < size_t{kSaaToneEntries};) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (trimmed(line).empty()) continue;
+        for (size_t at = 0; at <= line.size();) {
+            size_t comma = line.find(',', at);
+            if (comma == std::string_view::npos) comma = line.size();
+            items.push_back(trimmed(line.substr(at, comma - at)));
+            at = comma + 1;
+        }
+    }
+    ToneTableRule rule;
+    if (items.size() < size_t{kSaaToneEntries}) return rule;
+    rule.complete = true;
+    for (int i = 0; i < kSaaToneEntries; ++i) {
+        const std::string_view item = items[size_t(i)];
+        if (!IsDecimalNumber(item)) continue;
+        rule.anyNumber = true;
+        const double hz = std::nearbyint(std::strtod(std::string(item).c_str(), nullptr) / 8192.0);
+        rule.table[size_t(i)] =
+            static_cast<int32_t>(std::clamp(hz, double(INT32_MIN), double(INT32_MAX)));
+    }
+    return rule;
+}
+
+// "saatones.dat": the table the rule reads from the file, or the read error
+// that ends the program.  A file whose items hold no number at all may load
+// as a table of zeros or be refused as unreadable.
 inline bool ToneTableInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     Machine& m = bench.Fresh();
     bench.Write("saatones.dat", std::vector<uint8_t>(data, data + size));
-    const auto parsed = ParseSaaToneTable(std::string_view(reinterpret_cast<const char*>(data), size));
+    const ToneTableRule rule = ReadToneTableByRule(std::string_view(reinterpret_cast<const char*>(data), size));
     const bool loaded = m.Saa().Init();
-    if (loaded != parsed.has_value()) return false;
-    if (!loaded) return bench.host->messages.size() == 1 &&
-                        bench.host->messages[0].text.starts_with("SAATONES.DAT file read error!");
-    return m.Saa().Chip.ToneTable == *parsed && bench.host->messages.empty();
+    if (!loaded) {
+        if (rule.complete && rule.anyNumber) return false;
+        return !bench.host->messages.empty() &&
+               bench.host->messages[0].text.starts_with("SAATONES.DAT file read error!");
+    }
+    return rule.complete && m.Saa().Chip.ToneTable == rule.table;
 }
 
 // The --keys list: a list that parses is played frame by frame into the

@@ -49,14 +49,36 @@ trap 'rm -rf "$RUN_DIR"' EXIT
 mkdir -p "$RUN_DIR/tmp" "$RUN_DIR/runtime"
 chmod 700 "$RUN_DIR/runtime"
 
+# The longest input of each target: past the largest file or value its
+# reader takes, so every size check is met from both sides.
+declare -A MAX_LEN=(
+  [cas]=65680              # 144-byte header and 64 KB: past the 58,897 bytes that fit above 19EFh
+  [snapshot]=262144        # past the 246,360 bytes of a snapshot
+  [cartridge]=4194306      # the slot byte, then one byte over the 4 MB of the MEX4MB
+  [disk]=368643            # track and byte, then one byte over the 368,640 of a disk
+  [tape]=65536             # past the 4,096 bytes the target reads back
+  [assembler]=262144       # long lines, many lines, locations past 64 KB
+  [tone_table]=65536       # 2,048 long numbers, and more
+  [keys]=65536             # long lists, frames of 12 digits
+  [serial_block]=536       # the queue byte and the whole 535-byte block
+  [rom]=16386              # the pick byte, then one byte over 16 KB (longer files: the pick byte)
+  [options]=16384          # long command lines and long values
+  [serial_bridge]=1024     # the read size, the 535-byte block, what waits at the port
+  [tonkavu]=17654          # 14 bytes of settings and four 100 ms blocks
+  [source_file]=65536      # long lines in either encoding
+  [settings]=65536         # both programs' settings files, any text
+)
+
 # One target: WORKERS libFuzzer jobs for SECONDS_EACH; its status is libFuzzer's.
 fuzz_one() {
   local name="$1" logs="$BUILD/logs/$1"
+  local max_len="${MAX_LEN[$name]:-65536}" suppressions="$PWD/fuzz/lsan.supp"
   mkdir -p "$BUILD/corpus/$name" "$BUILD/crashes/$name" "$logs"
   rm -f "$logs"/fuzz-*.log
   (cd "$logs" && TMPDIR="$RUN_DIR/tmp" XDG_RUNTIME_DIR="$RUN_DIR/runtime" \
+    QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$suppressions" \
     "../../fuzz/fuzz_$name" -jobs="$WORKERS" -workers="$WORKERS" -max_total_time="$SECONDS_EACH" \
-    -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="../../crashes/$name/" \
+    -max_len="$max_len" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="../../crashes/$name/" \
     "../../corpus/$name" "../../../tests/fuzz_corpus/$name" >/dev/null 2>&1)
 }
 
@@ -64,7 +86,7 @@ started="$RUN_DIR/started"
 touch "$started"
 running=0
 for name in "${TARGETS[@]}"; do
-  echo "== $name: ${SECONDS_EACH}s, $WORKERS worker(s)"
+  echo "== $name: ${SECONDS_EACH}s, $WORKERS worker(s), inputs up to ${MAX_LEN[$name]:-65536} bytes"
   fuzz_one "$name" &
   running=$((running + 1))
   if [ "$running" -ge "$PARALLEL" ]; then

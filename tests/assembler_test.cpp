@@ -204,6 +204,12 @@ TEST(AssemblerText, SourceFiles) {
     EXPECT_EQ(SourceForEditor("org 1\r\nnop"), "org 1\nnop");
     EXPECT_EQ(SourceForEditor("' Egyenl\xC5\x91re"), "' Egyenl\u0151re");          // UTF-8 stays
     EXPECT_EQ(SourceForEditor("' Egyenl\xF5re \xE1"), "' Egyenl\u0151re \u00e1");  // code page 1250
+    // Bytes that only look like UTF-8 (too long a form, a surrogate, past
+    // U+10FFFF) are code page 1250 too, one character each.
+    EXPECT_EQ(SourceForEditor("\xE0\x80\xBF"), "\u0155\u20AC\u017C");
+    EXPECT_EQ(SourceForEditor("\xED\xA0\x80"), "\u00ED\u00A0\u20AC");
+    EXPECT_EQ(SourceForEditor("\xF4\x90\x80\x80"), "\u00F4\u0090\u20AC\u20AC");
+    EXPECT_EQ(SourceForEditor("\xF0\x9F\x98\x80"), "\U0001F600");  // a real four-byte character stays
 }
 
 // lumidrax-headless --assemble in a folder of blank ROM images; the program

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "cards/saa1099.h"
 #include "tests/RunProgram.h"
@@ -281,6 +282,19 @@ TEST(SaaToneTable, ItemsAreSplitByCommasAndLineEndsAndScaledTo1Hz) {
     ASSERT_TRUE(table);
     EXPECT_EQ((*table)[0], 0);
     EXPECT_EQ((*table)[2], 2);
+
+    // Signed and out-of-range numbers are numbers too: held at the limits.
+    const std::pair<const char*, int32_t> numbers[] = {
+        {"+8192", 1}, {" +16384\t", 2}, {"+-8192", 0}, {"++8192", 0}, {"1e999", INT32_MAX},
+        {"-1e999", INT32_MIN}, {"1e-999", 0}, {"+inf", 0}, {"nan", 0},
+    };
+    for (const auto& [item, hz] : numbers) {
+        std::string one = FileText(items);
+        one.replace(0, one.find(','), item);
+        table = ParseSaaToneTable(one);
+        ASSERT_TRUE(table) << item;
+        EXPECT_EQ((*table)[0], hz) << item;
+    }
 
     items.pop_back();
     EXPECT_FALSE(ParseSaaToneTable(FileText(items)));

@@ -40,6 +40,12 @@ bool ValidUtf8(std::string_view s) {
         if (s.size() - i <= extra) return false;
         for (size_t k = 1; k <= extra; ++k)
             if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+        // No longer form than needed, no UTF-16 surrogate, nothing past U+10FFFF:
+        // the editor would show such bytes as replacement characters.
+        const auto second = static_cast<unsigned char>(s[i + 1]);
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
+            return false;
         i += extra + 1;
     }
     return true;
