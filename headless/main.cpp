@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/floppy.h"
 #include "cards/slots.h"
 #include "core/Machine.h"
 #include "core/cpm_console.h"
@@ -245,7 +246,10 @@ int main(int argc, char** argv) {
     if (const int status = PrepareMachine(m, o); status != kExitDone) return status;
     RunnerCards cards;
     if (const int status = cards.PlugIn(m, o); status != kExitDone) return status;
-    host.frameTimers = [&] { cards.FrameEnd(m); };
+    host.frameTimers = [&] {
+        cards.FrameEnd(m);
+        m.Floppy().Log.ClearIfOverLimit();  // the hardware monitor's refresh runs with its window hidden too
+    };
     Debugger debugger(m);  // --instructions stops the run through its count breakpoint
     ArmRun(debugger, host, o);
 
