@@ -81,7 +81,9 @@ std::string FdcLogLine(const FdcLogEntry& entry) {
     return line;
 }
 
-std::string FloppyLog::Line(size_t k) const { return k < size_ ? FdcLogLine(entries_[k]) : std::string(); }
+std::string FloppyLog::Line(size_t k) const {
+    return k < entries_.size() ? FdcLogLine(entries_[k]) : std::string();
+}
 
 void FloppyCard::CommandWrite(uint8_t v) {
     const int sel = SelectedDrive;

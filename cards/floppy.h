@@ -10,7 +10,10 @@
 // "FDD command log" of the hardware monitor.  A line is kept as a small
 // record (what happened, the byte, the byte count) and turned into text only
 // when a view asks, so the IN and OUT instructions that log allocate nothing.
+// The log has no limit of its own: the hardware monitor's 20 ms refresh
+// empties it once it holds more than kFdcLogLimit lines.
 //
+//   fdc.Log.ClearIfOverLimit();                // each refresh, the window shown or not
 //   for (size_t k = 0; k < fdc.Log.Size(); ++k) list << fdc.Log.Line(k);
 //   if (fdc.Log.Clears() != shownClears) ...   // emptied since the last look
 #pragma once
@@ -30,7 +33,7 @@ namespace lumidrax {
 constexpr int kDiskImageSize = 368640;  // 360 KB
 constexpr int kFdcDriveStates = 5;      // drives A to D and the no-drive state
 constexpr int kNoDrive = 4;
-constexpr size_t kFdcLogLimit = 10000;  // a log holding more lines is emptied before the next
+constexpr size_t kFdcLogLimit = 10000;  // a log holding more lines is emptied at the next refresh
 constexpr const char* kFdcLogTitle = "*** FDD command log ***";
 
 // What a log line reports; the text of each is in floppy.cpp.
@@ -64,27 +67,33 @@ struct FdcLogEntry {
     uint16_t byteCount;  // data reads: the sector's byte count after the read
 };
 
-// The log list: starts with its heading; bounded at kFdcLogLimit + 1 lines.
+// The log list: starts with its heading.  Room for twice the limit is kept
+// from the start, more than a frame adds to a log the refresh left standing,
+// so lines are added without allocating unless several frames run between
+// two refreshes ("Fast"); emptying keeps the room.
 class FloppyLog {
    public:
-    FloppyLog() { Add({FdcEvent::Title, 0, 0}); }
-    void Add(FdcLogEntry entry) {
-        if (size_ > kFdcLogLimit) Clear();
-        entries_[size_++] = entry;
+    FloppyLog() {
+        entries_.reserve(2 * kFdcLogLimit);
+        Add({FdcEvent::Title, 0, 0});
     }
-    // The hardware monitor's "X" button, and the automatic emptying.
+    void Add(FdcLogEntry entry) { entries_.push_back(entry); }
+    // The hardware monitor's "X" button.
     void Clear() {
-        size_ = 0;
+        entries_.clear();
         ++clears_;
     }
-    size_t Size() const { return size_; }
+    // The first step of the hardware monitor's refresh.
+    void ClearIfOverLimit() {
+        if (entries_.size() > kFdcLogLimit) Clear();
+    }
+    size_t Size() const { return entries_.size(); }
     const FdcLogEntry& Entry(size_t k) const { return entries_[k]; }
     std::string Line(size_t k) const;            // UTF-8
     uint32_t Clears() const { return clears_; }  // times emptied
 
    private:
-    std::array<FdcLogEntry, kFdcLogLimit + 1> entries_{};
-    size_t size_ = 0;
+    std::vector<FdcLogEntry> entries_;
     uint32_t clears_ = 0;
 };
 

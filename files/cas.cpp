@@ -2,8 +2,9 @@
 //
 // The loader copies the body straight into MemoryImage at the start of the
 // BASIC program area, whatever the paging, and sets the program's start and
-// end words so BASIC sees it at once; the header is not examined.  The saver
-// reads the RAM through the page map and builds a fresh header.
+// end words so BASIC sees it at once; the header is not examined.  A body
+// that would not end by FFFFh is refused whole.  The saver reads the RAM
+// through the page map and builds a fresh header.
 #include "files/cas.h"
 
 #include <algorithm>
@@ -21,8 +22,6 @@
 namespace lumidrax {
 
 namespace {
-
-constexpr size_t kMaxBody = kMemoryImageSize - kCasProgramStart;  // a longer body is cut at the image's end
 
 // A number field's text as the panel reads it: the leading decimal number
 // (sign, digits, fraction, exponent), 0 when there is none.
@@ -62,23 +61,28 @@ CasSaveFields CasSavePanelFields(const Machine& m) {
     return {word(kCasWordStart), word(kCasWordEnd), word(kCasWordThird)};
 }
 
-bool LoadCas(Machine& m, const std::string& fileName) {
+CasLoad LoadCas(Machine& m, const std::string& fileName) {
     const auto path = m.Resolve(fileName);
-    const auto bytes = ReadFileBytes(path, kCasHeaderSize + kMaxBody);
-    if (!bytes) return false;
-    // The end word counts the whole file, also the part cut off.
-    uint64_t fileLength = bytes->size();
-    if (bytes->size() == kCasHeaderSize + kMaxBody) {
+    // One byte more than fits tells a body that is too long.
+    const auto bytes = ReadFileBytes(path, kCasHeaderSize + kCasMaxBody + 1);
+    if (!bytes) return CasLoad::Unreadable;
+    if (bytes->size() > kCasHeaderSize + kCasMaxBody) {
         std::error_code ec;
-        const auto size = std::filesystem::file_size(path, ec);
-        if (!ec) fileLength = size;
+        const auto length = std::filesystem::file_size(path, ec);
+        const std::string body =
+            ec ? "more than " + std::to_string(kCasMaxBody) : std::to_string(length - kCasHeaderSize);
+        m.host.ShowMessage(fileName + " was not loaded: its program has " + body +
+                               " bytes, and the RAM from 19EFh to FFFFh holds at most " +
+                               std::to_string(kCasMaxBody) + ".",
+                           kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+        return CasLoad::TooLong;
     }
     if (bytes->size() > kCasHeaderSize)
         std::copy(bytes->begin() + kCasHeaderSize, bytes->end(), m.MemoryImage.begin() + kCasProgramStart);
     PutWord(&m.MemoryImage[kCasWordStart], kCasProgramStart);
-    const int64_t end = kCasProgramStart + static_cast<int64_t>(fileLength) - kCasHeaderSize;
-    PutWord(&m.MemoryImage[kCasWordEnd], static_cast<int>(end & 0xFFFF));
-    return true;
+    const int end = kCasProgramStart + static_cast<int>(bytes->size()) - kCasHeaderSize;
+    PutWord(&m.MemoryImage[kCasWordEnd], end & 0xFFFF);
+    return CasLoad::Loaded;
 }
 
 bool SaveCas(Machine& m, const std::string& name, CasSaveFields& fields) {

@@ -2,6 +2,7 @@
 // RAM from the start of the BASIC program area.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace lumidrax {
@@ -11,6 +12,9 @@ class Machine;
 constexpr int kCasHeaderSize = 144;
 constexpr int kCasProgramStart = 0x19EF;  // where the TVC's BASIC programs begin
 constexpr int kCasHighestAddress = 0xFFFF;
+// The longest body that ends in RAM: 58,897 bytes, the last at FFFFh.  What
+// follows the RAM in MemoryImage is video RAM, the cartridge and the ROMs.
+constexpr size_t kCasMaxBody = kCasHighestAddress + 1 - kCasProgramStart;
 
 // System words of the TVC in U0, low byte first.
 constexpr int kCasWordThird = 0x1720;  // only shown in the save panel
@@ -23,9 +27,15 @@ struct CasSaveFields {
     std::string start, end, third;
 };
 
-// Names resolve in the machine's WorkingDir; a load never shows a message.
+enum class CasLoad {
+    Loaded,
+    Unreadable,  // no message: memory is unchanged
+    TooLong,     // refused with a message naming the file; memory is unchanged
+};
+
+// Names resolve in the machine's WorkingDir.
 CasSaveFields CasSavePanelFields(const Machine& m);  // the words read through ReadMemory
-bool LoadCas(Machine& m, const std::string& fileName);
+CasLoad LoadCas(Machine& m, const std::string& fileName);
 // Saves NAME.cas: start and end are read from the fields, limited to
 // 0x19EF..0xFFFF and written back into them (the panel shows them).  An
 // end below the start is refused; every failure is shown in a message.

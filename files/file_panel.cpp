@@ -69,7 +69,7 @@ bool PanelAction(Machine& m, PanelKind kind, const std::string& selectedFile, co
         return false;
     }
     switch (kind) {
-        case PanelKind::LoadCas: return LoadCas(m, selectedFile);
+        case PanelKind::LoadCas: return LoadCas(m, selectedFile) == CasLoad::Loaded;
         case PanelKind::SaveCas: return SaveCas(m, nameField, casFields);
         case PanelKind::LoadSnap: return LoadSnapshot(m, selectedFile);
         case PanelKind::SaveSnap: return SaveSnapshot(m, nameField);

@@ -89,17 +89,21 @@ inline uint32_t FuzzWord(const Machine& m, int offset) {
     return m.MemoryImage[offset] + 256u * m.MemoryImage[offset + 1];
 }
 
-// The body lands at the program start, cut at the end of MemoryImage; the
-// program's words are set; the words offered by the save panel save a file
-// of the length they describe.
+// The body lands at the program start, or one that would not end by FFFFh
+// is refused with one message and memory unchanged; the program's words are
+// set; the words offered by the save panel save a file of the length they
+// describe.
 inline bool CasInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     Machine& m = bench.Fresh();
     bench.Write("input.cas", std::vector<uint8_t>(data, data + size));
-    if (!LoadCas(m, "input.cas")) return false;
     const size_t body = size > kCasHeaderSize ? size - kCasHeaderSize : 0;
-    const size_t placed = std::min<size_t>(body, kMemoryImageSize - kCasProgramStart);
-    if (placed > 0 && !std::equal(data + kCasHeaderSize, data + kCasHeaderSize + placed,
-                                  m.MemoryImage.begin() + kCasProgramStart))
+    const std::vector<uint8_t> before(m.MemoryImage.begin(), m.MemoryImage.end());
+    const CasLoad loaded = LoadCas(m, "input.cas");
+    if (body > kCasMaxBody)
+        return loaded == CasLoad::TooLong && bench.host->messages.size() == 1 &&
+               std::equal(before.begin(), before.end(), m.MemoryImage.begin());
+    if (loaded != CasLoad::Loaded || !bench.host->messages.empty()) return false;
+    if (body > 0 && !std::equal(data + kCasHeaderSize, data + size, m.MemoryImage.begin() + kCasProgramStart))
         return false;
     if (FuzzWord(m, kCasWordStart) != kCasProgramStart) return false;
     if (FuzzWord(m, kCasWordEnd) != ((kCasProgramStart + size - kCasHeaderSize) & 0xFFFF)) return false;

@@ -373,6 +373,7 @@ void HardwareMonitorWindow::ShowDiskInfo() {
 }
 
 void HardwareMonitorWindow::Refresh() {
+    controller_.ClearFloppyLogIfOverLimit();
     if (!isVisible()) return;
     ReadHwMonitor(m_, view_);
     for (size_t slot = 0; slot < slotLabels_.size(); ++slot)

@@ -143,6 +143,8 @@ void MachineController::ClearPrinter() { m_.printer.Text.clear(); }
 
 void MachineController::ClearFloppyLog() { m_.Floppy().Log.Clear(); }
 
+void MachineController::ClearFloppyLogIfOverLimit() { m_.Floppy().Log.ClearIfOverLimit(); }
+
 int MachineController::PumpSerial() { return m_.Serial().Pump(); }
 
 void MachineController::SetSaaWindowRefresh(std::function<void()> refresh) {

@@ -117,6 +117,7 @@ class MachineController : public QObject {
     // ---- printer, cards, sound ----
     void ClearPrinter();
     void ClearFloppyLog();
+    void ClearFloppyLogIfOverLimit();  // the hardware monitor's refresh, shown or hidden
     int PumpSerial();
     void SetSaaWindowRefresh(std::function<void()> refresh);
     void WriteSaaControls(const SaaControls& controls);

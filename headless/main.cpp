@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cards/floppy.h"
 #include "cards/slots.h"
 #include "core/Machine.h"
 #include "core/cpm_console.h"
@@ -171,9 +172,11 @@ int PrepareMachine(Machine& m, const RunnerOptions& o) {
     }
     if (!o.cart.empty() && !LoadCartridge(m, o.cart)) return kExitEnded;
     if (!o.loadSnap.empty() && !LoadSnapshot(m, o.loadSnap)) return kExitFileError;
-    if (!o.loadCas.empty() && !LoadCas(m, o.loadCas)) {
-        std::fprintf(stderr, "lumidrax-headless: cannot read %s\n", o.loadCas.c_str());
-        return kExitFileError;
+    if (!o.loadCas.empty()) {
+        const CasLoad loaded = LoadCas(m, o.loadCas);
+        if (loaded == CasLoad::Unreadable)
+            std::fprintf(stderr, "lumidrax-headless: cannot read %s\n", o.loadCas.c_str());
+        if (loaded != CasLoad::Loaded) return kExitFileError;  // a body too long has said so
     }
 
     if (cpm) {
@@ -283,7 +286,10 @@ int main(int argc, char** argv) {
     if (const int status = PrepareMachine(m, o); status != kExitDone) return status;
     RunnerCards cards;
     if (const int status = cards.PlugIn(m, o); status != kExitDone) return status;
-    host.frameTimers = [&] { cards.FrameEnd(m); };
+    host.frameTimers = [&] {
+        cards.FrameEnd(m);
+        m.Floppy().Log.ClearIfOverLimit();  // the hardware monitor's refresh runs with its window hidden too
+    };
     Debugger debugger(m);  // --instructions stops the run through its count breakpoint
     ArmRun(debugger, host, o);
 

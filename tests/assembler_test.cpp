@@ -142,6 +142,30 @@ TEST_F(AssemblerTest, DirectivesMoveTheLocation) {
     EXPECT_EQ(r.m.MemoryImage[12345], 0x00);
 }
 
+TEST_F(AssemblerTest, DataPastFFFFhCountsAlikeInBothPasses) {
+    // The bytes go to the 16-bit address; the location counts on past it.
+    struct Case {
+        const char* source;
+        int label, size;
+        int address;
+        std::vector<int> bytes;
+    };
+    const Case cases[] = {
+        {"ORG 65536\r\nDB 1\r\nJR @X\r\nX:\r\n", 65539, 65539, 0, {0x01, 0x18, 0x00}},
+        {"ORG 65536\r\nNOP\r\nJR @X\r\nX:\r\n", 65539, 65539, 0, {0x00, 0x18, 0x00}},
+        {"ORG 65536\r\nDW 258\r\nJR @X\r\nX:\r\n", 65540, 65540, 0, {0x01, 0x02, 0x18, 0x00}},
+        {"ORG 99990\r\nDB 7\r\nX:\r\nJR @X\r\n", 99991, 99993, 99990 - 65536, {0x07, 0x18, 0xFE}},
+    };
+    for (const auto& k : cases) {
+        const auto result = a.Assemble(k.source);
+        ASSERT_TRUE(result.ok) << k.source << " fails in pass " << result.pass;
+        ASSERT_EQ(a.Labels.size(), 1u);
+        EXPECT_EQ(a.Labels[0].address, k.label) << k.source;
+        EXPECT_EQ(a.Location, k.size) << k.source;
+        EXPECT_EQ(Bytes(k.address, static_cast<int>(k.bytes.size())), k.bytes) << k.source;
+    }
+}
+
 TEST_F(AssemblerTest, CodeForTheRomSlotIsDropped) {
     const auto rom = Bytes(0x18000, 0x4000);
     const auto u3 = Bytes(0xC000, 0x100);
@@ -267,12 +291,16 @@ TEST_F(AssemblerTest, ALocationPastThirtyTwoBitsFailsThatLine) {
     ASSERT_TRUE(a.Assemble(source).ok);
     EXPECT_EQ(a.Location, 2147478525);
 
-    source += "DS 99999\r\nNOP\r\n";
-    const auto result = a.Assemble(source);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.pass, 1);
-    EXPECT_EQ(result.failedLine, 21475);
-    EXPECT_EQ(result.message, kLocationTooLarge);
+    // A DW at the last location stores its second byte one further on.
+    const std::pair<const char*, int> lastLines[] = {{"DS 99999\r\nNOP\r\n", 21475},
+                                                     {"DS 5122\r\nDW 1\r\n", 21476}};
+    for (const auto& [last, failedLine] : lastLines) {
+        const auto result = a.Assemble(source + last);
+        EXPECT_FALSE(result.ok) << last;
+        EXPECT_EQ(result.pass, 1);
+        EXPECT_EQ(result.failedLine, failedLine);
+        EXPECT_EQ(result.message, kLocationTooLarge);
+    }
 }
 
 TEST_F(AssemblerTest, ASourceOfSixteenMegabytesIsRefusedWhole) {

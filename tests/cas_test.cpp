@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
@@ -46,7 +48,7 @@ TEST_F(Cas, LoadPutsTheBodyAtTheProgramStartAndSetsTheWords) {
         auto f = File(k.fileLength > 144 ? k.fileLength - 144 : 0);
         f.resize(k.fileLength);
         dir.Write("prog.cas", f);
-        ASSERT_TRUE(LoadCas(m, "prog.cas"));
+        ASSERT_EQ(LoadCas(m, "prog.cas"), CasLoad::Loaded);
         EXPECT_EQ(Word(0x1722), 0x19EF) << k.fileLength;
         EXPECT_EQ(Word(0x1726), k.endWord) << k.fileLength;
         for (size_t i = 144; i < k.fileLength; ++i) ASSERT_EQ(m.MemoryImage[0x19EF + i - 144], f[i]);
@@ -61,10 +63,10 @@ TEST_F(Cas, LoadIgnoresHeaderAndPaging) {
     m.IoPorts[0x02] = 0x00;  // system ROM in slot 0: the loader writes around the page map
     dir.Write("zero.cas", File(50, 0x00));
     dir.Write("junk.cas", File(50, 0xA5));
-    ASSERT_TRUE(LoadCas(m, "zero.cas"));
+    ASSERT_EQ(LoadCas(m, "zero.cas"), CasLoad::Loaded);
     const auto afterZero = m.MemoryImage;
     m.MemoryImage.fill(0);
-    ASSERT_TRUE(LoadCas(m, "junk.cas"));
+    ASSERT_EQ(LoadCas(m, "junk.cas"), CasLoad::Loaded);
     EXPECT_EQ(m.MemoryImage, afterZero);
     EXPECT_EQ(m.MemoryImage[0x19EF], 1);
 }
@@ -72,19 +74,38 @@ TEST_F(Cas, LoadIgnoresHeaderAndPaging) {
 TEST_F(Cas, UnreadableFileChangesNothing) {
     m.MemoryImage.fill(0x5A);
     std::filesystem::create_directory(dir / "folder.cas");
-    EXPECT_FALSE(LoadCas(m, "missing.cas"));
-    EXPECT_FALSE(LoadCas(m, "folder.cas"));
+    EXPECT_EQ(LoadCas(m, "missing.cas"), CasLoad::Unreadable);
+    EXPECT_EQ(LoadCas(m, "folder.cas"), CasLoad::Unreadable);
     for (uint8_t b : m.MemoryImage) ASSERT_EQ(b, 0x5A);
 }
 
-TEST_F(Cas, BodyPastTheEndOfTheImageIsCut) {
-    const size_t room = kMemoryImageSize - 0x19EF;
-    auto f = File(room + 5000);
-    dir.Write("huge.cas", f);
-    ASSERT_TRUE(LoadCas(m, "huge.cas"));
-    EXPECT_EQ(m.MemoryImage[kMemoryImageSize - 1], f[144 + room - 1]);
-    EXPECT_EQ(Word(0x1726), static_cast<int>((0x19EF + room + 5000) & 0xFFFF))
-        << "the end word counts the whole file";
+TEST_F(Cas, ABodyMustEndInRam) {
+    // The longest body ends at FFFFh; its end word, 10000h, keeps 16 bits.
+    m.MemoryImage.fill(0xEE);
+    auto f = File(kCasMaxBody);
+    dir.Write("full.cas", f);
+    ASSERT_EQ(LoadCas(m, "full.cas"), CasLoad::Loaded);
+    EXPECT_EQ(m.MemoryImage[0xFFFF], f.back());
+    EXPECT_EQ(m.MemoryImage[0x10000], 0xEE) << "video RAM untouched";
+    EXPECT_EQ(Word(0x1726), 0x0000);
+    EXPECT_TRUE(host.messages.empty());
+
+    // One byte more, or far more, would run into video RAM, the cartridge
+    // and the ROMs: refused whole, with the file's name and the limit.
+    const std::pair<const char*, size_t> tooLong[] = {{"over.cas", kCasMaxBody + 1}, {"big.cas", 100000}};
+    for (const auto& [name, body] : tooLong) {
+        host.messages.clear();
+        m.MemoryImage.fill(0x5A);
+        dir.Write(name, File(body, 0x11));
+        EXPECT_EQ(LoadCas(m, name), CasLoad::TooLong) << name;
+        EXPECT_TRUE(std::all_of(m.MemoryImage.begin(), m.MemoryImage.end(), [](uint8_t b) {
+            return b == 0x5A;
+        })) << name;
+        ASSERT_EQ(host.messages.size(), 1u) << name;
+        EXPECT_EQ(host.messages[0].text, std::string(name) + " was not loaded: its program has " +
+                                             std::to_string(body) +
+                                             " bytes, and the RAM from 19EFh to FFFFh holds at most 58897.");
+    }
 }
 
 TEST_F(Cas, SavePanelFieldsAreTheWordsThroughThePageMap) {
@@ -180,7 +201,7 @@ TEST_F(Cas, SaveThatCannotBeWrittenSaysSo) {
 
 TEST_F(Cas, SavedProgramLoadsBackIntoAFreshMachine) {
     dir.Write("orig.cas", File(1234));
-    ASSERT_TRUE(LoadCas(m, "orig.cas"));
+    ASSERT_EQ(LoadCas(m, "orig.cas"), CasLoad::Loaded);
     m.IoPorts[0x02] = 0x10;
     auto fields = CasSavePanelFields(m);
     ASSERT_TRUE(SaveCas(m, "copy", fields));
@@ -191,7 +212,7 @@ TEST_F(Cas, SavedProgramLoadsBackIntoAFreshMachine) {
     TestHost freshHost;
     Machine fresh{freshHost};
     fresh.WorkingDir = dir.path();
-    ASSERT_TRUE(LoadCas(fresh, "copy.cas"));
+    ASSERT_EQ(LoadCas(fresh, "copy.cas"), CasLoad::Loaded);
     EXPECT_TRUE(
         std::equal(m.MemoryImage.begin(), m.MemoryImage.begin() + 0x10000, fresh.MemoryImage.begin()));
 }
@@ -228,6 +249,18 @@ TEST(CasHeadless, LoadsBeforeTheRunAndSavesAfterIt) {
     const auto missing = RunProgram(LUMIDRAX_HEADLESS, {"--dir", d, "--load-cas", "none.cas"});
     EXPECT_EQ(missing.exitStatus, 4);
     EXPECT_NE(missing.err.find("cannot read none.cas"), std::string::npos) << missing.err;
+
+    std::vector<uint8_t> big(144, 0);
+    big.resize(144 + 100000, 0x76);  // HALTs past the end of RAM
+    dir.Write("big.cas", big);
+    const auto tooLong =
+        RunProgram(LUMIDRAX_HEADLESS, {"--dir", d, "--load-cas", "big.cas", "--regs", "--frames", "5"});
+    EXPECT_EQ(tooLong.exitStatus, 4);
+    EXPECT_NE(tooLong.err.find("[LUMIDRAX] big.cas was not loaded: its program has 100000 bytes"),
+              std::string::npos)
+        << tooLong.err;
+    EXPECT_EQ(tooLong.err.find("cannot read"), std::string::npos) << tooLong.err;
+    EXPECT_TRUE(tooLong.out.empty()) << "no run: " << tooLong.out;
 
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--save-cas", "x", "19EF"},
                                                 std::vector<std::string>{"--save-cas", "x", "19EF", "G"}}) {

@@ -254,18 +254,33 @@ TEST_F(Floppy, ImageFilesOfAnyLength) {
     EXPECT_TRUE(r.host.messages.empty());
 }
 
-TEST_F(Floppy, LogIsEmptiedOnceItHoldsMoreThanTenThousandLines) {
+TEST_F(Floppy, LogGrowsPastTenThousandLinesUntilTheRefreshEmptiesIt) {
+    FloppyLog& log = m.Floppy().Log;
+    for (size_t k = 0; k < kFdcLogLimit - 1; ++k) m.ReadPort(0x13);
+    log.ClearIfOverLimit();
+    EXPECT_EQ(log.Size(), kFdcLogLimit) << "10,000 lines, the heading among them, stay";
+    EXPECT_EQ(log.Clears(), 0u);
+
+    // Lines logged past the limit before the refresh are all kept, in order.
     for (size_t k = 0; k < kFdcLogLimit; ++k) m.ReadPort(0x13);
-    EXPECT_EQ(m.Floppy().Log.Size(), kFdcLogLimit + 1);
-    EXPECT_EQ(m.Floppy().Log.Line(0), kFdcLogTitle);
-    EXPECT_EQ(m.Floppy().Log.Clears(), 0u);
     m.ReadPort(0x10);
-    EXPECT_EQ(m.Floppy().Log.Size(), 1u);
-    EXPECT_EQ(m.Floppy().Log.Line(0), "Read Status REG: 0");
-    EXPECT_EQ(m.Floppy().Log.Clears(), 1u);
-    m.Floppy().Log.Clear();  // the "X" button
-    EXPECT_EQ(m.Floppy().Log.Size(), 0u);
-    EXPECT_EQ(m.Floppy().Log.Line(0), "");
+    ASSERT_EQ(log.Size(), 2 * kFdcLogLimit + 1);
+    EXPECT_EQ(log.Line(0), kFdcLogTitle);
+    EXPECT_EQ(log.Line(2 * kFdcLogLimit), "Read Status REG: 0");
+    EXPECT_EQ(log.Clears(), 0u);
+
+    log.ClearIfOverLimit();
+    EXPECT_EQ(log.Size(), 0u);
+    EXPECT_EQ(log.Clears(), 1u);
+    m.ReadPort(0x10);
+    log.ClearIfOverLimit();
+    EXPECT_EQ(log.Size(), 1u);
+    EXPECT_EQ(log.Line(0), "Read Status REG: 0");
+
+    log.Clear();  // the "X" button
+    EXPECT_EQ(log.Size(), 0u);
+    EXPECT_EQ(log.Line(0), "");
+    EXPECT_EQ(log.Clears(), 2u);
 }
 
 TEST_F(Floppy, BootSectorFields) {

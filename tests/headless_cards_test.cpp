@@ -141,6 +141,39 @@ TEST(HeadlessHwMonitor, PrintsTheMonitorsViewsAfterTheRun) {
         EXPECT_TRUE(Has(r.out, shown)) << shown << "\n" << r.out;
 }
 
+// The hardware monitor's refresh runs at every frame end: a log of more than
+// 10,000 lines is emptied there, not at the line that passes the limit.
+TEST(HeadlessHwMonitor, TheFrameEndEmptiesALogOfMoreThanTenThousandLines) {
+    TempDir dir;
+    const std::pair<int, size_t> cases[] = {{9999, 10000}, {10000, 0}};  // reads, lines shown
+    for (const auto& [reads, shown] : cases) {
+        // di; ld de,READS; loop: in a,(10h); dec de; ld a,d; or e; jr nz,loop; wait: jr wait
+        const Bytes program = {0xF3,
+                               0x11,
+                               static_cast<uint8_t>(reads & 0xFF),
+                               static_cast<uint8_t>(reads >> 8),
+                               0xDB,
+                               0x10,
+                               0x1B,
+                               0x7A,
+                               0xB3,
+                               0x20,
+                               0xF9,
+                               0x18,
+                               0xFE};
+        dir.Write("reads.com", program);
+        const auto r =
+            RunProgram(LUMIDRAX_HEADLESS, {"--dir", dir.path().string(), "--floppy", "--cpm",
+                                           (dir / "reads.com").string(), "--frames", "8", "--hwmon"});
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        size_t lines = 0;
+        for (size_t at = r.out.find("\n  Read Status REG: "); at != std::string::npos;
+             at = r.out.find("\n  Read Status REG: ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines + Has(r.out, "  *** FDD command log ***\n"), shown) << reads;
+    }
+}
+
 TEST(HeadlessHelp, ListsTheCardOptions) {
     const auto r = RunProgram(LUMIDRAX_HEADLESS, {"--help"});
     EXPECT_EQ(r.exitStatus, 0);

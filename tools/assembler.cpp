@@ -145,7 +145,7 @@ bool Assembler::AssembleLine(const std::string& line, int pass, int& size) {
         return true;
     }
     if (StartsWith(line, "DB ")) {
-        if (pass == 1) m_.WriteMemory(Location, DirectiveValue(line, 4, 5) % 256);
+        if (pass == 1) StoreByte(Location, DirectiveValue(line, 4, 5) % 256);
         size = 1;
         return true;
     }
@@ -153,8 +153,8 @@ bool Assembler::AssembleLine(const std::string& line, int pass, int& size) {
         const int value = DirectiveValue(line, 4, 8);
         if (pass == 1) {
             // High byte first: the reverse of the order instructions use.
-            m_.WriteMemory(Location, (value / 256) % 256);
-            m_.WriteMemory(Location + 1, value % 256);
+            StoreByte(Location, (value / 256) % 256);
+            StoreByte(int64_t{Location} + 1, value % 256);
         }
         size = 2;
         return true;
@@ -175,10 +175,15 @@ bool Assembler::AssembleLine(const std::string& line, int pass, int& size) {
 bool Assembler::Store(const std::vector<int>& bytes, int pass, int& size) {
     if (pass == 2)
         for (size_t k = 0; k < bytes.size(); ++k)
-            m_.WriteMemory(static_cast<int>((int64_t{Location} + static_cast<int64_t>(k)) & 0xFFFF),
-                           bytes[k]);
+            StoreByte(int64_t{Location} + static_cast<int64_t>(k), bytes[k]);
     size = static_cast<int>(bytes.size());
     return true;
+}
+
+// The byte goes to the 16-bit address the location stands for; the location
+// counter itself keeps counting past FFFFh, alike in both passes.
+void Assembler::StoreByte(int64_t location, int value) {
+    m_.WriteMemory(static_cast<int>(location & 0xFFFF), value);
 }
 
 bool Assembler::Instruction(const std::string& line, int pass, int& size) {

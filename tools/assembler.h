@@ -71,6 +71,7 @@ class Assembler {
     bool Instruction(const std::string& line, int pass, int& size);
     bool LabelJump(const std::string& line, int pass, int& size);
     bool Store(const std::vector<int>& bytes, int pass, int& size);
+    void StoreByte(int64_t location, int value);
 
     Machine& m_;
 };

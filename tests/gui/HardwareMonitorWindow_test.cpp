@@ -175,5 +175,33 @@ TEST_F(HwMonitorWindowTest, FloppyFrameLogAndDiskInfo) {
     EXPECT_EQ(log->count(), 1);
 }
 
+TEST_F(HwMonitorWindowTest, TheRefreshEmptiesALogOfMoreThanTenThousandLinesShownOrHidden) {
+    const FloppyLog& log = m.Floppy().Log;
+    auto logReads = [&](size_t count) {
+        for (size_t k = 0; k < count; ++k) m.Floppy().Read(0);
+    };
+    ASSERT_FALSE(mon->isVisible());
+    logReads(kFdcLogLimit - 1);  // 10,000 lines with the heading
+    mon->Refresh();
+    EXPECT_EQ(log.Size(), kFdcLogLimit);
+    logReads(2);  // past the limit: kept until the refresh
+    EXPECT_EQ(log.Size(), kFdcLogLimit + 2);
+    mon->Refresh();
+    EXPECT_EQ(log.Size(), 0u);
+
+    ShowMonitor();
+    auto* list = Get<QListWidget>("List1");
+    logReads(3);
+    mon->Refresh();
+    EXPECT_EQ(list->count(), 3);
+    logReads(kFdcLogLimit - 2);
+    mon->Refresh();
+    EXPECT_EQ(list->count(), 0);
+    logReads(1);
+    mon->Refresh();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_TRUE(list->item(0)->text().startsWith("Read Status REG: "));
+}
+
 }  // namespace
 }  // namespace lumidrax
