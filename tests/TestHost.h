@@ -32,6 +32,9 @@ class TestHost : public Host {
 public:
     MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
                           MsgButtons buttons) override;
+    void ShowNotice(std::string_view text, std::string_view caption, MsgIcon icon) override {
+        notices.push_back({std::string(text), std::string(caption), icon, MsgButtons::Ok});
+    }
     void DoEvents() override { ++eventRuns; }
     // The fake clock creeps forward on every reading so that spinning on it ends.
     double NowMs() override { return nowMs += 0.01; }
@@ -53,7 +56,7 @@ public:
         return std::find(otherWindows.begin(), otherWindows.end(), caption) != otherWindows.end();
     }
 
-    std::vector<ShownMessage> messages;
+    std::vector<ShownMessage> messages, notices;  // notices: the ones that do not wait
     std::deque<MsgAnswer> answers;  // answers for Yes/No/Cancel boxes; Cancel when empty
     std::vector<std::pair<int, int>> tones;
     int eventRuns = 0, redraws = 0, stops = 0;
