@@ -19,9 +19,8 @@ std::string LockFileName(const std::string& blockName) {
 
 }  // namespace
 
-SerialBlockLock::SerialBlockLock(LockFile& file, const std::string& blockName) : file_(file) {
-    file_.Acquire(LockFileName(blockName), true);
-}
+SerialBlockLock::SerialBlockLock(LockFile& file, const std::string& blockName)
+    : file_(file), missed_(file_.Acquire(LockFileName(blockName), kBlockLockWait) == LockResult::HeldElsewhere) {}
 
 // With no companion taking them, the bytes would pile up without end; a
 // megabyte is far more than any program waits to send, so the rest is dropped.
@@ -88,19 +87,16 @@ SerialCard::ExchangeResult SerialCard::Exchange(SerialBlock& block) {
     return pass;
 }
 
-void SerialCard::OverlongMessage() {
-    // Only once while it is up: the pump runs on inside the box's event loop.
-    if (MessageUp) return;
-    MessageUp = true;
-    host_.ShowMessage("Buffer underrun TX!", kAppTitle, MsgIcon::None, MsgButtons::Ok);
-    MessageUp = false;
-}
+// The rest of the queue follows in later passes, in order; the host shows
+// the box once while it is up.
+void SerialCard::OverlongMessage() { host_.ShowNotice("Buffer underrun TX!", kAppTitle, MsgIcon::None); }
 
 int SerialCard::Pump() {
     if (!Mapper.IsOpen()) return 0;
     ExchangeResult pass;
     try {
         SerialBlockLock lock(LinkLock, LinkName);
+        if (lock.Missed()) return 0;
         Mapper.ReadMap(LinkBlock.data(), kSerialBlockSize);
         pass = Exchange(LinkBlock);
         if (pass.blockChanged) Mapper.WriteMap(LinkBlock.data(), kSerialBlockSize);
@@ -110,7 +106,7 @@ int SerialCard::Pump() {
         host_.ShowMessage(LinkStoppedText(error, "ORVELserial"), kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
         return 0;
     }
-    // Shown outside the lock, so ORVELserial goes on while the box is up.
+    // Told outside the lock, which is held only for the copies.
     if (pass.overlong) OverlongMessage();
     return pass.received;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -38,6 +39,11 @@ using SerialBlock = std::array<uint8_t, kSerialBlockSize>;
 // byte waits.
 constexpr uint8_t kSerialStatusIdle = 0x85, kSerialStatusReady = 0x87;
 
+// How long a pass waits for the other program's exchange to end.  A program
+// stopped inside its exchange (a debugger, SIGSTOP) must not stop this one:
+// the pass is skipped and the next one tries again.
+constexpr std::chrono::milliseconds kBlockLockWait{5};
+
 // An exclusive lock, across processes, on one block's read-change-write, for
 // the lifetime of this object.  It is a file in the user's private lock
 // folder, removed again after each use; without that folder the lock is not
@@ -49,9 +55,13 @@ class SerialBlockLock {
     ~SerialBlockLock() { file_.Release(); }
     SerialBlockLock(const SerialBlockLock&) = delete;
     SerialBlockLock& operator=(const SerialBlockLock&) = delete;
+    // The other program held the block for longer than kBlockLockWait: the
+    // block must not be touched in this pass.
+    bool Missed() const { return missed_; }
 
    private:
     LockFile& file_;
+    bool missed_;
 };
 
 }  // namespace lumidrax
@@ -86,7 +96,8 @@ public:
     void LinkClose();
     // The serial window's 20 ms pass: the transmit queue to the block, then
     // the block's received bytes to the receive queue.  The number of bytes
-    // that came; nothing while the block is not open.
+    // that came; nothing while the block is not open or ORVELserial holds
+    // it beyond kBlockLockWait (the next pass tries again).
     int Pump();
     // The pass on a block copy, without lock or message (the headless
     // runner holds the block itself).
@@ -96,7 +107,8 @@ public:
         bool overlong = false;  // more than 255 bytes were waiting
     };
     ExchangeResult Exchange(SerialBlock& block);
-    // "Buffer underrun TX!", once while it is up.
+    // "Buffer underrun TX!", without waiting for the user: the machine, the
+    // pump and the sound card go on while it is up.
     void OverlongMessage();
     // ORVELserial, unless its window "ORVELUART" is up already.
     void StartCompanion();
@@ -107,7 +119,6 @@ public:
     MMapper Mapper;
     std::string LinkName;
     LockFile LinkLock;  // the block's lock, taken around each pump's exchange
-    bool MessageUp = false;  // "Buffer underrun TX!" is being shown
 
 private:
     Host& host_;

@@ -50,6 +50,10 @@ BridgeResult SerialBridge::Pass() {
     {
         // Only the block's copy-change-copy is locked; the port is written after.
         SerialBlockLock lock(blockLock_, blockName_);
+        if (lock.Missed()) {
+            pass.skipped = true;
+            return pass;
+        }
         block_.ReadMap(copy_.data(), kSerialBlockSize);
         pass = BridgeExchange(port_, copy_);
         if (pass.blockChanged) block_.WriteMap(copy_.data(), kSerialBlockSize);

@@ -44,6 +44,9 @@ struct BridgeResult {
     bool txGreen = false, rxGreen = false;
     std::vector<uint8_t> sent, received;
     bool blockChanged = false;
+    // LUMIDRAX held the block beyond kBlockLockWait: nothing was done, and
+    // the next pass tries again.
+    bool skipped = false;
 };
 
 // The pass on a block copy: TxData taken for the port, RxData filled from one

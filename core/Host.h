@@ -34,6 +34,13 @@ public:
         std::fprintf(stderr, "%s: %.*s\n", kAppTitle, static_cast<int>(text.size()), text.data());
     }
 
+    // A message that does not wait for the user: the program runs on while
+    // it is up, and the same text is not shown again while its box is up.
+    // A host whose messages never wait for anyone shows it as one of those.
+    virtual void ShowNotice(std::string_view text, std::string_view caption, MsgIcon icon) {
+        ShowMessage(text, caption, icon, MsgButtons::Ok);
+    }
+
     // Let pending window events run (menus, keys, timers act here).
     virtual void DoEvents() = 0;
 

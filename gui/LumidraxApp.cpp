@@ -1,54 +1,20 @@
 #include "gui/LumidraxApp.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QWidget>
-#include <csignal>
 
 #include "cards/serial.h"
 #include "gui/AppSettings.h"
 #include "gui/MainWindow.h"
+#include "gui/TerminationSignals.h"
 
 namespace lumidrax {
 
 namespace {
 
 constexpr int kExitRefused = 1;
-
-constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-// The signal handler only writes a byte; the window thread reads it between frames.
-int terminationPipe[2] = {-1, -1};
-
-void OnTerminationSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
-}
-
-std::unique_ptr<QSocketNotifier> CloseOnTerminationSignals(MainWindow& screen) {
-    if (terminationPipe[0] < 0 && ::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
-    auto notifier = std::make_unique<QSocketNotifier>(terminationPipe[0], QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, &screen, [&screen] {
-        char byte;
-        while (::read(terminationPipe[0], &byte, 1) > 0) {
-        }
-        // A message box up blocks the main window's close: it goes first.
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->isModal() && window->isVisible()) window->close();
-        screen.close();
-    });
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : kTerminationSignals) sigaction(signal, &action, nullptr);
-    return notifier;
-}
 
 }  // namespace
 
@@ -67,8 +33,6 @@ LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine
 }
 
 LumidraxApp::~LumidraxApp() {
-    if (termination_)
-        for (int signal : kTerminationSignals) std::signal(signal, SIG_DFL);
     // A program that ends with an error (a bad tone table, a CPU error) takes
     // the sound companion it started along; after a clean end it plays on.
     if (exitStatus_ != 0) machine_.host.EndProgram("tonkavu");
@@ -92,7 +56,7 @@ bool LumidraxApp::StartUp() {
     controller_.RestoreOptions(RestoredOptions(machine_.options));
     RestoreWindowPositions(windows_);
     screen_->AfterCommand();  // the marks as restored
-    termination_ = CloseOnTerminationSignals(*screen_);
+    termination_ = std::make_unique<CloseOnTerminationSignals>(*screen_);
     screen_->show();
     QCoreApplication::processEvents();  // let the window paint before the ROMs load
 

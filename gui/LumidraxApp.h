@@ -20,10 +20,9 @@
 #include "gui/MachineController.h"
 #include "tools/debugger.h"
 
-class QSocketNotifier;
-
 namespace lumidrax {
 
+class CloseOnTerminationSignals;
 class MainWindow;
 
 class LumidraxApp {
@@ -52,7 +51,7 @@ class LumidraxApp {
     Debugger debugger_{machine_};  // the Z80 monitor's, beside the machine
     MachineController controller_;
     InstanceLock lock_;
-    std::unique_ptr<QSocketNotifier> termination_;
+    std::unique_ptr<CloseOnTerminationSignals> termination_;
     AppWindows windows_;
     std::unique_ptr<MainWindow> screen_;
     int exitStatus_ = 0;

@@ -88,6 +88,21 @@ void QtHost::ShowStatus(std::string_view text) {
     if (controller) emit controller->statusNoted(FromCore(text));
 }
 
+void QtHost::ShowNotice(std::string_view text, std::string_view caption, MsgIcon icon) {
+    const QString message = FromCore(text);
+    std::erase_if(notices_, [](const QPointer<QMessageBox>& box) { return box.isNull(); });
+    for (const QPointer<QMessageBox>& box : notices_)
+        if (box->text() == message) return;
+    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(caption.size()), caption.data(),
+                 static_cast<int>(text.size()), text.data());
+    auto* box = new QMessageBox(BoxIcon(icon), FromCore(caption), message, QMessageBox::Ok);
+    box->setObjectName("Notice");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    notices_.emplace_back(box);
+}
+
 void QtHost::DoEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // deleteLater() of a window's handler must not wait for an idle event loop.
@@ -143,6 +158,7 @@ void QtHost::EndProgram(const std::string& program) {
 
 QtHost::~QtHost() {
     for (const auto& entry : started_) ::close(entry.second);
+    for (const QPointer<QMessageBox>& box : notices_) delete box.data();
 }
 
 bool QtHost::WindowExists(const std::string& caption) { return CaptionRunning(caption); }

@@ -1,15 +1,18 @@
-// The host of LUMIDRAX: the core's messages become modal message boxes,
-// "let pending window events run" is one pass of Qt's event processing, and
+// The host of LUMIDRAX: the core's messages become modal message boxes and
+// its notices boxes that are not modal, "let pending window events run" is one pass of Qt's event processing, and
 // the clock is the monotonic one.  The run loop runs on the window thread,
 // so every menu, key and timer acts between two frames.
 #pragma once
 
+#include <QPointer>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/Host.h"
 #include "platform/audio/audio.h"
+
+class QMessageBox;
 
 namespace lumidrax {
 
@@ -22,6 +25,9 @@ class QtHost : public Host {
                           MsgButtons buttons) override;
     // On stderr and, once the main window is there, on its status bar.
     void ShowStatus(std::string_view text) override;
+    // A box that is not modal: the run loop, the timers and the other windows
+    // go on while it is up.
+    void ShowNotice(std::string_view text, std::string_view caption, MsgIcon icon) override;
     void DoEvents() override;
     double NowMs() override;
     void SleepMs(double ms) override;
@@ -52,6 +58,7 @@ class QtHost : public Host {
     // What StartProgram started, each held by a pidfd: a signal through it
     // can only reach that process, never one that took over its number.
     std::vector<std::pair<std::string, int>> started_;
+    std::vector<QPointer<QMessageBox>> notices_;  // each deletes itself when closed
 };
 
 }  // namespace lumidrax

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "ipc/private_folder.h"
 
@@ -16,7 +17,30 @@ std::filesystem::path LockFolder() {
     return folder.Usable() ? folder.Path() : std::filesystem::path{};
 }
 
-LockResult LockFile::Acquire(const std::string& fileName, bool wait) {
+namespace {
+
+// How often a waiting taker tries again: a holder keeps the lock for a copy
+// of a few hundred bytes, so it is usually free at the first retry.
+constexpr auto kRetryEvery = std::chrono::microseconds(100);
+
+// flock() itself cannot wait for a limited time: tries without waiting
+// until the lock is taken or the deadline has passed.
+int LockBefore(int fd, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno != EWOULDBLOCK && errno != EINTR) return -1;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+        std::this_thread::sleep_for(kRetryEvery);
+    }
+}
+
+}  // namespace
+
+LockResult LockFile::Acquire(const std::string& fileName, std::chrono::milliseconds waitAtMost) {
+    const auto deadline = std::chrono::steady_clock::now() + waitAtMost;
     Release();
     problem_.clear();
     if (!folder_ || !folder_->Usable()) folder_.emplace();
@@ -29,10 +53,7 @@ LockResult LockFile::Acquire(const std::string& fileName, bool wait) {
                                        : folder.Problem();
             return LockResult::Unavailable;
         }
-        int locked;
-        while ((locked = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-        }
-        if (locked != 0) {
+        if (LockBefore(fd, deadline) != 0) {
             const bool held = errno == EWOULDBLOCK;
             if (!held) problem_ = "The lock " + (folder.Path() / fileName).string() + ": " + std::strerror(errno);
             ::close(fd);
@@ -55,7 +76,7 @@ void LockFile::Release() {
 }
 
 LockResult InstanceLock::Acquire(const std::string& caption) {
-    return file_.Acquire(PrivateFileName(caption, ".lock"), false);
+    return file_.Acquire(PrivateFileName(caption, ".lock"), std::chrono::milliseconds(0));
 }
 
 bool CaptionRunning(const std::string& caption) {

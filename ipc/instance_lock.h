@@ -11,6 +11,7 @@
 //   if (CaptionRunning("ORVELUART")) ... the serial companion is up
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,10 +35,12 @@ class LockFile {
     LockFile& operator=(const LockFile&) = delete;
     ~LockFile() { Release(); }
 
-    // fileName is a plain name inside the lock folder.  Unavailable: the
-    // private folder or the lock file is not safely this user's (nothing is
-    // known then; Problem() says why, naming the folder or file).
-    LockResult Acquire(const std::string& fileName, bool wait);
+    // fileName is a plain name inside the lock folder.  HeldElsewhere: another
+    // holder kept it for longer than waitAtMost (0: not waited for at all).
+    // Unavailable: the private folder or the lock file is not safely this
+    // user's (nothing is known then; Problem() says why, naming the folder or
+    // file).
+    LockResult Acquire(const std::string& fileName, std::chrono::milliseconds waitAtMost);
     void Release();
     bool Held() const { return fd_ >= 0; }
     const std::string& Problem() const { return problem_; }

@@ -33,6 +33,9 @@ public:
     MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
                           MsgButtons buttons) override;
     void ShowStatus(std::string_view text) override { statusTexts.emplace_back(text); }
+    void ShowNotice(std::string_view text, std::string_view caption, MsgIcon icon) override {
+        notices.push_back({std::string(text), std::string(caption), icon, MsgButtons::Ok});
+    }
     void DoEvents() override { ++eventRuns; }
     // The fake clock creeps forward on every reading so that spinning on it ends.
     double NowMs() override { return nowMs += 0.01; }
@@ -54,7 +57,7 @@ public:
         return std::find(otherWindows.begin(), otherWindows.end(), caption) != otherWindows.end();
     }
 
-    std::vector<ShownMessage> messages;
+    std::vector<ShownMessage> messages, notices;  // notices: the ones that do not wait
     std::vector<std::string> statusTexts;
     std::deque<MsgAnswer> answers;  // answers for Yes/No/Cancel boxes; Cancel when empty
     std::vector<std::pair<int, int>> tones;

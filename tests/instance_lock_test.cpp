@@ -96,20 +96,21 @@ TEST_F(InstanceLockTest, ReleasedLocksLeaveNoFiles) {
     EXPECT_TRUE(fs::is_empty(LockFolder()));
 
     LockFile first;
-    ASSERT_EQ(first.Acquire("block-x.lock", true), LockResult::Acquired);
+    ASSERT_EQ(first.Acquire("block-x.lock", std::chrono::milliseconds(0)), LockResult::Acquired);
     std::atomic<bool> waited{false};
     LockFile second;
     std::thread waiter([&] {
-        EXPECT_EQ(second.Acquire("block-x.lock", true), LockResult::Acquired);
+        EXPECT_EQ(second.Acquire("block-x.lock", std::chrono::seconds(60)), LockResult::Acquired);
         waited = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the waiter sits in flock()
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the waiter keeps trying
     EXPECT_FALSE(waited);
     first.Release();
     waiter.join();
     EXPECT_TRUE(fs::exists(LockFolder() / "block-x.lock"));
     LockFile third;
-    EXPECT_EQ(third.Acquire("block-x.lock", false), LockResult::HeldElsewhere);
+    EXPECT_EQ(third.Acquire("block-x.lock", std::chrono::milliseconds(0)), LockResult::HeldElsewhere);
+    EXPECT_EQ(third.Acquire("block-x.lock", kBlockLockWait), LockResult::HeldElsewhere);  // gives up
     second.Release();
     EXPECT_TRUE(fs::is_empty(LockFolder()));
 }

@@ -111,6 +111,34 @@ TEST_F(BridgeTest, ThePortIsNotReadWhileTheEmulatorHasNotTakenTheLastChunk) {
     EXPECT_EQ(Block()[kRxCountOffset], 1);
 }
 
+// LUMIDRAX stopped inside its exchange holds the block's lock: each pass
+// gives up after a few milliseconds, touching neither block nor port, and
+// the first pass after it moves both ways.
+TEST_F(BridgeTest, APassThatMissesTheLockIsSkippedAndTheNextOneCatchesUp) {
+    Transmit({'h', 'i'});
+    port.reads = {{'o', 'k'}};
+    const SerialBlock before = Block();
+    {
+        LockFile emulatorFile;
+        SerialBlockLock emulatorPass(emulatorFile, name);
+        for (int pass = 0; pass < 3; ++pass) {
+            const BridgeResult skipped = bridge.Pass();
+            EXPECT_TRUE(skipped.skipped);
+            EXPECT_TRUE(skipped.sent.empty() && skipped.received.empty());
+        }
+        EXPECT_EQ(Block(), before);
+        EXPECT_EQ(port.readCalls, 0);
+        EXPECT_TRUE(port.writes.empty());
+        EXPECT_EQ(port.flushes, 0);
+    }
+    const BridgeResult pass = bridge.Pass();
+    EXPECT_FALSE(pass.skipped);
+    EXPECT_EQ(pass.sent, (Bytes{'h', 'i'}));
+    EXPECT_EQ(pass.received, (Bytes{'o', 'k'}));
+    EXPECT_EQ(Block()[kTxCountOffset], 0);
+    EXPECT_EQ(block[kRxCountOffset], 2);
+}
+
 TEST_F(BridgeTest, AnEmptyReadFlushesThePortAndLeavesTheBlockAlone) {
     Block();
     for (int i = 514; i < kSerialBlockSize; ++i) block[i] = 0xEE;

@@ -3,12 +3,11 @@
 #include "cards/serial.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
+#include <csignal>
 #include <numeric>
-#include <thread>
 #include <vector>
 
 #include "tests/ScopedRuntime.h"
@@ -133,22 +132,26 @@ TEST_F(SerialCardTest, BytesWrittenWhileTxDataIsFullWaitAndFollowInOrder) {
     EXPECT_EQ(Block()[kTxCountOffset], 0);  // nothing more to send
 }
 
-TEST_F(SerialCardTest, AnOverlongQueueIsWarnedOnceAndGoesOutWhole) {
-    std::vector<uint8_t> written(300);
+// The warning does not wait for the user: no modal message, and the pump
+// goes on handing over the rest, in order.
+TEST_F(SerialCardTest, AnOverlongQueueIsNoticedWithoutWaitingAndGoesOutWhole) {
+    std::vector<uint8_t> written(600);
     std::iota(written.begin(), written.end(), 0);
     for (uint8_t b : written) m.WritePort(0x20, b);
-    m.Serial().Pump();
-    ASSERT_EQ(r.host.messages.size(), 1u);
-    EXPECT_EQ(r.host.messages[0].text, "Buffer underrun TX!");
-    EXPECT_EQ(r.host.messages[0].caption, "LUMIDRAX");
-    EXPECT_EQ(r.host.messages[0].buttons, MsgButtons::Ok);
-    std::vector<uint8_t> sent = Send();
-    EXPECT_EQ(sent.size(), 255u);
-    m.Serial().Pump();
-    const std::vector<uint8_t> rest = Send();
-    sent.insert(sent.end(), rest.begin(), rest.end());
+    std::vector<uint8_t> sent;
+    std::vector<size_t> noticesAfterPass;
+    while (sent.size() < written.size()) {
+        m.Serial().Pump();
+        noticesAfterPass.push_back(r.host.notices.size());
+        const std::vector<uint8_t> chunk = Send();
+        ASSERT_FALSE(chunk.empty());
+        sent.insert(sent.end(), chunk.begin(), chunk.end());
+    }
     EXPECT_EQ(sent, written);
-    EXPECT_EQ(r.host.messages.size(), 1u);  // 45 bytes fit
+    EXPECT_EQ(noticesAfterPass, (std::vector<size_t>{1, 2, 2}));  // 600, 345 waiting; 90 fit
+    EXPECT_TRUE(r.host.messages.empty());
+    EXPECT_EQ(r.host.notices[0].text, "Buffer underrun TX!");
+    EXPECT_EQ(r.host.notices[0].caption, "LUMIDRAX");
 }
 
 TEST_F(SerialCardTest, ThePumpRestsWhileTheBlockIsClosed) {
@@ -166,23 +169,54 @@ TEST_F(SerialCardTest, BytesNobodyTakesStopPilingUpAtTheQueueLimit) {
     EXPECT_EQ(m.Serial().TxQueue.back(), (kMaxSerialTxQueue - 1) & 0xFF);
 }
 
-TEST_F(SerialCardTest, ThePumpWaitsWhileTheOtherSideHoldsTheBlock) {
-    Write({'z'});
-    std::atomic<bool> pumped = false;
-    std::thread pump;
+// ORVELserial stopped inside its exchange (a debugger, SIGSTOP) holds the
+// block's lock for as long as it likes: each pass gives up after a few
+// milliseconds without touching the block, and the first pass after the
+// lock is free moves everything, in order.
+TEST_F(SerialCardTest, APassThatMissesTheLockIsSkippedAndTheNextOneCatchesUp) {
+    Write({'y'});
+    Receive({7});
+    const SerialBlock before = Block();
     {
         LockFile companionFile;
         SerialBlockLock companionPass(companionFile, m.Serial().LinkName);
-        pump = std::thread([&] {
-            m.Serial().Pump();
-            pumped = true;
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_FALSE(pumped);
+        ASSERT_FALSE(companionPass.Missed());
+        Write({'z'});
+        for (int pass = 0; pass < 3; ++pass) EXPECT_EQ(m.Serial().Pump(), 0);
+        EXPECT_EQ(Block(), before);
+        EXPECT_EQ(m.Serial().TxQueue.size(), 2u);
+        EXPECT_TRUE(m.Serial().RxQueue.empty());
     }
-    pump.join();
-    EXPECT_TRUE(pumped);
-    EXPECT_EQ(Send(), (std::vector<uint8_t>{'z'}));
+    EXPECT_EQ(m.Serial().Pump(), 1);
+    EXPECT_EQ(Send(), (std::vector<uint8_t>{'y', 'z'}));
+    EXPECT_EQ(m.ReadPort(0x20), 7);
+}
+
+// Held by another process, as ORVELserial holds it: the same.
+TEST_F(SerialCardTest, ALockHeldByAnotherProcessOnlySkipsThePass) {
+    Write({'p'});
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        LockFile file;
+        SerialBlockLock pass(file, name);
+        char byte = pass.Missed() ? 'n' : 'y';
+        [[maybe_unused]] auto w = ::write(held[1], &byte, 1);
+        ::pause();  // until the test ends it
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(held[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 'y');
+    EXPECT_EQ(m.Serial().Pump(), 0);
+    EXPECT_EQ(Block()[kTxCountOffset], 0);
+    ::kill(holder, SIGKILL);  // the kernel drops its lock with it
+    ::waitpid(holder, nullptr, 0);
+    ::close(held[0]);
+    ::close(held[1]);
+    m.Serial().Pump();
+    EXPECT_EQ(Send(), (std::vector<uint8_t>{'p'}));
 }
 
 // A block cut short by another program stops the link with a message; the

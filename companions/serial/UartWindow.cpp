@@ -100,6 +100,7 @@ void UartWindow::BridgePass() {
         OpenMessage("LinkMessage", QMessageBox::Warning, LinkStoppedText(error, "LUMIDRAX"));
         return;
     }
+    if (pass.skipped) return;  // the indicators and boxes keep the last pass's news
     SetIndicator(txBuff_, pass.txGreen);
     SetIndicator(rxBuff_, pass.rxGreen);
     if (!pass.sent.empty()) ShowSerialBytes(text1_, std::string(pass.sent.begin(), pass.sent.end()));

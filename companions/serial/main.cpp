@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "companions/serial/UartWindow.h"
+#include "gui/TerminationSignals.h"
 #include "ipc/instance_lock.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         } else {
             window.show();
         }
+        const CloseOnTerminationSignals closer(window);
         return QApplication::exec();
     } catch (const MapperError& error) {
         QMessageBox::critical(nullptr, orvel::kProgramTitle, QString::fromStdString(MapperErrorText(error)));

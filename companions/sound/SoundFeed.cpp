@@ -15,13 +15,21 @@ SoundFeed::SoundFeed(const std::string& blockName, const std::string& handshakeN
 
 void SoundFeed::WaitForBlock() {
     abortWait_ = false;
-    for (;;) {
+    for (int poll = 0;; ++poll) {
         handshake_.ReadMap(&SaaHandshake(), 1);
         if (SaaHandshake() == HandshakeIdle) {
             SaaHandshake() = HandshakeAsked;
             handshake_.WriteMap(&SaaHandshake(), 1);
         }
-        if (SaaHandshake() != HandshakeAsked || abortWait_) return;
+        if (SaaHandshake() != HandshakeAsked) {
+            answering_ = true;
+            return;
+        }
+        if (abortWait_) return;
+        if (!answering_ || poll == kWaitPolls) {
+            answering_ = false;  // asked; the next block looks again
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (letEventsRun) letEventsRun();
     }
@@ -29,6 +37,11 @@ void SoundFeed::WaitForBlock() {
 
 void SoundFeed::TakeBlock() {
     WaitForBlock();
+    if (SaaHandshake() == HandshakeAsked && !answering_) {
+        // Nobody answers: silence, as a half that is not refilled in time plays.
+        EffectBuffer.fill(0);
+        return;
+    }
     if (SaaHandshake() != HandshakeDelivered) return;
     block_.ReadMap(BlockBytes.data(), static_cast<int32_t>(kBlockValues));
     for (size_t i = 0; i < kBlockValues; ++i) EffectBuffer[i] = static_cast<float>(BlockBytes[i]) - 128;

@@ -6,7 +6,12 @@
 // and, after reading the block, 0; LUMIDRAX writes only 2.  Each half of the
 // play buffer asks for one block: the feed waits for it (letting window
 // events run between 1 ms polls), runs the effects chain and hands the bytes
-// out.  Without an answer the previous block is played again.
+// out.  A wait that is stopped plays the previous block again.
+//
+// LUMIDRAX answers at its next frame end, within 20 ms.  A wait that has had
+// no answer for a block's length (100 polls) ends: no LUMIDRAX answers, so
+// the block is silence, and from then on each block asks once, without
+// waiting, and is silence until an answer comes.
 //
 //   SoundFeed feed;                       // creates or opens both blocks
 //   feed.letEventsRun = [] { ... };
@@ -56,6 +61,9 @@ class SoundFeed {
     Block EffectBuffer{};
     std::array<uint8_t, kBlockValues> Output{};  // the last block handed out
 
+    // Polls of 1 ms a block waits for at most while LUMIDRAX answers: a block's length.
+    static constexpr int kWaitPolls = 100;
+
    private:
     uint8_t& SaaHandshake() { return BlockBytes[kBlockValues]; }
     void WaitForBlock();
@@ -63,6 +71,7 @@ class SoundFeed {
 
     MMapper block_, handshake_;
     bool abortWait_ = false;
+    bool answering_ = true;  // LUMIDRAX answered the last ask before it stopped waiting
 };
 
 }  // namespace lumidrax::tonkavu

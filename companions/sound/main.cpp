@@ -7,9 +7,11 @@
 #include <cstdio>
 
 #include "companions/sound/KorvaneWindow.h"
+#include "gui/TerminationSignals.h"
 #include "ipc/instance_lock.h"
 
 int main(int argc, char** argv) {
+    using lumidrax::CloseOnTerminationSignals;
     QApplication app(argc, argv);
     // Two players would take turns at the emulator's blocks: one is enough.
     lumidrax::InstanceLock lock;
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
             window.showMinimized();
         else
             window.show();
+        const CloseOnTerminationSignals closer(window);
         const int status = app.exec();
         window.SaveSettings(settings);
         return status;

@@ -5,12 +5,14 @@
 #include "gui/MachineController.h"
 #include "gui/SerialWindow.h"
 
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 
 #include "gui/LumidraxApp.h"
+#include "gui/QtHost.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {
@@ -98,6 +100,83 @@ TEST_F(SerialWindowTest, AFloodShowsOnlyTheQueuesTailAndAReadIntoItRefillsTheBox
     Receive("XYZ");
     window->Pump();
     EXPECT_EQ(window->BufferIn()->toPlainText().toStdString(), sent.substr(sent.size() - 10) + "XYZ");
+}
+
+// A program that writes far more than 255 bytes a frame: the warning is up
+// while the machine, the pump and the sound card's frame ends go on, and the
+// bytes reach the block's other end in order.
+TEST(SerialUnderrunTest, TheWarningIsShownOnceWithoutStoppingTheMachineOrThePump) {
+    TempDir dir;
+    WriteTestRoms(dir);
+    QtHost host;
+    Machine m{host};
+    EquipLikeTheProgram(m);
+    ASSERT_EQ(m.StartUp(TestStart(dir.path(), true)), StartFailure::None);
+    m.IoPorts[0x02] = 0xB0;  // all RAM
+    for (int i = 0; const int b : {0xD3, 0x20, 0x3C, 0x18, 0xFB}) m.MemoryImage[i++] = static_cast<uint8_t>(b);
+    // OUT (20h),A; INC A; JR 0: about 2,300 bytes a frame
+    const std::string name = "serial-underrun-" + std::to_string(::getpid());
+    m.Serial().LinkOpen(name);
+    MachineController controller{m};
+    host.controller = &controller;
+    SerialWindow window(controller);
+
+    MMapper companion;  // ORVELserial's end: takes every chunk at once
+    companion.CreateMap(name, kSerialBlockSize);
+    std::vector<uint8_t> sent;
+    auto takeChunk = [&] {
+        SerialBlock block{};
+        companion.ReadMap(block.data(), kSerialBlockSize);
+        sent.insert(sent.end(), block.begin() + kTxDataOffset, block.begin() + kTxDataOffset + block[kTxCountOffset]);
+        block[kTxCountOffset] = 0;
+        companion.WriteMap(block.data(), kSerialBlockSize);
+    };
+    QTimer orvel;
+    QObject::connect(&orvel, &QTimer::timeout, takeChunk);
+    orvel.start(5);
+
+    auto underrunBoxes = [] {
+        int up = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                up += box->text() == "Buffer underrun TX!" ? 1 : 0;
+        return up;
+    };
+    int64_t cyclesWhenShown = -1;
+    size_t sentWhenShown = 0;
+    int boxesLater = 0;
+    bool modal = true;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (cyclesWhenShown < 0 && underrunBoxes() > 0) {
+            cyclesWhenShown = m.ClockCycles;
+            sentWhenShown = sent.size();
+            modal = QApplication::activeModalWidget() != nullptr;
+        } else if (cyclesWhenShown >= 0 && m.ClockCycles > cyclesWhenShown + 10 * kFrameTStates &&
+                   sent.size() > sentWhenShown + 4 * kMaxSerialChunk) {
+            boxesLater = underrunBoxes();
+            controller.Stop();
+        }
+    });
+    watch.start(5);
+    QTimer giveUp;  // the box has stopped the machine
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(w)) w->close();
+        controller.Stop();
+    });
+    giveUp.start(20000);
+    controller.Run();
+    orvel.stop();
+    takeChunk();
+
+    ASSERT_GE(cyclesWhenShown, 0);
+    EXPECT_FALSE(modal);
+    EXPECT_GT(m.ClockCycles, cyclesWhenShown);
+    EXPECT_EQ(boxesLater, 1);  // many overlong passes, one box
+    ASSERT_GT(sent.size(), 5u * kMaxSerialChunk);
+    for (size_t i = 1; i < sent.size(); ++i) ASSERT_EQ(sent[i], static_cast<uint8_t>(sent[i - 1] + 1)) << i;
 }
 
 class SerialStartUpTest : public StartUpTest {};

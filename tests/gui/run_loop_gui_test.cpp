@@ -35,6 +35,32 @@ TEST(QtHostTest, MessagesAreModalBoxesThatReturnTheAnswer) {
     EXPECT_EQ(host.ShowMessage("Done", kAppTitle, MsgIcon::None, MsgButtons::Ok), MsgAnswer::Ok);
 }
 
+// A notice returns at once; the same text is not shown twice while its box
+// is up, another text is, and once closed it may be shown again.
+TEST(QtHostTest, NoticesReturnAtOnceAndShowEachTextOnceWhileUp) {
+    auto notices = [](const QString& text) {
+        std::vector<QMessageBox*> up;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == text)
+                up.push_back(box);
+        return up;
+    };
+    QtHost host;
+    for (int k = 0; k < 3; ++k) host.ShowNotice("Buffer underrun TX!", kAppTitle, MsgIcon::None);
+    host.ShowNotice("Another", kAppTitle, MsgIcon::Exclamation);
+    const auto up = notices("Buffer underrun TX!");
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(notices("Another").size(), 1u);
+    EXPECT_FALSE(up[0]->isModal());
+    EXPECT_EQ(up[0]->windowTitle(), "LUMIDRAX");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    up[0]->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(notices("Buffer underrun TX!").empty());
+    host.ShowNotice("Buffer underrun TX!", kAppTitle, MsgIcon::None);
+    EXPECT_EQ(notices("Buffer underrun TX!").size(), 1u);
+}
+
 TEST(QtHostTest, AMessageFromInsideAnInstructionStopsTheMachine) {
     QtHost host;
     Machine m(host);

@@ -86,6 +86,41 @@ TEST_F(FeedTest, WithoutTheEmulatorTheFeedWaitsAskingUntilItAnswers) {
     EXPECT_EQ(out[0], 200);
 }
 
+// With no LUMIDRAX answering, a block waits at most a block's length, and
+// after that each block asks once, without a poll, and plays silence until
+// the answer comes; then blocks wait for their answer again.
+TEST_F(FeedTest, WithoutAnAnswerForABlockTheFeedAsksOnceABlockUntilOneComes) {
+    emulator.next.assign(4410, 150);
+    AnswerAtPoll(1);
+    feed->NeedWavData(out.data(), out.size());
+    ASSERT_EQ(out[0], 150);
+    polls = 0;
+    feed->letEventsRun = [this] { ++polls; };
+    feed->NeedWavData(out.data(), out.size());
+    EXPECT_EQ(polls, SoundFeed::kWaitPolls);
+    EXPECT_EQ(out, std::vector<uint8_t>(4410, 128));
+    for (int block = 0; block < 3; ++block) {
+        feed->NeedWavData(out.data(), out.size());
+        EXPECT_EQ(emulator.Handshake(), HandshakeAsked);
+        EXPECT_EQ(out[0], 128);
+    }
+    EXPECT_EQ(polls, SoundFeed::kWaitPolls);
+
+    emulator.next.assign(4410, 170);
+    emulator.FrameEnd();
+    feed->NeedWavData(out.data(), out.size());
+    EXPECT_EQ(out[0], 170);
+    EXPECT_EQ(polls, SoundFeed::kWaitPolls);
+    EXPECT_EQ(emulator.Handshake(), HandshakeIdle);
+
+    emulator.next.assign(4410, 190);
+    polls = 0;
+    AnswerAtPoll(5);
+    feed->NeedWavData(out.data(), out.size());
+    EXPECT_EQ(polls, 5);
+    EXPECT_EQ(out[0], 190);
+}
+
 TEST_F(FeedTest, AStoppedWaitPlaysThePreviousBlockAgainAndTheNextAskFindsTheBlock) {
     emulator.next.assign(4410, 138);
     AnswerAtPoll(1);

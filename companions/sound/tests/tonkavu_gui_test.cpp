@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "companions/sound/SdlLoopPlayer.h"
@@ -106,21 +107,24 @@ TEST_F(WindowTest, PlayCountsTheEmulatorsBlocksAndDrawsThemOnTheScope) {
     EXPECT_FALSE(window->Player().Initialized());
 }
 
-TEST_F(WindowTest, WithoutTheEmulatorPlayWaitsAskingAndGoesOnWhenItAnswers) {
+// Without the emulator the halves play silence, asking; its first answers
+// bring its sound.
+TEST_F(WindowTest, WithoutTheEmulatorPlayAsksWithSilenceAndGoesOnWhenItAnswers) {
     window->show();
     QTimer frames;
     uint8_t askedBeforeStart = 0;
-    QString countedBeforeStart;
-    // The wait runs the window's events; the emulator starts 300 ms later.
+    bool silentBeforeStart = false;
+    // The emulator starts 300 ms later.
     QTimer::singleShot(300, [&] {
         askedBeforeStart = Handshake();
-        countedBeforeStart = window->Text1->text();
-        AnswerEvery5Ms(frames, 128);
+        const auto& played = window->Feed().Output;  // 0: nothing played yet, 128: silence
+        silentBeforeStart = std::all_of(played.begin(), played.end(), [](uint8_t b) { return b == 0 || b == 128; });
+        AnswerEvery5Ms(frames, 200);
     });
     window->Command1->click();
-    ASSERT_TRUE(RunUntil([this] { return window->Text1->text().toInt() >= 2; }));
+    ASSERT_TRUE(RunUntil([this] { return window->Feed().Output[0] == 200; }));
     EXPECT_EQ(askedBeforeStart, 1);
-    EXPECT_EQ(countedBeforeStart, "0");
+    EXPECT_TRUE(silentBeforeStart);
     window->Command2->click();
     EXPECT_TRUE(window->Player().Initialized());
     window->close();
@@ -128,7 +132,11 @@ TEST_F(WindowTest, WithoutTheEmulatorPlayWaitsAskingAndGoesOnWhenItAnswers) {
 
 TEST_F(WindowTest, ClosingTheWindowWhileItWaitsForTheEmulatorEndsTheWait) {
     window->show();
-    QTimer::singleShot(200, [this] { window->close(); });
+    QTimer asked;  // runs inside the first block's wait, as soon as it asks
+    QObject::connect(&asked, &QTimer::timeout, [this] {
+        if (Handshake() == 1) window->close();
+    });
+    asked.start(1);
     window->Command1->click();
     ASSERT_TRUE(RunUntil([this] { return !window->isVisible(); }));
     // Back here: the wait has ended, with the ask left standing.
