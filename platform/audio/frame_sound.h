@@ -4,7 +4,9 @@
 // device's callback plays what has come and counts the callbacks that found
 // too little (underruns: a gap in the sound).  Playing starts, and after an
 // underrun starts again, once three frames are waiting, so a frame may come
-// up to 60 ms late unheard; a frame that finds ten waiting is dropped.
+// up to 60 ms late unheard; a frame that finds four waiting is dropped, so a
+// device slower than the frames (SDL's silent driver) still hears a stall
+// of 80 ms.
 //
 //   FrameSound sound;
 //   if (sound.Open()) ... at every frame end: sound.Push(m.sound.OutputLevels);
@@ -35,7 +37,7 @@ public:
     uint64_t Callbacks() const { return callbacks_; }
 
 private:
-    static constexpr size_t kLeadFrames = 3, kMostFrames = 10;
+    static constexpr size_t kLeadFrames = 3, kMostFrames = 4;
     static void Feed(void* sound, uint8_t* stream, int length);
 
     uint32_t device_ = 0;
