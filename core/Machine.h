@@ -337,6 +337,7 @@ private:
     int32_t FinishPrefixed();
     void SoundTimerExpired();
     void FrameEnd();
+    void PaceFrame();
     void WritePort06(uint8_t value);
     void LogUnmappedPort(char direction, int port);
     friend void PlugCards(Machine& m);
@@ -344,7 +345,7 @@ private:
     bool mex4Inserted_ = false;
     bool inRunLoop_ = false;
     int32_t lastHistoryPc_ = 0;
-    double lastFrameMs_ = 0;
+    double frameDueMs_ = 0;  // when the last paced frame was due, on the host's clock
     bool pacedBefore_ = false;
     FloppyCard* floppy_ = nullptr;
     SerialCard* serial_ = nullptr;

@@ -2,11 +2,14 @@
 // T-states (20 ms of the 3.125 MHz Z80).
 //
 // Window events run only at frame ends, so no handler ever sees an
-// instruction half done.  Pacing sleeps in 10 ms slices, then sleeps to the
-// last tenth of a millisecond of the 20 ms frame and spins only that, so a
-// paced emulator does not burn a core (a sleep ends some 50 us late).  The
-// pass is the hot path: every instruction group runs inside it, everything
-// rare (requests, frame end, breakpoints, the Z80 monitor) out of line.
+// instruction half done.  Frames are paced to absolute deadlines, frame n of
+// a paced run due n x 20 ms after its first, so a late wake-up is made up by
+// the next frames instead of lost for good.  Pacing sleeps in 10 ms slices,
+// then sleeps to the last tenth of a millisecond before the deadline and
+// spins only that, so a paced emulator does not burn a core (a sleep ends
+// some 50 us late).  The pass is the hot path: every instruction group runs
+// inside it, everything rare (requests, frame end, breakpoints, the Z80
+// monitor) out of line.
 #include "core/group_unprefixed.h"
 #include "core/group_cb.h"
 #include "core/group_index.h"
@@ -16,7 +19,13 @@
 namespace lumidrax {
 
 namespace {
-constexpr double kSpinFromMs = 19.9;  // of the 20 ms frame
+constexpr double kFrameMs = 20;
+constexpr double kSpinMs = 0.1;  // the last stretch before a deadline, spun
+// A frame this late is caught up by running the next ones unpaced; later
+// than this (a stop in a debugger, SIGSTOP, a modal box) the schedule starts
+// afresh, so the machine does not race to make up seconds.  Five frames are
+// one block of the sound card's hand-over.
+constexpr double kMaxLagMs = 5 * kFrameMs;
 }  // namespace
 
 // Inlined into RunLoop, so that the loop keeps PC, the T-states, R, the sound
@@ -202,24 +211,32 @@ void Machine::FrameEnd() {
     if (EndRequested) return;
     lightPen.LatchInto(CrtcRegs);
     if (options.SpeedMode != Speed::Fast) {
-        // The first paced frame of a call, and the first after "Fast", does not wait.
-        if (pacedBefore_) {
-            double elapsed = host.NowMs() - lastFrameMs_;
-            while (elapsed < 10) {
-                host.SleepMs(10);
-                elapsed = host.NowMs() - lastFrameMs_;
-            }
-            if (elapsed < kSpinFromMs) host.SleepMs(kSpinFromMs - elapsed);
-            while (host.NowMs() - lastFrameMs_ < 20) {
-            }
-        }
-        lastFrameMs_ = host.NowMs();
+        PaceFrame();
         pacedBefore_ = true;
     } else {
         pacedBefore_ = false;
     }
     if (options.frameInterruptOn) IoPorts[0x59] &= ~0x10;
     TStates -= kFrameTStates;
+}
+
+// The first paced frame of a call, and the first after "Fast", does not wait:
+// it starts the schedule.
+void Machine::PaceFrame() {
+    const double now = host.NowMs();
+    frameDueMs_ += kFrameMs;
+    if (!pacedBefore_ || now - frameDueMs_ > kMaxLagMs) {
+        frameDueMs_ = now;
+        return;
+    }
+    double ahead = frameDueMs_ - now;
+    while (ahead > 10) {
+        host.SleepMs(10);
+        ahead = frameDueMs_ - host.NowMs();
+    }
+    if (ahead > kSpinMs) host.SleepMs(ahead - kSpinMs);
+    while (host.NowMs() < frameDueMs_) {
+    }
 }
 
 void Machine::StopWithMessage(const std::string& text) {

@@ -143,6 +143,84 @@ TEST_F(RunLoop, PacingSleepsInSlicesUnlessFast) {
     EXPECT_EQ(r.host.sleptMs, 0);
 }
 
+// Pacing on the fake clock.  Each frame end records the clock, then takes as
+// long as its case says (a loaded host, a stop); the record of the next frame
+// end shows when pacing let the frame go.  Times count from the first frame
+// end, which starts the schedule.
+struct PacingHost : TestHost {
+    Machine* m = nullptr;
+    std::vector<double> delaysMs, frameEndsMs;
+    double longestSleepMs = 0;
+    void DoEvents() override {
+        frameEndsMs.push_back(nowMs);
+        if (frameEndsMs.size() > delaysMs.size()) m->RunState = 0;
+        else nowMs += delaysMs[frameEndsMs.size() - 1];
+    }
+    void SleepMs(double ms) override {
+        longestSleepMs = std::max(longestSleepMs, ms);
+        TestHost::SleepMs(ms);
+    }
+};
+
+struct PacedMachine {
+    PacingHost host;
+    Machine m{host};
+    PacedMachine() {
+        host.m = &m;
+        m.StartUp(TestStart());
+        m.options.frameInterruptOn = m.options.soundInterruptOn = false;
+        m.IoPorts[0x02] = 0xB0;   // RAM in all four slots
+        m.MemoryImage[0] = 0x18;  // 0000h: JR $
+        m.MemoryImage[1] = 0xFE;
+        m.options.SpeedMode = Speed::Normal;
+    }
+    // Runs a frame per delay, and one more; when each frame after the first was let go.
+    std::vector<double> Run(const std::vector<double>& delaysMs) {
+        host.delaysMs = delaysMs;
+        host.frameEndsMs.clear();
+        m.RunState = 1;
+        m.RunLoop();
+        std::vector<double> released;
+        for (size_t k = 2; k < host.frameEndsMs.size(); ++k) released.push_back(host.frameEndsMs[k] - host.frameEndsMs[1]);
+        return released;
+    }
+};
+
+TEST_F(RunLoop, FramesAreDueAtFixedStepsFromTheFirstAndALagIsCaughtUpOrStartedAfresh) {
+    struct Case {
+        const char* what;
+        std::vector<double> delaysMs;  // of frame 1, 2, ...
+        std::vector<double> releasedMs;
+    };
+    const Case cases[] = {
+        {"a busy host loses no time", {0, 5, 5, 5, 5}, {20, 40, 60, 80}},
+        {"a wake-up 7 ms late is made up", {0, 0, 27, 0, 0}, {20, 47, 60, 80}},
+        // 30 ms behind: the next frame goes at once, the one after is on time again.
+        {"a late frame is caught up", {0, 0, 50, 0, 0, 0}, {20, 70, 70, 80, 100}},
+        // Five frames behind at most are caught up; further behind, the schedule starts afresh.
+        {"a lag of five frames is caught up", {0, 0, 115, 0, 0, 0, 0, 0, 0}, {20, 135, 135, 135, 135, 135, 140, 160}},
+        {"a lag of more is not", {0, 0, 130, 0, 0}, {20, 150, 170, 190}},
+        {"a 3 s stop starts the schedule afresh", {0, 0, 3000, 0, 0, 0}, {20, 3020, 3040, 3060, 3080}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        PacedMachine paced;
+        const auto released = paced.Run(k.delaysMs);
+        ASSERT_EQ(released.size(), k.releasedMs.size());
+        for (size_t i = 0; i < released.size(); ++i) EXPECT_NEAR(released[i], k.releasedMs[i], 0.5) << i;
+        EXPECT_LE(paced.host.longestSleepMs, 10.0);  // the host sleeps in slices, never past a deadline
+    }
+}
+
+TEST_F(RunLoop, EveryRunStartsTheScheduleAfresh) {
+    PacedMachine paced;
+    paced.Run({0, 0});
+    paced.host.nowMs += 50;  // stopped for a moment ("Pause", the Z80 monitor's Stop)
+    paced.host.sleptMs = 0;
+    EXPECT_NEAR(paced.Run({0, 0, 0})[0], 20, 0.5);  // not caught up
+    EXPECT_NEAR(paced.host.sleptMs, 3 * 20, 1.0);     // every frame but the run's first waited
+}
+
 TEST_F(RunLoop, AddressBreakpointStopsBeforeTheInstruction) {
     r.Load(0, {0x00, 0x00, 0x00, 0x00});
     debugger.SetDebugChecks(true);

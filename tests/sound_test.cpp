@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/frame_sound.h"
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
@@ -271,6 +272,26 @@ TEST_F(Audio, PlaysAFileMadeBySox) {
     ASSERT_EQ(made.exitStatus, 0) << made.err;
     AudioPlayer audio;
     EXPECT_TRUE(audio.PlayFile(wav, false));
+}
+
+// The machine's sound frame by frame: a callback plays one frame; it waits
+// for three before it starts, and after running dry counts one underrun and
+// waits again.
+TEST_F(Audio, FrameSoundCountsTheCallbacksThatRunDry) {
+    UseDriver("dummy");
+    FrameSound sound;
+    ASSERT_TRUE(sound.Open());
+    FrameLevels levels{};
+    levels.fill(10);
+    sound.Push(levels);
+    sound.Push(levels);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(sound.Callbacks(), 0u);  // two frames are not yet a lead
+    sound.Push(levels);
+    for (int k = 0; k < 100 && sound.Underruns() == 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(sound.Underruns(), 1u);
+    EXPECT_EQ(sound.Callbacks(), 3u + 1u);
 }
 
 TEST_F(Audio, WithoutADeviceRunsSilentlyAndSaysSoOnce) {
