@@ -40,6 +40,7 @@ struct LoopRegisters {
     int PC = 0;
     int32_t TStates = 0;
     int R = 0;
+    int64_t InstCount = 0;  // the machine's, counted here between out-of-line calls
     // The sound generator's countdown as the T-state at which it runs out.  The
     // countdown counts the instructions' own T-states, from stepStart on:
     // the machine's sound.ItCountdown is soundAt - stepStart.
@@ -59,12 +60,14 @@ struct LoopRegisters {
         m.CpuState.PC = PC;
         m.TStates = TStates;
         m.CpuState.R = R;
+        m.InstCount = InstCount;
         m.sound.ItCountdown = soundAt - stepStart;
     }
     [[gnu::always_inline]] void Load() {
         PC = m.CpuState.PC;
         TStates = m.TStates;
         R = m.CpuState.R;
+        InstCount = m.InstCount;
         soundAt = m.sound.ItCountdown + stepStart;
         slots = &m.CurrentSlotMap();
         watch = (m.RunState == 1 && !m.EndRequested ? kRunning : 0) |

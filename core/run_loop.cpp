@@ -33,7 +33,7 @@ constexpr double kMaxLagMs = 5 * kFrameMs;
 // (core/pass_registers.h); everything out of line gets them stored first and
 // read back after.
 [[gnu::always_inline]] inline void Machine::OnePass(LoopRegisters& s) {
-    InstCount += 1;
+    s.InstCount += 1;
     LastPC = s.PC;
 
     // The sound generator's countdown counts from where the instruction's
