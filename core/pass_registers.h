@@ -1,5 +1,5 @@
 // The three registers that every instruction changes: PC, the T-state count
-// and R.  The instruction groups, the stack helpers and the charge are
+// and R (and, in the run loop, the instruction count).  The instruction groups, the stack helpers and the charge are
 // written over a holder of them, so that the run loop can keep them in the
 // host's registers from one pass to the next instead of storing and
 // reloading them in the Machine around every instruction.
