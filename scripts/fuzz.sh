@@ -4,7 +4,8 @@
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]      (default 60, all)
 #   FUZZ_PARALLEL  targets run at once (default 4)
 #   FUZZ_WORKERS   libFuzzer -jobs/-workers of each target (default 1)
-# The targets are fuzz/NAME_fuzz.cpp; the seeds are tests/fuzz_corpus/NAME/;
+# The targets are fuzz/NAME_fuzz.cpp (gui/fuzz/ for those that read
+# through Qt); the seeds are tests/fuzz_corpus/NAME/;
 # what the fuzzer grows stays in build-fuzz/corpus/NAME/ and its log in
 # build-fuzz/logs/NAME/.  A crashing input lands in build-fuzz/crashes/NAME/:
 # fix the reader, then keep the input in tests/fuzz_corpus/NAME/, where the
@@ -34,7 +35,7 @@ if [ $# -gt 0 ]; then
   TARGETS=("$@")
 else
   TARGETS=()
-  for src in fuzz/*_fuzz.cpp; do
+  for src in fuzz/*_fuzz.cpp gui/fuzz/*_fuzz.cpp; do
     name="$(basename "$src" _fuzz.cpp)"
     TARGETS+=("$name")
   done

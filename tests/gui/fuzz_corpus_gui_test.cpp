@@ -1,6 +1,6 @@
 // The kept inputs of the readers that go through Qt, through their checks.
-#include "fuzz/settings_input.h"
-#include "fuzz/source_file_input.h"
+#include "gui/fuzz/settings_input.h"
+#include "gui/fuzz/source_file_input.h"
 #include "tests/FuzzCorpus.h"
 
 namespace lumidrax {

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "fuzz/settings_input.h"
+#include "gui/fuzz/settings_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QApplication* app = [] {
