@@ -71,7 +71,7 @@ struct LoopRegisters {
         soundAt = m.sound.ItCountdown + stepStart;
         slots = &m.CurrentSlotMap();
         watch = (m.RunState == 1 && !m.EndRequested ? kRunning : 0) |
-                (m.ResetRequest | m.NmiRequest | m.IntRequest | (m.PrefixState != Prefix::None) ? kBeforeFetch : 0) |
+                ((m.ResetRequest | m.NmiRequest | m.IntRequest | (m.PrefixState != Prefix::None)) ? kBeforeFetch : 0) |
                 ((m.IoPorts[0x59] & 0x1F) != 0x1F ? kInterruptLine : 0) | (m.Observer ? kDebug : 0);
     }
     // A further step of the instruction: the T-states before it are not counted.
