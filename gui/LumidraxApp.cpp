@@ -8,6 +8,7 @@
 #include "cards/serial.h"
 #include "gui/AppSettings.h"
 #include "gui/MainWindow.h"
+#include "gui/SettingsFile.h"
 #include "gui/TerminationSignals.h"
 
 namespace lumidrax {
@@ -22,6 +23,7 @@ bool TrueColourDisplay(int bitsPerPixel) { return bitsPerPixel >= 24; }
 
 LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine_(host), controller_(machine_) {
     controller_.SetWorkingFolder(workingDir);
+    DropStreamedVariants("LUMIDRAX", "LUMIDRAX");  // before anything reads the settings
     QApplication::setQuitOnLastWindowClosed(false);  // the full-screen view hides the main window
     screen_ = std::make_unique<MainWindow>(debugger_, controller_, windows_);
     windows_.screen = screen_.get();

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "companions/serial/UartWindow.h"
+#include "gui/SettingsFile.h"
 #include "gui/TerminationSignals.h"
 #include "ipc/instance_lock.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, orvel::kProgramTitle, QString::fromStdString(message));
         return 1;
     }
+    lumidrax::DropStreamedVariants(QSettings().fileName());
     QSettings settings;
     if (!settings.contains("port")) settings.setValue("port", orvel::kDefaultDevice);
     const std::string device = settings.value("port").toString().toStdString();

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "companions/sound/KorvaneWindow.h"
+#include "gui/SettingsFile.h"
 #include "gui/TerminationSignals.h"
 #include "ipc/instance_lock.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         lumidrax::tonkavu::KorvaneWindow window;
         // Sound that played when the user last closed the window plays on
         // at this start; the first start waits for "Play".
+        lumidrax::DropStreamedVariants("LUMIDRAX", "tonkavu");
         QSettings settings("LUMIDRAX", "tonkavu");
         if (window.RestoreSettings(settings)) QTimer::singleShot(0, &window, &lumidrax::tonkavu::KorvaneWindow::Play);
         // LUMIDRAX starts its companion minimised.

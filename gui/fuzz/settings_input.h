@@ -23,6 +23,7 @@
 #include "core/options.h"
 #include "gui/AppSettings.h"
 #include "gui/AppWindows.h"
+#include "gui/SettingsFile.h"
 
 namespace lumidrax {
 
@@ -80,6 +81,8 @@ inline bool SettingsInput(SettingsFuzzBench& bench, const uint8_t* data, size_t 
     for (const auto& path : files) {
         QFile f(QString::fromStdString(path.string()));
         if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) std::abort();
+        f.close();
+        DropStreamedVariants(QString::fromStdString(path.string()));  // as each program starts
     }
 
     bool ok = true;
@@ -105,7 +108,10 @@ inline bool SettingsInput(SettingsFuzzBench& bench, const uint8_t* data, size_t 
          s.DryWet >= 0 && s.DryWet <= 100;
     for (int e = 0; e < tonkavu::EffectCount; ++e) ok = ok && k.EffectChecks[e]->isChecked() == s.Effect[size_t(e)];
 
-    for (const auto& path : files) ok = ok && FileBytes(path) == text;
+    // Reading leaves the files as the start left them: the text without its
+    // "@Variant(" lines, which no setting of ours is written as.
+    const QByteArray kept = WithoutStreamedVariants(text);
+    for (const auto& path : files) ok = ok && FileBytes(path) == kept;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return ok;
