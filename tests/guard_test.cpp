@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "tests/RunProgram.h"
+#include "tests/SoundTapePrinterRun.h"
 #include "tests/TempDir.h"
 
 namespace lumidrax {
@@ -51,17 +52,8 @@ TEST(Guard, FirmwareRunLeavesTheSameBytes) {
 
 TEST(Guard, SoundTapePrinterProgramLeavesTheSameBytes) {
     TempDir dir;
-    for (const char* rom : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
-        dir.Write(rom, std::vector<uint8_t>(8192));
-    std::vector<uint8_t> tape(44, 0);
-    for (int b : {0, 255, 0, 0, 255, 255, 90, 91}) tape.push_back(static_cast<uint8_t>(b));
-    dir.Write("in.wav", tape);
-    const auto r = RunProgram(LUMIDRAX_HEADLESS,
-                              {"--dir", dir.path().string(), "--load",
-                               LUMIDRAX_TEST_Z80_DIR "/sound_tape_printer.com@1000", "--paging", "B0", "--pc",
-                               "1000", "--tape", (dir / "in.wav").string(), "--record", "--printer-out",
-                               (dir / "printed.txt").string(), "--frames", "200", "--save-snap", "guard",
-                               "--screenshot", (dir / "guard.png").string()});
+    const auto r = RunSoundTapePrinterProgram(
+        dir, {"--frames", "200", "--save-snap", "guard", "--screenshot", (dir / "guard.png").string()});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(Hashes(dir, {"guard.tvs", "guard.png", "record.wav", "save.wav", "printed.txt"}),
               "guard.tvs 3e6ea1a350c28b5f\n"

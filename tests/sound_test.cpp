@@ -10,6 +10,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/frame_sound.h"
 #include "tests/RunProgram.h"
+#include "tests/SoundTapePrinterRun.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
 
@@ -327,16 +328,7 @@ std::string Soxi(const char* flag, const std::filesystem::path& file) {
 // line and a tape written and read, checked in the files the run leaves.
 TEST(SoundTapePrinterProgram, RecordsPrintsAndReadsTheTape) {
     TempDir dir;
-    for (const char* rom : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
-        dir.Write(rom, std::vector<uint8_t>(8192));
-    std::vector<uint8_t> tape(44, 0);
-    for (int b : {0, 255, 0, 0, 255, 255, 90, 91}) tape.push_back(static_cast<uint8_t>(b));
-    dir.Write("in.wav", tape);
-    const auto r = RunProgram(LUMIDRAX_HEADLESS,
-                              {"--dir", dir.path().string(), "--load",
-                               LUMIDRAX_TEST_Z80_DIR "/sound_tape_printer.com@1000", "--paging", "B0", "--pc",
-                               "1000", "--tape", (dir / "in.wav").string(), "--record", "--printer-out",
-                               (dir / "printed.txt").string(), "--frames", "20", "--regs"});
+    const auto r = RunSoundTapePrinterProgram(dir, {"--frames", "20", "--regs"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
 
     const auto printed = dir.Read("printed.txt");

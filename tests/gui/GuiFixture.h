@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -35,6 +37,21 @@ inline void WriteTestRoms(const TempDir& dir) {
     dir.Write("hbf.rom", std::vector<uint8_t>(16384, kFloppyRomByte));
     const std::string tones = SaaToneFileText();  // start-up needs the SAA1099 card's tone table
     dir.Write("saatones.dat", std::vector<uint8_t>(tones.begin(), tones.end()));
+}
+
+// Answers the next modal message box with the given button once it is up;
+// its text and caption go to *text and *caption.
+inline void AnswerNextBox(QMessageBox::StandardButton answer, QString* text = nullptr, QString* caption = nullptr) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer, text, caption] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (text) *text = box->text();
+        if (caption) *caption = box->windowTitle();
+        box->button(answer)->click();
+        poll->deleteLater();
+    });
+    poll->start(5);
 }
 
 // Start-up with the lock folder in a runtime folder of the test's own.

@@ -17,21 +17,6 @@
 namespace lumidrax {
 namespace {
 
-// Answers the next modal message box with the given button once it is up;
-// its text goes to *text.
-void AnswerNextBox(QMessageBox::StandardButton answer, QString* text = nullptr, QString* caption = nullptr) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, answer, text, caption] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        if (text) *text = box->text();
-        if (caption) *caption = box->windowTitle();
-        box->button(answer)->click();
-        poll->deleteLater();
-    });
-    poll->start(5);
-}
-
 // The monitor over a main window and the program's own host, so the run
 // loop's redraw and stop reach the window as they do in LUMIDRAX.
 class MonitorTest : public ::testing::Test {

@@ -9,20 +9,6 @@
 namespace lumidrax {
 namespace {
 
-// Answers the next modal message box with the given button, once it is up.
-void AnswerNextBox(QMessageBox::StandardButton answer, QString* text = nullptr, QString* caption = nullptr) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, answer, text, caption] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        if (text) *text = box->text();
-        if (caption) *caption = box->windowTitle();
-        box->button(answer)->click();
-        poll->deleteLater();
-    });
-    poll->start(5);
-}
-
 TEST(QtHostTest, MessagesAreModalBoxesThatReturnTheAnswer) {
     QtHost host;
     QString text, caption;
