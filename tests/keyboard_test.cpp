@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <set>
+#include <string>
 
+#include "machine/key_names.h"
 #include "machine/keyboard.h"
 #include "machine/keymap.h"
 #include "tests/RunProgram.h"
@@ -128,6 +131,31 @@ TEST(HungarianLayout, EveryTvcKeyIsOnThePhysicalKeyboard) {
 
 // lumidrax-headless --keys, with a lower ROM that counts its starts in RAM
 // (into C) and then scans row 4 into B for ever.
+// Each name reaches one key of the matrix (F1 and F2 their resets), no two
+// names share a key, and names match without regard to ASCII case.
+TEST_F(Keyboard, NamedKeysEachPressOneMatrixKey) {
+    std::set<int> codes;
+    for (const NamedKey& key : NamedKeys()) {
+        SCOPED_TRACE(std::string(key.name));
+        EXPECT_TRUE(codes.insert(key.virtualKey).second);
+        EXPECT_EQ(VirtualKeyByName(key.name), key.virtualKey);
+        EXPECT_EQ(VirtualKeyName(key.virtualKey), key.name);
+        const KeyCommand command = PressPcKey(m.KeyMatrix, key.virtualKey);
+        if (key.virtualKey == kVkF1 || key.virtualKey == kVkF2)
+            EXPECT_NE(command, KeyCommand::None);
+        else
+            EXPECT_EQ(HeldKeys(), 1);
+        ReleasePcKey(m.KeyMatrix, key.virtualKey);
+        EXPECT_EQ(HeldKeys(), 0);
+    }
+    EXPECT_EQ(codes.size(), 9u * 8 - 1 + 2);  // the matrix's 71 keys, F1, F2
+    EXPECT_EQ(VirtualKeyByName("kp+"), 107);
+    EXPECT_EQ(VirtualKeyByName("enter"), 13);
+    EXPECT_EQ(VirtualKeyByName("Ent"), std::nullopt);
+    EXPECT_EQ(VirtualKeyByName("65"), std::nullopt);
+    EXPECT_EQ(VirtualKeyName(0), "");
+}
+
 class HeadlessKeys : public ::testing::Test {
    protected:
     TempDir dir;
