@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libz80ex-dev pasmo sox poppler-utils
   xvfb xauth xdotool x11-utils desktop-file-utils
-  appstream shared-mime-info libglib2.0-bin bash-completion man-db
+  dpkg-dev file lintian appstream shared-mime-info libglib2.0-bin bash-completion man-db
 )
 
 missing=()
