@@ -21,7 +21,7 @@ const char kRunnerUsage[] =
     "  --symbols FILE        a pasmo symbol file (NAME EQU 0C28EH lines) whose names\n"
     "                        --disassemble shows: \"CALL Name\", a line \"Name:\" before\n"
     "                        the instruction there; COUNT then counts instructions.\n"
-    "                        Repeatable, a name of a later file over an earlier\n"
+    "                        Repeatable; a later file's names stand over an earlier's.\n"
     "  --missing-op yes|no|cancel   answer to the CPU-error dialog (default cancel)\n"
     "  --cpm FILE            run a CP/M program at 0100h with a console BDOS until it\n"
     "                        ends, unless --frames or --instructions stops it sooner\n"
