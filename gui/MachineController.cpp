@@ -126,14 +126,39 @@ void MachineController::DetachFaults(const MemoryFaults* faults) {
 }
 
 void MachineController::EnterBox(const RegisterBox& box, std::string_view text) {
-    lumidrax::EnterBox(m_, box, text);
+    lumidrax::EnterBox(m_, box, text, &symbols_);
 }
 
 std::string MachineController::Poke(std::string_view addressText, std::string_view valueText) {
-    return lumidrax::Poke(m_, addressText, valueText);
+    return lumidrax::Poke(m_, addressText, valueText, &symbols_);
 }
 
-Assembler::Result MachineController::Assemble(std::string_view source) { return assembler_.Assemble(source); }
+Assembler::Result MachineController::Assemble(std::string_view source) {
+    const auto result = assembler_.Assemble(source);
+    if (result.ok) {
+        assemblyLabels_ = AssemblyLabels(assembler_.Labels);
+        GatherSymbols();
+    }
+    return result;
+}
+
+std::string MachineController::LoadSymbolFile(const std::filesystem::path& file) {
+    SymbolFile read = ReadSymbolFile(file);
+    if (!read.error.empty()) return read.error;
+    const size_t count = read.symbols.size();
+    std::erase_if(symbolFiles_, [&](const auto& loaded) { return loaded.first == file; });
+    symbolFiles_.emplace_back(file, std::move(read.symbols));
+    GatherSymbols();
+    m_.host.ShowStatus(file.filename().string() + ": " + std::to_string(count) + " symbols read");
+    return {};
+}
+
+void MachineController::GatherSymbols() {
+    symbols_ = {};
+    for (const auto& loaded : symbolFiles_) symbols_.SetAll(loaded.second);
+    symbols_.SetAll(assemblyLabels_);
+    emit symbolsChanged();
+}
 
 void MachineController::RunFromOrigin() { assembler_.RunFromOrigin(); }
 

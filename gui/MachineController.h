@@ -25,6 +25,7 @@
 #include "machine/keyboard.h"
 #include "tools/assembler.h"
 #include "tools/monitor.h"
+#include "tools/symbols.h"
 
 namespace lumidrax {
 
@@ -113,6 +114,12 @@ class MachineController : public QObject {
     Assembler::Result Assemble(std::string_view source);
     void RunFromOrigin();
     void ResetFromAssembler();
+    // The names the monitor shows and takes: its symbol files, a later
+    // file's name over an earlier's, and over them the labels of the last
+    // assembly that succeeded.  A file loaded again replaces what it gave.
+    // "" when the file was read (the status bar says how many names), else why not.
+    std::string LoadSymbolFile(const std::filesystem::path& file);
+    const SymbolTable& symbols() const { return symbols_; }
 
     // ---- printer, cards, sound ----
     void ClearPrinter();
@@ -136,12 +143,17 @@ class MachineController : public QObject {
     void ended();
     // A note for the status bar (Host::ShowStatus).
     void statusNoted(const QString& text);
+    // A symbol file or an assembly changed the names.
+    void symbolsChanged();
 
    private:
     void Enter();
+    void GatherSymbols();
 
     Machine& m_;
     Assembler assembler_;
+    std::vector<std::pair<std::filesystem::path, SymbolTable>> symbolFiles_;  // in the order loaded
+    SymbolTable assemblyLabels_, symbols_;
 };
 
 }  // namespace lumidrax

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -137,6 +138,7 @@ Z80MonitorWindow::Z80MonitorWindow(MachineController& controller, Debugger& debu
     connect(&controller_, &MachineController::redrawWanted, this, &Z80MonitorWindow::Redraw);
     connect(&controller_, &MachineController::started, this, [this] { SetStopRed(false); });
     connect(&controller_, &MachineController::stopped, this, [this] { SetStopRed(true); });
+    connect(&controller_, &MachineController::symbolsChanged, this, &Z80MonitorWindow::SymbolsChanged);
     Redraw();
 }
 
@@ -318,6 +320,7 @@ QWidget* Z80MonitorWindow::BuildBreakpoints() {
     debug->setObjectName("Debug");
     auto* address = new QLineEdit("65536");
     address->setObjectName("AddressBreak");
+    addressBreak_ = address;
     auto* addressOn = new QCheckBox("Address");
     addressOn->setObjectName("Address");
     auto* count = new QLineEdit("-1");
@@ -332,7 +335,7 @@ QWidget* Z80MonitorWindow::BuildBreakpoints() {
     breakFrame_ = Frame("", breaks);
     breakFrame_->setEnabled(false);
 
-    debugger_.AddressBreak = LenientDecimal(address->text().toStdString());
+    debugger_.AddressBreak = BreakpointAddress(address->text().toStdString(), &controller_.symbols());
     debugger_.CountBreak = LenientDecimal(count->text().toStdString());
     connect(debug, &QCheckBox::toggled, this, [this](bool on) {
         breakFrame_->setEnabled(on);
@@ -340,12 +343,14 @@ QWidget* Z80MonitorWindow::BuildBreakpoints() {
     });
     connect(addressOn, &QCheckBox::toggled, this, [this](bool on) { debugger_.AddressBreakOn = on; });
     connect(countOn, &QCheckBox::toggled, this, [this](bool on) { debugger_.CountBreakOn = on; });
-    connect(address, &QLineEdit::textChanged, this,
-            [this](const QString& t) { debugger_.AddressBreak = LenientDecimal(t.toStdString()); });
+    connect(address, &QLineEdit::textChanged, this, [this](const QString& t) {
+        debugger_.AddressBreak = BreakpointAddress(t.toStdString(), &controller_.symbols());
+    });
     connect(count, &QLineEdit::textChanged, this,
             [this](const QString& t) { debugger_.CountBreak = LenientDecimal(t.toStdString()); });
-    connect(address, &QLineEdit::returnPressed, this,
-            [address] { address->setText(Text(AddressBoxEnter(address->text().toStdString()))); });
+    connect(address, &QLineEdit::returnPressed, this, [this, address] {
+        address->setText(Text(AddressBoxEnter(address->text().toStdString(), &controller_.symbols())));
+    });
 
     auto* pokeAddress = new QLineEdit("0");
     pokeAddress->setObjectName("PokeAddress");
@@ -370,8 +375,14 @@ QWidget* Z80MonitorWindow::BuildBreakpoints() {
     connect(border, &QCheckBox::toggled, this, [this](bool on) { debugger_.BorderRender = on; });
     connect(screen, &QCheckBox::toggled, this, [this](bool on) { debugger_.ScreenRender = on; });
 
+    auto* symbols = new QPushButton("Symbols...");
+    symbols->setObjectName("LoadSymbols");
+    symbols->setAutoDefault(false);
+    connect(symbols, &QPushButton::clicked, this, &Z80MonitorWindow::ChooseSymbolFile);
+
     auto* grid = new QGridLayout;
     grid->addWidget(debug, 0, 0);
+    grid->addWidget(symbols, 0, 2);
     grid->addWidget(breakFrame_, 1, 0, 1, 3);
     grid->addWidget(pokeAddress, 2, 0);
     grid->addWidget(pokeValue, 2, 1);
@@ -385,7 +396,7 @@ QWidget* Z80MonitorWindow::BuildBreakpoints() {
 }
 
 void Z80MonitorWindow::Redraw() {
-    BuildMonitorView(m_, memoryStart_, portStart_, view_);
+    BuildMonitorView(m_, memoryStart_, portStart_, view_, &controller_.symbols());
     Show(current_, Text(view_.listing[0]));
     Show(next_, Lines(view_.listing, 1));
     Show(instCount_, view_.instCount);
@@ -423,6 +434,23 @@ void Z80MonitorWindow::SpeedTick() {
     Show(speed_, QLocale().toString(SpeedMhz(m_.ClockCycles, lastClockSample_), 'f', 2));
     lastClockSample_ = m_.ClockCycles;
     if (m_.RunState == 1) Redraw();
+}
+
+void Z80MonitorWindow::ChooseSymbolFile() {
+    const QString file = QFileDialog::getOpenFileName(this, "Symbols", Text(m_.WorkingDir.string()),
+                                                      "Symbol files (*.sym);;All files (*)");
+    if (!file.isEmpty()) LoadSymbolFile(file.toStdString());
+}
+
+void Z80MonitorWindow::LoadSymbolFile(const std::string& file) {
+    const std::string problem = controller_.LoadSymbolFile(file);
+    if (!problem.empty()) m_.host.ShowMessage(problem, kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+}
+
+// A name typed before its file was loaded, or one an assembly moved, now stands for its address.
+void Z80MonitorWindow::SymbolsChanged() {
+    debugger_.AddressBreak = BreakpointAddress(addressBreak_->text().toStdString(), &controller_.symbols());
+    Redraw();
 }
 
 void Z80MonitorWindow::closeEvent(QCloseEvent* e) {

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/monitor.h"
@@ -50,6 +51,10 @@ class Z80MonitorWindow : public QWidget {
     bool StopIsRed() const { return stopRed_; }
     // The speed timer's tick (every 100 ms).
     void SpeedTick();
+    // A symbol file's names into the listing and the address boxes; a
+    // refused file is said in a message box.  The "Symbols..." button asks
+    // for the file.
+    void LoadSymbolFile(const std::string& file);
 
    protected:
     void closeEvent(QCloseEvent* e) override;
@@ -70,6 +75,8 @@ class Z80MonitorWindow : public QWidget {
     QPushButton* AddButton(const char* caption, void (Z80MonitorWindow::*action)());
     QLabel* AddView(const char* name, int lines, int columns);
     void SetStopRed(bool red);
+    void ChooseSymbolFile();
+    void SymbolsChanged();
 
     MachineController& controller_;
     const Machine& m_;
@@ -90,6 +97,7 @@ class Z80MonitorWindow : public QWidget {
     QScrollBar* memoryScroll_;
     QScrollBar* portScroll_;
     QGroupBox* breakFrame_;
+    QLineEdit* addressBreak_;
     QTimer* speedTimer_;
     MonitorView view_;
     int memoryStart_ = 0, portStart_ = 0;

@@ -26,6 +26,7 @@
 #include "tools/disassembler.h"
 #include "tools/debugger.h"
 #include "tools/hw_monitor_text.h"
+#include "tools/symbols.h"
 #include "tools/unknown_opcode.h"
 #include "machine/screenshot.h"
 #include "platform/png_writer.h"
@@ -236,12 +237,25 @@ RunResult Run(Machine& m, HeadlessHost& host, const RunnerOptions& o) {
     return result;
 }
 
+// The --symbols files, the later over the earlier; false when one is refused (said on stderr).
+bool ReadSymbols(const RunnerOptions& o, SymbolTable& symbols) {
+    for (const auto& file : o.symbols) {
+        const SymbolFile read = ReadSymbolFile(file);
+        if (!read.error.empty()) {
+            std::fprintf(stderr, "lumidrax-headless: --symbols %s\n", read.error.c_str());
+            return false;
+        }
+        symbols.SetAll(read.symbols);
+    }
+    return true;
+}
+
 // What the run prints after its last frame.
-void PrintViews(Machine& m, const RunnerOptions& o) {
+void PrintViews(Machine& m, const RunnerOptions& o, const SymbolTable& symbols) {
     if (o.disassemble) {
-        int address = o.disassemble->first;
-        for (int64_t n = 0; n < o.disassemble->second; ++n)
-            std::printf("%s\n", DisassemblyLine(m, address).c_str());
+        const auto lines =
+            Listing(m, o.disassemble->first, o.disassemble->second, symbols.empty() ? nullptr : &symbols);
+        for (const auto& line : lines) std::printf("%s\n", line.c_str());
     }
     if (o.regs) PrintRegs(m);
     if (o.hwmon) std::fputs(HwMonitorText(m).c_str(), stdout);
@@ -277,6 +291,8 @@ int main(int argc, char** argv) {
         std::fputs(kRunnerUsage, stdout);
         return kExitDone;
     }
+    SymbolTable symbols;
+    if (!ReadSymbols(o, symbols)) return kExitFileError;
 
     HeadlessHost host;
     Machine m(host);
@@ -304,7 +320,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%.0f T-states/s, %.2f MHz (%.1f x real time)\n", t / seconds, t / seconds / 1e6,
                      t / seconds / 3.125e6);
     }
-    PrintViews(m, o);
+    PrintViews(m, o, symbols);
     if (const int status = WriteOutputs(m, host, cards, o); status != kExitDone) return status;
     return result == RunResult::EndProgram ? kExitEnded : kExitDone;
 }

@@ -18,6 +18,10 @@ const char kRunnerUsage[] =
     "  --pc ADDR             program counter before running\n"
     "  --assemble FILE       assemble a source into memory, as the Assembler window does\n"
     "  --disassemble ADDR COUNT   print COUNT listing lines from ADDR after the run\n"
+    "  --symbols FILE        a pasmo symbol file (NAME EQU 0C28EH lines) whose names\n"
+    "                        --disassemble shows: \"CALL Name\", a line \"Name:\" before\n"
+    "                        the instruction there; COUNT then counts instructions.\n"
+    "                        Repeatable; a later file's names stand over an earlier's.\n"
     "  --missing-op yes|no|cancel   answer to the CPU-error dialog (default cancel)\n"
     "  --cpm FILE            run a CP/M program at 0100h with a console BDOS until it\n"
     "                        ends, unless --frames or --instructions stops it sooner\n"
@@ -151,6 +155,10 @@ bool ParseArguments(int argc, char** argv, RunnerOptions& o) {
             o.help = true;
             return true;
         } else if (!value(v)) return fail("missing value or unknown option: " + arg);
+        else if (arg == "--symbols") {
+            if (v.empty()) return fail("--symbols wants a file name, not an empty one");
+            o.symbols.push_back(v);
+        }
         else if (const NameOption* option = FindNameOption(arg)) {
             if (v.empty()) return fail(arg + " wants a name, not an empty one");
             o.*option->name = v;

@@ -40,6 +40,7 @@ struct RunnerOptions {
     bool regs = false, bench = false;
     std::string assemble;
     std::optional<std::pair<int, int64_t>> disassemble;  // address, lines
+    std::vector<std::string> symbols;  // symbol files for --disassemble, the later over the earlier
     std::string cart, loadSnap, loadCas, saveSnap;
     std::optional<CasSaveRequest> saveCas;
     bool dumpRam = false;

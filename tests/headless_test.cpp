@@ -26,7 +26,7 @@ TEST(Headless, BadUsageNamesTheOptionOnItsFirstLine) {
     // A name left empty would leave its option unused.
     for (const char* option : {"--dir", "--assemble", "--cpm", "--cart", "--load-snap", "--load-cas",
                                "--save-snap", "--screenshot", "--tape", "--disk", "--printer-out",
-                               "--saa-wav", "--serial", "--serial-log"})
+                               "--saa-wav", "--serial", "--serial-log", "--symbols"})
         cases.push_back({option, ""});
     for (const auto& args : cases) {
         const auto r = RunProgram(LUMIDRAX_HEADLESS, args);

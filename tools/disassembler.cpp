@@ -4,9 +4,12 @@
 // byte and the opcode the fourth.
 #include "tools/disassembler.h"
 
+#include <algorithm>
+
 #include "core/Machine.h"
 #include "core/text.h"
 #include "tools/opcode_tables.h"
+#include "tools/symbols.h"
 
 namespace lumidrax {
 
@@ -24,9 +27,13 @@ std::string Concat(std::initializer_list<std::string_view> parts) {
 
 bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
+const std::string* NameAt(const SymbolTable* symbols, int address) {
+    return symbols ? symbols->NameAt(address & 0xFFFF) : nullptr;
+}
+
 }  // namespace
 
-DecodedInstruction DecodeInstruction(const Machine& m, int address) {
+DecodedInstruction DecodeInstruction(const Machine& m, int address, const SymbolTable* symbols) {
     auto byte = [&](int k) { return m.ReadMemory(address + k); };
     const int b0 = byte(0), b1 = byte(1);
     Prefix prefix = Prefix::None;
@@ -52,14 +59,21 @@ DecodedInstruction DecodeInstruction(const Machine& m, int address) {
     const int displacementAt = prefix == Prefix::DDCB || prefix == Prefix::FDCB ? 2 : length;
     const int immediateAt = indexed ? displacementAt + 1 : length;
     if (Contains(text, "nn")) {
-        ReplaceFirst(text, "nn", HexWord(byte(immediateAt) + 256 * byte(immediateAt + 1)));
+        const int word = byte(immediateAt) + 256 * byte(immediateAt + 1);
+        const std::string* name = NameAt(symbols, word);
+        ReplaceFirst(text, "nn", name ? *name : HexWord(word));
         length += 2;
     } else if (Contains(text, "n")) {
         ReplaceFirst(text, "n", HexByte(byte(immediateAt)));
         length += 1;
     } else if (Contains(text, "PC+e)")) {
-        ReplaceFirst(text, "PC+e)", Concat({"PC+$", HexByte(byte(immediateAt)), ")"}));
+        const int displacement = byte(immediateAt);
         length += 1;
+        // The displacement counts from the instruction's end.
+        if (const std::string* name = NameAt(symbols, address + length + ToSigned8(displacement)))
+            ReplaceFirst(text, "(PC+e)", *name);
+        else
+            ReplaceFirst(text, "PC+e)", Concat({"PC+$", HexByte(displacement), ")"}));
     }
     if (indexed) {
         ReplaceFirst(text, "+d)", Concat({"+$", HexByte(byte(displacementAt)), ")"}));
@@ -68,23 +82,37 @@ DecodedInstruction DecodeInstruction(const Machine& m, int address) {
     return {std::move(text), length, true};
 }
 
-std::string Disassemble(const Machine& m, int address) {
-    auto decoded = DecodeInstruction(m, address);
+std::string Disassemble(const Machine& m, int address, const SymbolTable* symbols) {
+    auto decoded = DecodeInstruction(m, address, symbols);
     if (!decoded.known) decoded.text += ' ';
     return decoded.text;
 }
 
-std::string DisassemblyLine(const Machine& m, int& address) {
+std::string DisassemblyLine(const Machine& m, int& address, const SymbolTable* symbols) {
     address &= 0xFFFF;
-    const auto decoded = DecodeInstruction(m, address);
+    const auto decoded = DecodeInstruction(m, address, symbols);
     std::string line = Concat({" ", HexWord(address), " ", decoded.text});
     address = (address + decoded.length) & 0xFFFF;
     return line;
 }
 
-std::array<std::string, 11> ShowDisassembly(const Machine& m, int address) {
+std::vector<std::string> Listing(const Machine& m, int address, int64_t instructions,
+                                 const SymbolTable* symbols) {
+    std::vector<std::string> lines;
+    for (int64_t n = 0; n < instructions; ++n) {
+        if (const std::string* name = NameAt(symbols, address)) lines.push_back(*name + ":");
+        lines.push_back(DisassemblyLine(m, address, symbols));
+    }
+    return lines;
+}
+
+std::array<std::string, 11> ShowDisassembly(const Machine& m, int address, const SymbolTable* symbols) {
     std::array<std::string, 11> lines;
-    for (auto& line : lines) line = DisassemblyLine(m, address);
+    const std::string* name = NameAt(symbols, address);
+    lines[0] = DisassemblyLine(m, address, symbols);
+    if (name) lines[0].insert(6, *name + ": ");  // after " C28E "
+    const auto next = Listing(m, address, 10, symbols);
+    std::copy_n(next.begin(), 10, lines.begin() + 1);
     return lines;
 }
 

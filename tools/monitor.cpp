@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "tools/decimal.h"
 #include "tools/disassembler.h"
+#include "tools/symbols.h"
 
 namespace lumidrax {
 
@@ -79,8 +80,12 @@ std::string BoxText(const Machine& m, const RegisterBox& box) {
     return std::to_string(v);
 }
 
-void EnterBox(Machine& m, const RegisterBox& box, std::string_view text) {
+void EnterBox(Machine& m, const RegisterBox& box, std::string_view text, const SymbolTable* symbols) {
     if (!box.editable) return;
+    if (const auto named = box.format == BoxFormat::Hex4 ? SymbolAddress(symbols, text) : std::nullopt) {
+        m.CpuState.*box.field = *named;
+        return;
+    }
     m.CpuState.*box.field = std::clamp(ParseHex(text), 0, box.max);
 }
 
@@ -131,23 +136,24 @@ std::string PortViewLine(const Machine& m, int port) {
     return line;
 }
 
-std::string PrintLastOPS(const Machine& m) {
+std::string PrintLastOPS(const Machine& m, const SymbolTable* symbols) {
     std::string text;
     for (int address : m.PcHistory) {
         text += ' ';
         text += HexWord(address);
         text += ' ';
-        text += Disassemble(m, address);
+        text += Disassemble(m, address, symbols);
         text += "\r\n";
     }
     return text;
 }
 
-void BuildMonitorView(const Machine& m, int memoryStart, int portStart, MonitorView& view) {
+void BuildMonitorView(const Machine& m, int memoryStart, int portStart, MonitorView& view,
+                      const SymbolTable* symbols) {
     const auto& c = m.CpuState;
-    view.listing = ShowDisassembly(m, c.PC);
+    view.listing = ShowDisassembly(m, c.PC, symbols);
     view.instCount = std::to_string(m.InstCount);
-    view.history = PrintLastOPS(m);
+    view.history = PrintLastOPS(m, symbols);
     for (size_t i = 0; i < kRegister16Boxes.size(); ++i)
         view.registers16[i] = BoxText(m, kRegister16Boxes[i]);
     for (size_t i = 0; i < kRegister8Boxes.size(); ++i) view.registers8[i] = BoxText(m, kRegister8Boxes[i]);
@@ -168,8 +174,10 @@ double SpeedMhz(int64_t clockCycles, int64_t lastSample) {
     return std::floor(static_cast<double>(clockCycles - lastSample) / 1000) / 100;
 }
 
-std::string Poke(Machine& m, std::string_view addressText, std::string_view valueText) {
-    const double address = std::round(LeadingDecimal(addressText));
+std::string Poke(Machine& m, std::string_view addressText, std::string_view valueText,
+                 const SymbolTable* symbols) {
+    const auto named = SymbolAddress(symbols, addressText);
+    const double address = named ? *named : std::round(LeadingDecimal(addressText));
     const double value = std::round(LeadingDecimal(valueText));
     if (address < 0 || address > 65535) return "Poke: the address must be 0 to 65535.";
     if (value < 0 || value > 255) return "Poke: the value must be 0 to 255.";
@@ -177,6 +185,14 @@ std::string Poke(Machine& m, std::string_view addressText, std::string_view valu
     return {};
 }
 
-std::string AddressBoxEnter(std::string_view text) { return std::to_string(ParseHex(text)); }
+int64_t BreakpointAddress(std::string_view text, const SymbolTable* symbols) {
+    const auto named = SymbolAddress(symbols, text);
+    return named ? *named : LenientDecimal(text);
+}
+
+std::string AddressBoxEnter(std::string_view text, const SymbolTable* symbols) {
+    const auto named = SymbolAddress(symbols, text);
+    return std::to_string(named ? *named : ParseHex(text));
+}
 
 }  // namespace lumidrax

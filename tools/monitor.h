@@ -7,6 +7,9 @@
 // Every box shows and edits one field of the processor; values are typed in
 // hexadecimal and limited to the box's range.  The memory view shows what
 // the processor sees under the current paging, the port view the latches.
+// Given symbols (tools/symbols.h), the listings show names, and a box that
+// takes an address (PC, SP, IX, IY, the address breakpoint, Poke's
+// address) takes a name for it.
 #pragma once
 
 #include <array>
@@ -17,6 +20,8 @@
 #include "core/Machine.h"
 
 namespace lumidrax {
+
+class SymbolTable;
 
 constexpr const char* kMemoryViewHeader =
     " Mem:  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F ................";
@@ -45,8 +50,10 @@ extern const std::array<RegisterBox, 2> kSpecialBoxes;     // I, R
 extern const std::array<RegisterBox, 3> kInterruptBoxes;   // IFF1, IFF2, IM (IM takes 0 or 1 only)
 
 std::string BoxText(const Machine& m, const RegisterBox& box);
-// Enter in a box: the text read as hex (not hex: 0), limited, stored.
-void EnterBox(Machine& m, const RegisterBox& box, std::string_view text);
+// Enter in a box: the text read as hex (not hex: 0), limited, stored; a
+// 16-bit box also takes a name of the symbols.
+void EnterBox(Machine& m, const RegisterBox& box, std::string_view text,
+              const SymbolTable* symbols = nullptr);
 
 // The character part of the memory view: control codes and bytes from 160
 // up show as ".", 127..159 as the machine's accented letters and box
@@ -59,7 +66,7 @@ std::string MemoryViewLine(const Machine& m, int address);
 std::string PortViewLine(const Machine& m, int port);
 
 // Ten lines " 2710 LD A,05" CR LF of the executed instructions, oldest first.
-std::string PrintLastOPS(const Machine& m);
+std::string PrintLastOPS(const Machine& m, const SymbolTable* symbols = nullptr);
 
 // Everything Redraw shows.
 struct MonitorView {
@@ -75,7 +82,8 @@ struct MonitorView {
     std::array<std::string, kViewLines> memory, ports;
     double pcBar = 0, rBar = 0;  // filled part of the bars, 0..1
 };
-void BuildMonitorView(const Machine& m, int memoryStart, int portStart, MonitorView& view);
+void BuildMonitorView(const Machine& m, int memoryStart, int portStart, MonitorView& view,
+                      const SymbolTable* symbols = nullptr);
 
 // The speed meter: MHz with two decimals from the T-states of the frames
 // completed in the last 100 ms.
@@ -83,10 +91,14 @@ double SpeedMhz(int64_t clockCycles, int64_t lastSample);
 
 // "Poke": the address box read as a decimal number and rounded, the value
 // box likewise; an address outside 0..65535 or a value outside 0..255 is refused.  Returns "" when the byte
-// was written, else why not.
-std::string Poke(Machine& m, std::string_view addressText, std::string_view valueText);
+// was written, else why not.  The address box also takes a name of the symbols.
+std::string Poke(Machine& m, std::string_view addressText, std::string_view valueText,
+                 const SymbolTable* symbols = nullptr);
 
-// Enter in the address-breakpoint box: the text taken as hex, shown in decimal.
-std::string AddressBoxEnter(std::string_view text);
+// The address breakpoint of the box's text: a name of the symbols, else the text as a decimal number.
+int64_t BreakpointAddress(std::string_view text, const SymbolTable* symbols = nullptr);
+// Enter in the address-breakpoint box: a name's address, or the text taken
+// as hex, shown in decimal.
+std::string AddressBoxEnter(std::string_view text, const SymbolTable* symbols = nullptr);
 
 }  // namespace lumidrax

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "gui/QtHost.h"
@@ -228,6 +229,54 @@ TEST_F(MonitorTest, InterruptButtons) {
     EXPECT_EQ(m.IoPorts[0x02], 0);
     EXPECT_EQ(m.MemoryImage[0x2000], 0x55);  // RAM keeps its contents
     EXPECT_EQ(Get<QLineEdit>("PC")->text(), "0000");
+}
+
+// A symbol file's names and the last assembly's labels in the listing and
+// the address boxes; a refused file changes nothing and says its line.
+TEST_F(MonitorTest, SymbolsFromAFileAndFromTheAssembler) {
+    EXPECT_NE(mon->findChild<QPushButton*>("LoadSymbols"), nullptr);
+    Get<QCheckBox>("Debug")->click();
+    Get<QCheckBox>("Address")->click();
+    auto* box = Get<QLineEdit>("AddressBreak");
+    box->setText("Loop");  // typed before the file is loaded: reads as 0 until then
+    EXPECT_EQ(debugger.AddressBreak, 0);
+
+    const std::string text = "Start\tEQU 02710H\nLoop\tEQU 02713H\nPrint\tEQU 03000H\n";
+    dir.Write("prog.sym", std::vector<uint8_t>(text.begin(), text.end()));
+    mon->LoadSymbolFile((dir / "prog.sym").string());
+    EXPECT_EQ(debugger.AddressBreak, 0x2713);
+    EXPECT_EQ(screen->statusBar()->currentMessage(), "prog.sym: 3 symbols read");
+
+    Load(0x2710,
+         {0x00, 0x00, 0x00, 0xCD, 0x00, 0x30, 0x18, 0xFB});  // Start: 3 NOP, Loop: CALL Print, JR Loop
+    m.CpuState.PC = 0x2710;
+    Click("Run");  // the breakpoint by name stops it
+    EXPECT_EQ(m.CpuState.PC, 0x2713);
+    EXPECT_EQ(Get<QLabel>("CurrentInstruction")->text(), " 2713 Loop: CALL Print");
+    EXPECT_TRUE(Get<QLabel>("NextInstructions")->text().startsWith(" 2716 JR Loop\n"))
+        << Get<QLabel>("NextInstructions")->text().toStdString();
+    Type("PC", "start");
+    EXPECT_EQ(m.CpuState.PC, 0x2710);
+
+    // A file loaded again replaces its names; a refused one leaves them all.
+    const std::string bad = "Start\tEQU 02710H\nStart\tEQU 02711H\n";
+    dir.Write("prog.sym", std::vector<uint8_t>(bad.begin(), bad.end()));
+    QString refusal;
+    AnswerNextBox(QMessageBox::Ok, &refusal);
+    mon->LoadSymbolFile((dir / "prog.sym").string());
+    EXPECT_EQ(refusal.toStdString(),
+              (dir / "prog.sym").string() + " line 2: \"Start\" is 2710h already, here 2711h");
+    EXPECT_EQ(controller.symbols().AddressOf("Loop"), 0x2713);
+
+    // The labels of the last assembly that succeeded join them; typed, a
+    // name may differ from them in case.
+    box->setText("entry");
+    EXPECT_EQ(debugger.AddressBreak, 0);
+    ASSERT_TRUE(controller.Assemble("org 10001\r\nentry:\r\nnop\r\n").ok);
+    EXPECT_EQ(Get<QLabel>("NextInstructions")->text().split('\n')[0], "ENTRY:");
+    EXPECT_EQ(debugger.AddressBreak, 0x2711);
+    EXPECT_FALSE(controller.Assemble("jr @nowhere\r\n").ok);
+    EXPECT_EQ(controller.symbols().AddressOf("ENTRY"), 0x2711);
 }
 
 // The CPU-error dialog as a real message box, answered by its buttons.
