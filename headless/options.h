@@ -9,6 +9,7 @@
 
 #include "core/Host.h"
 #include "headless/HeadlessHost.h"
+#include "tools/error_sim.h"
 
 namespace lumidrax {
 
@@ -42,6 +43,8 @@ struct RunnerOptions {
     std::optional<std::pair<int, int64_t>> disassemble;  // address, lines
     std::string cart, loadSnap, loadCas, saveSnap;
     std::optional<CasSaveRequest> saveCas;
+    std::optional<int> loadSlot, saveSlot;  // quick save slots 1 to 9
+    std::optional<ErrorSimulator> errorSim;  // the "Error simulation" window's settings
     bool dumpRam = false;
     std::vector<KeyEvent> keys;
     std::string screenshot;
