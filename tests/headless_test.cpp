@@ -51,6 +51,7 @@ TEST(Headless, HelpEndsAfterTheValuesBeforeIt) {
     EXPECT_NE(r.out.find("(default 50; with --cpm: none)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ends, unless --frames or --instructions stops it sooner"), std::string::npos)
         << r.out;
+    EXPECT_NE(r.out.find("--error-sim MASK,KIND[,enabled][,U0][,U1][,U2][,U3]"), std::string::npos) << r.out;
 }
 
 TEST(Headless, RunsFramesFromTheSystemRom) {
