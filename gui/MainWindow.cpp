@@ -604,9 +604,9 @@ void MainWindow::RefreshSlotMenu() {
             item->setText(number + "   empty");
             continue;
         }
-        const QFileInfo file(QString::fromStdString(QuickSlotFile(m_.WorkingDir, slot).string()));
+        const QFileInfo file(QFile::decodeName(QuickSlotFile(m_.WorkingDir, slot).c_str()));
         item->setText(number + "   " + file.lastModified().toString("yyyy-MM-dd hh:mm:ss"));
-        const QPixmap picture(QString::fromStdString(QuickSlotPicture(m_.WorkingDir, slot).string()));
+        const QPixmap picture(QFile::decodeName(QuickSlotPicture(m_.WorkingDir, slot).c_str()));
         item->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
     }
 }
