@@ -78,6 +78,8 @@ void RestoreWindowPositions(const AppWindows& windows) {
             windows.screen->SetZoom(zoom.toInt());
         if (const QVariant bar = settings.value("View/StatusBar"); bar.isValid())
             windows.screen->SetStatusBarShown(bar.toBool());
+        windows.screen->SetQuickSlot(settings.value("File/QuickSlot", 1).toInt());
+        windows.screen->SetScreenshotAtZoom(settings.value("File/ScreenshotAtZoom", false).toBool());
     }
     for (QWidget* window : Windows(windows)) {
         if (!window) continue;
@@ -91,6 +93,8 @@ void SaveWindowPositions(const AppWindows& windows) {
     if (windows.screen) {
         settings.setValue("View/Zoom", windows.screen->Zoom());
         settings.setValue("View/StatusBar", windows.screen->StatusBarShown());
+        settings.setValue("File/QuickSlot", windows.screen->QuickSlot());
+        settings.setValue("File/ScreenshotAtZoom", windows.screen->ScreenshotAtZoom());
     }
     for (QWidget* window : Windows(windows))
         if (window) settings.setValue("Windows/" + window->objectName(), window->saveGeometry());

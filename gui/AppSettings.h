@@ -1,6 +1,7 @@
 // Settings kept between runs, per user, in Qt's settings of "LUMIDRAX": the
 // Options marks, "Basic 2.2", the I/O cards, the speed, the main window's
-// zoom and status bar, and where each window stood.  What was never stored (a first start) keeps the machine's
+// zoom and status bar, the quick save slot and the screenshot's size, and
+// where each window stood.  What was never stored (a first start) keeps the machine's
 // own defaults, so a first start is the machine as it always starts.
 //
 //   controller.RestoreOptions(RestoredOptions(machine.options));  // before the first power cycle
@@ -21,7 +22,7 @@ void SaveOptions(const Options& options);
 // After a start-up whose ROMs could not be read: "Basic 2.2" and the floppy
 // card, which choose ROM files, go back to their first-start values.
 void ForgetRomSetSettings();
-// The window positions with the main window's zoom and status bar.
+// The window positions with the main window's zoom, status bar, slot and screenshot size.
 void RestoreWindowPositions(const AppWindows& windows);
 void SaveWindowPositions(const AppWindows& windows);
 

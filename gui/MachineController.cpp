@@ -80,6 +80,8 @@ void MachineController::LoadCas(const std::string& file) { lumidrax::LoadCas(m_,
 
 bool MachineController::LoadSnapshot(const std::string& file) { return lumidrax::LoadSnapshot(m_, file); }
 
+SlotLoad MachineController::LoadQuickSlot(int slot) { return lumidrax::LoadQuickSlot(m_, slot); }
+
 void MachineController::LoadCartridge(const std::string& file) { lumidrax::LoadCartridge(m_, file); }
 
 void MachineController::UnloadCartridge() { lumidrax::UnloadCartridge(m_); }

@@ -23,6 +23,7 @@
 #include "files/cas.h"
 #include "files/file_panel.h"
 #include "machine/keyboard.h"
+#include "platform/quick_slot.h"
 #include "tools/assembler.h"
 #include "tools/monitor.h"
 #include "tools/symbols.h"
@@ -85,6 +86,8 @@ class MachineController : public QObject {
     // snapshot's load RunState holds the snapshot's: the caller runs it on.
     void LoadCas(const std::string& file);
     bool LoadSnapshot(const std::string& file);
+    // "Quick load" of slot 1 to 9; an empty slot says so and changes nothing.
+    SlotLoad LoadQuickSlot(int slot);
     void LoadCartridge(const std::string& file);
     void UnloadCartridge();
     // What the file panel's "OK" does.

@@ -15,7 +15,11 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
@@ -42,6 +46,8 @@
 #include "gui/qt_text.h"
 #include "machine/keyboard.h"
 #include "platform/posix_time.h"
+#include "platform/quick_slot.h"
+#include "platform/screenshot_file.h"
 #include "tools/debugger.h"
 #include "tools/status_line.h"
 
@@ -52,7 +58,8 @@ namespace {
 constexpr QRgb kDarkGrey = qRgb(64, 64, 64);
 // The window's own keys: ones that the TVC's keyboard map leaves free, so
 // no key the machine reads is ever taken from it.
-constexpr int kVkPause = 19, kVkF11 = 122;
+constexpr int kVkPause = 19, kVkF3 = 114, kVkF4 = 115, kVkF11 = 122, kVkF12 = 123;
+constexpr int kSlotIconSize = 48;  // the slot pictures in the "Slot" menu
 constexpr int kRedrawMs = 18;
 constexpr int kStatusMs = 500;
 constexpr int kStatusNoteMs = 15000;  // how long a note stays on the status bar
@@ -83,6 +90,15 @@ class SurfaceView : public QWidget {
 
    private:
     MainWindow& screen_;
+};
+
+// Menus draw their icons at the small icon size; the "Slot" menu's are pictures.
+class SlotMenuStyle : public QProxyStyle {
+   public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_SmallIconSize) return kSlotIconSize;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
 };
 
 const char kVersionHistory[] =
@@ -480,6 +496,7 @@ void MainWindow::BuildMenus() {
     file->addSeparator();
     AddItem(file, "Load Snap", "xLoadSnap", panel(PanelKind::LoadSnap));
     AddItem(file, "Save Snap", "xSaveSnap", panel(PanelKind::SaveSnap));
+    BuildQuickSaveItems(file);
     file->addSeparator();
     AddItem(file, "Load CRT", "xLoadCRT", panel(PanelKind::LoadCrt));
     unload_ = AddItem(file, "Unload", "xUnloadCRT", [this] {
@@ -544,6 +561,100 @@ void MainWindow::BuildMenus() {
         about_->setVisible(!about_->isVisible());
         about_->raise();
     });
+}
+
+// "Quick save" (F3), "Quick load" (F4), the "Slot" menu, "Screenshot" (F12)
+// and its setting.
+void MainWindow::BuildQuickSaveItems(QMenu* file) {
+    file->addSeparator();
+    ShowKey(AddItem(file, "Quick save", "xQuickSave", [this] { QuickSave(); }), Qt::Key_F3);
+    ShowKey(AddItem(file, "Quick load", "xQuickLoad", [this] { QuickLoad(); }), Qt::Key_F4);
+    QMenu* slotMenu = file->addMenu("Slot");
+    slotMenu->setObjectName("cSlot");
+    auto* style = new SlotMenuStyle;
+    style->setParent(slotMenu);
+    slotMenu->setStyle(style);
+    auto* group = new QActionGroup(this);
+    for (int slot = 1; slot <= kQuickSlots; ++slot) {
+        const std::string name = "xSlot" + std::to_string(slot);
+        QAction* item = AddItem(slotMenu, "", name.c_str(), [this, slot] { SetQuickSlot(slot); });
+        item->setCheckable(true);
+        group->addAction(item);
+        slotItems_[static_cast<size_t>(slot - 1)] = item;
+    }
+    connect(slotMenu, &QMenu::aboutToShow, this, [this] { RefreshSlotMenu(); });
+    RefreshSlotMenu();
+    file->addSeparator();
+    ShowKey(AddItem(file, "Screenshot", "xScreenshot", [this] { Screenshot(); }), Qt::Key_F12);
+    screenshotAtZoom_ = AddItem(file, "Screenshot at window zoom", "xScreenshotZoom", [] {});
+    screenshotAtZoom_->setCheckable(true);
+}
+
+// Each slot's picture and the time of its snapshot; an empty slot greyed
+// (a grey square and "empty"), yet it can be chosen to save into.
+void MainWindow::RefreshSlotMenu() {
+    for (int slot = 1; slot <= kQuickSlots; ++slot) {
+        QAction* item = slotItems_[static_cast<size_t>(slot - 1)];
+        item->setChecked(slot == quickSlot_);
+        const QString number = QString::number(slot);
+        if (!QuickSlotSaved(m_.WorkingDir, slot)) {
+            QPixmap grey(kSlotIconSize, kSlotIconSize);
+            grey.fill(Qt::lightGray);
+            item->setIcon(QIcon(grey));
+            item->setText(number + "   empty");
+            continue;
+        }
+        const QFileInfo file(QFile::decodeName(QuickSlotFile(m_.WorkingDir, slot).c_str()));
+        item->setText(number + "   " + file.lastModified().toString("yyyy-MM-dd hh:mm:ss"));
+        const QPixmap picture(QFile::decodeName(QuickSlotPicture(m_.WorkingDir, slot).c_str()));
+        item->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+    }
+}
+
+void MainWindow::SetQuickSlot(int slot) {
+    quickSlot_ = std::clamp(slot, 1, kQuickSlots);
+    RefreshSlotMenu();
+}
+
+void MainWindow::SetScreenshotAtZoom(bool atZoom) { screenshotAtZoom_->setChecked(atZoom); }
+bool MainWindow::ScreenshotAtZoom() const { return screenshotAtZoom_->isChecked(); }
+
+RgbImage MainWindow::ShownImage() const {
+    std::array<uint32_t, kBorderStrips> strips{};  // 0x00BBGGRR, as the video unit draws them
+    for (size_t k = 0; k < strips.size(); ++k) {
+        const QRgb c = shownStrips_[k];
+        strips[k] = static_cast<uint32_t>(qRed(c) | qGreen(c) << 8 | qBlue(c) << 16);
+    }
+    return MainWindowImage(m_, &strips);
+}
+
+void MainWindow::QuickSave() {
+    if (!SaveQuickSlot(m_, quickSlot_, ShownImage())) return;  // it has said why
+    statusBar()->showMessage(
+        Text("Quick save: slot " + std::to_string(quickSlot_) + ", " + QuickSlotName(quickSlot_) + ".tvs"),
+        kStatusNoteMs);
+    RefreshSlotMenu();
+}
+
+void MainWindow::QuickLoad() {
+    if (controller_.LoadQuickSlot(quickSlot_) != SlotLoad::Loaded) return;
+    filePanel_->hide();
+    statusBar()->showMessage(
+        Text("Quick load: slot " + std::to_string(quickSlot_) + ", " + QuickSlotName(quickSlot_) + ".tvs"),
+        kStatusNoteMs);
+    // A snapshot taken while the machine ran runs on, as from the file panel.
+    if (m_.RunState == 1) controller_.Run();
+}
+
+void MainWindow::Screenshot() {
+    RgbImage image = ShownImage();
+    if (ScreenshotAtZoom() && zoom_ > 1) image = Enlarged(image, zoom_);
+    if (const auto name = SaveScreenshot(m_.WorkingDir, image)) {
+        statusBar()->showMessage(Text("Screenshot: " + *name), kStatusNoteMs);
+        return;
+    }
+    m_.host.ShowMessage(NextScreenshotName(m_.WorkingDir) + " could not be written.", kAppTitle,
+                        MsgIcon::Critical, MsgButtons::Ok);
 }
 
 // The key shows beside the item and acts while its menu is open; elsewhere
@@ -691,16 +802,24 @@ void MainWindow::PaintPicture(QPainter& painter, const QRect& target) const {
 }
 
 void MainWindow::KeyDown(int virtualKey) {
-    if (virtualKey == kVkF11 || virtualKey == kVkPause) {
-        if (virtualKey == heldWindowKey_) return;  // held down: its repeats do nothing
-        heldWindowKey_ = virtualKey;
-        if (virtualKey == kVkPause) ChooseSpeed(Speed::Pause);
-        else if (fullScreen_ && fullScreen_->isVisible()) LeaveFullScreen();
-        else FullScreen();
-        AfterCommand();
-        return;
+    switch (virtualKey) {
+        case kVkPause: case kVkF3: case kVkF4: case kVkF11: case kVkF12: break;
+        default:
+            if (controller_.KeyDown(virtualKey)) AfterCommand();
+            return;
     }
-    if (controller_.KeyDown(virtualKey)) AfterCommand();
+    if (virtualKey == heldWindowKey_) return;  // held down: its repeats do nothing
+    heldWindowKey_ = virtualKey;
+    switch (virtualKey) {
+        case kVkPause: ChooseSpeed(Speed::Pause); break;
+        case kVkF3: QuickSave(); break;
+        case kVkF4: QuickLoad(); break;
+        case kVkF12: Screenshot(); break;
+        case kVkF11:
+            if (fullScreen_ && fullScreen_->isVisible()) LeaveFullScreen();
+            else FullScreen();
+    }
+    AfterCommand();
 }
 
 void MainWindow::KeyUp(int virtualKey) {

@@ -2,6 +2,10 @@
 // with the border painted around it, takes the keyboard and the light pen,
 // and carries the menu bar, the file panel, the About panel and a status bar.
 //
+// F3 and F4 are "Quick save" and "Quick load" of the slot the "Slot" menu
+// marks, F12 "Screenshot": keys the TVC's key map leaves free, as F11
+// ("FullScreen") and Pause are.
+//
 // The client area is 575 x 574 pixels at zoom 1 (View -> "Zoom 2x" doubles
 // it); the window can be resized to any size, and border and picture then
 // scale together, nearest-neighbour, keeping their aspect ratio.  Only what
@@ -26,6 +30,8 @@
 #include <vector>
 
 #include "files/file_panel.h"
+#include "machine/screenshot.h"
+#include "platform/quick_slot.h"
 
 class QAction;
 class QActionGroup;
@@ -176,6 +182,12 @@ class MainWindow : public QMainWindow {
     int Zoom() const { return zoom_; }
     void SetStatusBarShown(bool shown);
     bool StatusBarShown() const;
+    // The slot of "Quick save" and "Quick load" (1 to 9), as the "Slot" menu marks it.
+    void SetQuickSlot(int slot);
+    int QuickSlot() const { return quickSlot_; }
+    // "Screenshot" at the window's zoom rather than at the TVC's own size.
+    void SetScreenshotAtZoom(bool atZoom);
+    bool ScreenshotAtZoom() const;
     void RefreshStatusBar() { statusBar_->Refresh(); }
     // Border and picture on the client area as the window's size allows:
     // the largest 575 x 574 rectangle, centred, and its scale.
@@ -212,6 +224,13 @@ class MainWindow : public QMainWindow {
     void ChooseSpeed(Speed item);
     void FullScreen();
     void BuildViewItems(QMenu* view);
+    void BuildQuickSaveItems(QMenu* file);
+    void RefreshSlotMenu();
+    // Border and picture as the window paints them, at the TVC's own size.
+    RgbImage ShownImage() const;
+    void QuickSave();
+    void QuickLoad();
+    void Screenshot();
     void FitWindowToClientArea();
     void AddFullScreenDamage(bool border, int firstLine, int endLine);
     QRect ScaledRect(double x, double y, double width, double height) const;
@@ -240,8 +259,11 @@ class MainWindow : public QMainWindow {
     std::vector<std::string> shownPortLog_;
     std::vector<std::pair<QAction*, const bool*>> marks_;
     std::array<QAction*, 4> speedItems_{};
+    std::array<QAction*, kQuickSlots> slotItems_{};  // "Slot" 1 to 9
+    QAction* screenshotAtZoom_ = nullptr;
+    int quickSlot_ = 1;
     QAction* unload_ = nullptr;
-    int heldWindowKey_ = 0;  // F11 or Pause while held down
+    int heldWindowKey_ = 0;  // F3, F4, F11, F12 or Pause while held down
     bool closedByUser_ = false;
     bool ending_ = false;
 };

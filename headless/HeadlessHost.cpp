@@ -49,6 +49,7 @@ void HeadlessHost::PlayKeys(int64_t frame) {
 }
 
 void HeadlessHost::Redraw() {
+    machine->ErrorSimApply();  // faulty memory, when --error-sim is given
     machine->RenderScreen();
     machine->video.DrawBorder(borderStrips);
     redrawnAtInstCount = machine->InstCount;

@@ -42,7 +42,7 @@ class HeadlessHost : public Host {
     // Plays the key events scripted for this frame, in their order on the
     // command line; F1 and F2 run "Reset" and "Reset2" as in the main window.
     void PlayKeys(int64_t frame);
-    // The main window's redraw: picture and border strips.
+    // The main window's redraw: the error simulator's faults, picture and border strips.
     void Redraw();
 
     Machine* machine = nullptr;

@@ -30,6 +30,7 @@
 #include "tools/unknown_opcode.h"
 #include "machine/screenshot.h"
 #include "platform/png_writer.h"
+#include "platform/quick_slot.h"
 
 using namespace lumidrax;
 
@@ -43,9 +44,17 @@ bool ServeCpmOnStdout(Machine& m) {
     return more;
 }
 
+// The main window's redraw, unless the last one saw the machine as it stands:
+// the run stopped between frame ends, or ran no frame.
+void RedrawIfStale(Machine& m, HeadlessHost& host) {
+    if (host.redrawnAtInstCount != m.InstCount) host.Redraw();
+}
+
 // The file commands given for after the last frame; false when one failed
 // (its message is on stderr).
-bool SaveAfterRun(Machine& m, const RunnerOptions& o, bool stoppedByLimit) {
+bool SaveAfterRun(Machine& m, HeadlessHost& host, const RunnerOptions& o, bool stoppedByLimit) {
+    // The faults act at every refresh, the one after the run as well, so the files show them.
+    if (o.errorSim || o.saveSlot) RedrawIfStale(m, host);
     // The runner's own limit stopped a running machine: its snapshot runs on when loaded.
     if (stoppedByLimit) m.RunState = 1;
     bool ok = true;
@@ -57,6 +66,7 @@ bool SaveAfterRun(Machine& m, const RunnerOptions& o, bool stoppedByLimit) {
     }
     if (!o.saveSnap.empty()) ok = SaveSnapshot(m, o.saveSnap) && ok;
     if (o.dumpRam) ok = MemoryDump(m) && ok;
+    if (o.saveSlot) ok = SaveQuickSlot(m, *o.saveSlot, MainWindowImage(m, &host.borderStrips)) && ok;
     return ok;
 }
 
@@ -173,6 +183,7 @@ int PrepareMachine(Machine& m, const RunnerOptions& o) {
     }
     if (!o.cart.empty() && !LoadCartridge(m, o.cart)) return kExitEnded;
     if (!o.loadSnap.empty() && !LoadSnapshot(m, o.loadSnap)) return kExitFileError;
+    if (o.loadSlot && LoadQuickSlot(m, *o.loadSlot) != SlotLoad::Loaded) return kExitFileError;
     if (!o.loadCas.empty()) {
         const CasLoad loaded = LoadCas(m, o.loadCas);
         if (loaded == CasLoad::Unreadable)
@@ -211,7 +222,7 @@ void ArmRun(Debugger& debugger, HeadlessHost& host, const RunnerOptions& o) {
     host.frameLimit = o.frames ? *o.frames : (o.cpm.empty() ? 50 : -1);
     host.keyEvents = o.keys;
     host.PlayKeys(0);
-    host.redrawEachFrame = !o.screenshot.empty();
+    host.redrawEachFrame = !o.screenshot.empty() || o.errorSim;
     if (o.instructions) {
         debugger.SetDebugChecks(true);
         debugger.CountBreakOn = true;
@@ -227,7 +238,7 @@ bool LimitReached(const Machine& m, const HeadlessHost& host, const RunnerOption
 // Runs until a limit, a stop or the end of the program, serving the CP/M console.
 RunResult Run(Machine& m, HeadlessHost& host, const RunnerOptions& o) {
     // A snapshot saved while paused keeps the machine stopped.
-    if (!o.loadSnap.empty() && m.RunState == 0) return RunResult::Stopped;
+    if ((!o.loadSnap.empty() || o.loadSlot) && m.RunState == 0) return RunResult::Stopped;
     RunResult result;
     do {
         m.RunState = 1;
@@ -264,7 +275,7 @@ void PrintViews(Machine& m, const RunnerOptions& o, const SymbolTable& symbols) 
 // The files written when the run ends; kExitDone or the exit status of what failed.
 int WriteOutputs(Machine& m, HeadlessHost& host, RunnerCards& cards, const RunnerOptions& o) {
     if (!o.screenshot.empty()) {
-        if (host.redrawnAtInstCount != m.InstCount) host.Redraw();  // the run stopped between frame ends
+        RedrawIfStale(m, host);
         const RgbImage image = MainWindowImage(m, &host.borderStrips);
         if (!WritePng(o.screenshot, image.width, image.height, image.rgb.data())) {
             std::fprintf(stderr, "lumidrax-headless: cannot write %s\n", o.screenshot.c_str());
@@ -306,13 +317,16 @@ int main(int argc, char** argv) {
         cards.FrameEnd(m);
         m.Floppy().Log.ClearIfOverLimit();  // the hardware monitor's refresh runs with its window hidden too
     };
+    std::optional<ErrorSimulator> errorSim = o.errorSim;
+    if (errorSim) m.Faults = &*errorSim;
     Debugger debugger(m);  // --instructions stops the run through its count breakpoint
     ArmRun(debugger, host, o);
 
     const auto started = std::chrono::steady_clock::now();
     const int64_t startT = m.ClockCycles + m.TStates;
     const RunResult result = Run(m, host, o);
-    if (result != RunResult::EndProgram && !SaveAfterRun(m, o, LimitReached(m, host, o))) return kExitFileError;
+    if (result != RunResult::EndProgram && !SaveAfterRun(m, host, o, LimitReached(m, host, o)))
+        return kExitFileError;
 
     if (o.bench) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

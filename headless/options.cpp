@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumidrax {
 
@@ -32,6 +33,16 @@ const char kRunnerUsage[] =
     "  --save-snap NAME      \"Save Snap\" to NAME.tvs after the last frame\n"
     "  --dump-ram            \"Memory dump\" to ramdump.bin after the last frame\n"
     "                        (the file names of these six resolve in the working folder)\n"
+    "  --load-slot N         \"Quick load\" of slot N (1-9: quickN.tvs) before the first frame\n"
+    "  --save-slot N         \"Quick save\" to slot N after the last frame: quickN.tvs and its\n"
+    "                        picture quickN.png in the working folder\n"
+    "  --error-sim MASK,KIND[,enabled][,U0][,U1][,U2][,U3]   the \"Error simulation\"\n"
+    "                        window's settings, applied at every refresh (each frame\n"
+    "                        end, and at the end of a run stopped between two): MASK\n"
+    "                        the ticked \"0 bit\" .. \"7 bit\" in hexadecimal, KIND 0, 1\n"
+    "                        or random (\"bit=0\", \"bit=1\", \"bit=Random\"), enabled\n"
+    "                        ticks \"Enabled\" (the video RAM faults act), U0-U3 wipe\n"
+    "                        those RAM banks; e.g. --error-sim 81,0,enabled\n"
     "  --tape FILE           the input tape, rewound (default: load.wav, not rewound)\n"
     "  --disk FILE           drive A's disk image (default: default.dsk when present)\n"
     "  --record              record record.wav and save.wav for the whole run\n"
@@ -107,6 +118,34 @@ const NameOption* FindNameOption(const std::string& arg) {
     for (const auto& option : kNameOptions)
         if (arg == option.option) return &option;
     return nullptr;
+}
+
+// "MASK,KIND[,enabled][,U0][,U1][,U2][,U3]": the words after KIND in any order, each once.
+std::optional<ErrorSimulator> ParseErrorSim(const std::string& text) {
+    std::vector<std::string> items;
+    for (size_t at = 0;;) {
+        const size_t comma = text.find(',', at);
+        items.push_back(text.substr(at, comma == std::string::npos ? comma : comma - at));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    const auto mask = ParseHexArg(items[0], 0xFF);
+    if (!mask || items.size() < 2) return std::nullopt;
+    ErrorSimulator sim;
+    sim.FaultMask = static_cast<uint8_t>(*mask);
+    if (items[1] == "0") sim.Kind = VidFault::StuckAt0;
+    else if (items[1] == "1") sim.Kind = VidFault::StuckAt1;
+    else if (items[1] == "random") sim.Kind = VidFault::Random;
+    else return std::nullopt;
+    constexpr const char* kBanks[] = {"U0", "U1", "U2", "U3"};
+    for (size_t k = 2; k < items.size(); ++k) {
+        bool* box = items[k] == "enabled" ? &sim.Enabled : nullptr;
+        for (size_t bank = 0; bank < 4; ++bank)
+            if (items[k] == kBanks[bank]) box = &sim.BankWipe[bank];
+        if (!box || *box) return std::nullopt;
+        *box = true;
+    }
+    return sim;
 }
 
 // A value as the messages show it: quoted, so that spaces and an empty value show.
@@ -188,6 +227,15 @@ bool ParseArguments(int argc, char** argv, RunnerOptions& o) {
                 at == std::string::npos || at == 0 ? std::nullopt : ParseHexArg(v.substr(at + 1), 0xFFFF);
             if (!n) return fail("--load wants FILE@ADDR: " + Quoted(v));
             o.loads.push_back({v.substr(0, at), static_cast<int>(*n)});
+        } else if (arg == "--load-slot" || arg == "--save-slot") {
+            const auto n = ParseCount(v, 1, 9);
+            if (!n) return fail(arg + " wants a slot from 1 to 9: " + Quoted(v));
+            (arg == "--load-slot" ? o.loadSlot : o.saveSlot) = static_cast<int>(*n);
+        } else if (arg == "--error-sim") {
+            o.errorSim = ParseErrorSim(v);
+            if (!o.errorSim)
+                return fail("--error-sim wants MASK,KIND[,enabled][,U0][,U1][,U2][,U3] (MASK hexadecimal, "
+                            "KIND 0, 1 or random): " + Quoted(v));
         } else if (arg == "--missing-op") {
             if (v == "yes") o.missingOp = MsgAnswer::Yes;
             else if (v == "no") o.missingOp = MsgAnswer::No;

@@ -9,6 +9,7 @@
 
 #include "core/Host.h"
 #include "headless/HeadlessHost.h"
+#include "tools/error_sim.h"
 
 namespace lumidrax {
 
@@ -43,6 +44,8 @@ struct RunnerOptions {
     std::vector<std::string> symbols;  // symbol files for --disassemble, the later over the earlier
     std::string cart, loadSnap, loadCas, saveSnap;
     std::optional<CasSaveRequest> saveCas;
+    std::optional<int> loadSlot, saveSlot;  // quick save slots 1 to 9
+    std::optional<ErrorSimulator> errorSim;  // the "Error simulation" window's settings
     bool dumpRam = false;
     std::vector<KeyEvent> keys;
     std::string screenshot;

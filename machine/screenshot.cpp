@@ -33,4 +33,33 @@ RgbImage MainWindowImage(const Machine& m, const std::array<uint32_t, 288>* stri
     return image;
 }
 
+RgbImage Enlarged(const RgbImage& image, int factor) {
+    RgbImage big{image.width * factor, image.height * factor, {}};
+    big.rgb.resize(static_cast<size_t>(big.width) * big.height * 3);
+    uint8_t* to = big.rgb.data();
+    for (int y = 0; y < big.height; ++y) {
+        const uint8_t* row = &image.rgb[static_cast<size_t>(y / factor) * image.width * 3];
+        for (int x = 0; x < big.width; ++x, to += 3) std::copy_n(row + x / factor * 3, 3, to);
+    }
+    return big;
+}
+
+RgbImage Reduced(const RgbImage& image, int factor) {
+    RgbImage small{image.width / factor, image.height / factor, {}};
+    small.rgb.resize(static_cast<size_t>(small.width) * small.height * 3);
+    const int area = factor * factor;
+    uint8_t* to = small.rgb.data();
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < factor; ++dy) {
+                    const size_t row = static_cast<size_t>(y * factor + dy) * image.width;
+                    for (int dx = 0; dx < factor; ++dx) sum += image.rgb[(row + x * factor + dx) * 3 + c];
+                }
+                *to++ = static_cast<uint8_t>((sum + area / 2) / area);
+            }
+    return small;
+}
+
 }  // namespace lumidrax

@@ -23,4 +23,10 @@ struct RgbImage {
 // of the last video.DrawBorder; without strips the window's dark grey shows instead.
 RgbImage MainWindowImage(const Machine& m, const std::array<uint32_t, 288>* strips);
 
+// Each pixel as a factor x factor square (the window's zoom).
+RgbImage Enlarged(const RgbImage& image, int factor);
+// Each factor x factor square as one pixel of its average colour; the
+// rows and columns past the last whole square are left out.
+RgbImage Reduced(const RgbImage& image, int factor);
+
 }  // namespace lumidrax

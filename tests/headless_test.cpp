@@ -22,6 +22,9 @@ TEST(Headless, BadUsageNamesTheOptionOnItsFirstLine) {
         {"--load", "file"}, {"--load", "@100"},
         {"--load", "file@+1"}, {"--save-cas", "", "0", "10"}, {"--save-cas", "a", "0", "-10"},
         {"--disassemble", " 0", "1"}, {"--missing-op", "maybe"}, {"--keys", ""}, {"--no-such-option"},
+        {"--save-slot", "0"}, {"--load-slot", "10"}, {"--load-slot", "x"}, {"--error-sim", "81"},
+        {"--error-sim", "100,0"}, {"--error-sim", "81,2"}, {"--error-sim", "81,0,"},
+        {"--error-sim", "81,0,U4"}, {"--error-sim", "81,0,enabled,enabled"}, {"--error-sim", ",0"},
     };
     // A name left empty would leave its option unused.
     for (const char* option : {"--dir", "--assemble", "--cpm", "--cart", "--load-snap", "--load-cas",
@@ -48,6 +51,7 @@ TEST(Headless, HelpEndsAfterTheValuesBeforeIt) {
     EXPECT_NE(r.out.find("(default 50; with --cpm: none)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ends, unless --frames or --instructions stops it sooner"), std::string::npos)
         << r.out;
+    EXPECT_NE(r.out.find("--error-sim MASK,KIND[,enabled][,U0][,U1][,U2][,U3]"), std::string::npos) << r.out;
 }
 
 TEST(Headless, RunsFramesFromTheSystemRom) {

@@ -165,21 +165,28 @@ TEST(FailedWrites, AWriteBeyondTheFileSizeLimitSaysSoAndKeepsTheOldFile) {
         std::vector<std::string> args;
         std::string file, error;
         int status;
+        std::string companion = "";  // a file saved with it, kept as well
     };
     const Case cases[] = {
         {{"--save-snap", "old"}, "old.tvs", "old.tvs could not be written.", 4},
         {{"--dump-ram"}, "ramdump.bin", "ramdump.bin could not be written.", 4},
         {{"--record", "--frames", "100"}, "record.wav", "record.wav could not be written.", 4},
+        // A quick save keeps the slot's snapshot and its picture.
+        {{"--save-slot", "3"}, "quick3.tvs", "quick3.tvs could not be written.", 4, "quick3.png"},
     };
     for (const auto& c : cases) {
         RomFolder dir;
         const std::vector<uint8_t> old = {'o', 'l', 'd'};
         dir.Write(c.file, old);
+        if (!c.companion.empty()) dir.Write(c.companion, old);
         const auto r = RunHeadless(dir.Run(c.args), limit);
         EXPECT_EQ(r.exitStatus, c.status) << c.args[0] << ": " << r.err;
         EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args[0] << ": " << r.err;
         if (c.file != "record.wav") {  // a recording starts anew
             EXPECT_EQ(dir.Read(c.file), old) << c.file;
+        }
+        if (!c.companion.empty()) {
+            EXPECT_EQ(dir.Read(c.companion), old) << c.companion;
         }
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
             EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
