@@ -44,6 +44,8 @@ struct RunnerOptions {
     std::optional<CasSaveRequest> saveCas;
     bool dumpRam = false;
     std::vector<KeyEvent> keys;
+    std::vector<PadEvent> pad;
+    std::string padMap;  // --pad-map FILE
     std::string screenshot;
     std::string tape, printerOut, disk;
     bool record = false;
