@@ -37,7 +37,7 @@ QSettings Settings() { return QSettings("LUMIDRAX", "LUMIDRAX"); }
 
 std::vector<QWidget*> Windows(const AppWindows& w) {
     return {w.screen, w.tape,   w.floppy, w.hardwareMonitor, w.z80Monitor, w.assembler,
-            w.print,  w.serial, w.saa,    w.errorSim,        w.tools};
+            w.print,  w.serial, w.saa,    w.errorSim,        w.tools, w.gamepad};
 }
 
 }  // namespace
@@ -61,6 +61,17 @@ void SaveOptions(const Options& o) {
     for (size_t card = 0; card < o.IoCards.size(); ++card)
         settings.setValue(kCardMarks[card], o.IoCards[card]);
     for (const auto& [key, mark] : kSpeedMarks) settings.setValue(key, o.SpeedItems.*mark);
+}
+
+PadMap RestoredPadMap() {
+    const QVariant kept = Settings().value("Gamepad/Map");
+    if (!kept.isValid()) return DefaultPadMap();
+    const PadMapParse parsed = ParsePadMap(kept.toString().toStdString());
+    return parsed.error.empty() ? parsed.map : DefaultPadMap();
+}
+
+void SavePadMap(const PadMap& map) {
+    Settings().setValue("Gamepad/Map", QString::fromStdString(PadMapText(map)));
 }
 
 void ForgetRomSetSettings() {

@@ -6,6 +6,7 @@
 #include "gui/BankToolWindow.h"
 #include "gui/ErrorSimulatorWindow.h"
 #include "gui/FloppyWindow.h"
+#include "gui/GamepadWindow.h"
 #include "gui/HardwareMonitorWindow.h"
 #include "gui/MainWindow.h"
 #include "gui/PrinterWindow.h"
@@ -27,6 +28,7 @@ void CreateWindows(AppWindows& windows, Debugger& debugger, MachineController& c
     windows.floppy = new FloppyWindow(controller, windows.screen);
     windows.saa = new SaaCardWindow(controller, windows.screen);
     windows.serial = new SerialWindow(controller, windows.screen);  // its timer is the serial pump
+    windows.gamepad = new GamepadWindow(controller, windows.screen);
 }
 
 void ShowWindow(QWidget* window) {

@@ -38,6 +38,7 @@ struct AppWindows {
     QWidget* saa = nullptr;                  // SaaCardWindow, "SAA1099"
     QWidget* errorSim = nullptr;             // ErrorSimulatorWindow, "ErrorSim"
     QWidget* tools = nullptr;                // BankToolWindow, "Tools"
+    QWidget* gamepad = nullptr;              // GamepadWindow, "Gamepad"
 };
 
 // Makes every tool window, owned by the main window (windows.screen).

@@ -23,6 +23,7 @@ bool TrueColourDisplay(int bitsPerPixel) { return bitsPerPixel >= 24; }
 
 LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine_(host), controller_(machine_) {
     controller_.SetWorkingFolder(workingDir);
+    controller_.AttachGamepads(&gamepads_);
     DropStreamedVariants("LUMIDRAX", "LUMIDRAX");  // before anything reads the settings
     QApplication::setQuitOnLastWindowClosed(false);  // the full-screen view hides the main window
     screen_ = std::make_unique<MainWindow>(debugger_, controller_, windows_);
@@ -56,6 +57,7 @@ bool LumidraxApp::StartUp() {
     }
 
     controller_.RestoreOptions(RestoredOptions(machine_.options));
+    controller_.SetPadMap(RestoredPadMap());
     RestoreWindowPositions(windows_);
     screen_->AfterCommand();  // the marks as restored
     termination_ = std::make_unique<CloseOnTerminationSignals>(*screen_);
@@ -95,6 +97,7 @@ int LumidraxApp::RunToEnd() {
         inEventLoop_ = false;
     }
     SaveOptions(machine_.options);
+    SavePadMap(controller_.padMap());
     SaveWindowPositions(windows_);
     controller_.FinishSession();
     exitStatus_ = screen_->ExitStatus();

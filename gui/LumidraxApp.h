@@ -18,6 +18,7 @@
 #include "ipc/instance_lock.h"
 #include "gui/AppWindows.h"
 #include "gui/MachineController.h"
+#include "platform/gamepad/gamepads.h"
 #include "tools/debugger.h"
 
 namespace lumidrax {
@@ -44,12 +45,14 @@ class LumidraxApp {
     Debugger& debugger() { return debugger_; }
     MachineController& controller() { return controller_; }
     AppWindows& windows() { return windows_; }
+    Gamepads& gamepads() { return gamepads_; }
     MainWindow& screen() { return *screen_; }
 
    private:
     Machine machine_;
     Debugger debugger_{machine_};  // the Z80 monitor's, beside the machine
     MachineController controller_;
+    Gamepads gamepads_;  // read by the controller at each frame end
     InstanceLock lock_;
     std::unique_ptr<CloseOnTerminationSignals> termination_;
     AppWindows windows_;

@@ -6,6 +6,7 @@
 #include "cards/slots.h"
 #include "files/cartridge.h"
 #include "files/snapshot.h"
+#include "platform/gamepad/gamepads.h"
 #include "tools/tape_deck.h"
 #include "tools/unknown_opcode.h"
 
@@ -100,7 +101,7 @@ std::filesystem::path MachineController::LoadTapeFromList(TapeDeck& deck, const 
 }
 
 bool MachineController::KeyDown(int virtualKey) {
-    switch (PressPcKey(m_.KeyMatrix, virtualKey)) {
+    switch (keyHolders_.Press(m_.KeyMatrix, KeySource::Keyboard, virtualKey)) {
         case KeyCommand::Reset: m_.Reset(); return true;
         case KeyCommand::Reset2: m_.Reset2(); return true;
         case KeyCommand::None: return false;
@@ -108,9 +109,15 @@ bool MachineController::KeyDown(int virtualKey) {
     return false;
 }
 
-void MachineController::KeyUp(int virtualKey) { ReleasePcKey(m_.KeyMatrix, virtualKey); }
+void MachineController::KeyUp(int virtualKey) { keyHolders_.Release(m_.KeyMatrix, KeySource::Keyboard, virtualKey); }
 
-void MachineController::ReleaseAllKeys() { m_.KeyMatrix.fill(0); }
+void MachineController::ReleaseAllKeys() { keyHolders_.ReleaseAll(m_.KeyMatrix, KeySource::Keyboard); }
+
+void MachineController::PollGamepads() {
+    if (gamepads_) gamepads_->Poll(padKeys_, keyHolders_, m_.KeyMatrix);
+}
+
+void MachineController::SetPadMap(const PadMap& map) { padKeys_.SetMap(keyHolders_, m_.KeyMatrix, map); }
 
 void MachineController::LightPenMove(double x, double y) { m_.lightPen.Move(x, y); }
 

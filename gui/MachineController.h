@@ -22,7 +22,9 @@
 #include "core/Machine.h"
 #include "files/cas.h"
 #include "files/file_panel.h"
+#include "machine/key_holders.h"
 #include "machine/keyboard.h"
+#include "machine/pad_keys.h"
 #include "platform/quick_slot.h"
 #include "tools/assembler.h"
 #include "tools/monitor.h"
@@ -30,6 +32,7 @@
 
 namespace lumidrax {
 
+class Gamepads;
 class MemoryFaults;
 struct SaaControls;
 struct TapeDeck;
@@ -101,7 +104,15 @@ class MachineController : public QObject {
     // A PC key pressed over the picture; true when it was a command (a reset).
     bool KeyDown(int virtualKey);
     void KeyUp(int virtualKey);
+    // The keyboard's keys only: what a pad holds stays down.
     void ReleaseAllKeys();
+    // ---- gamepads ----
+    // The pads are read at each frame end (and by the Gamepad window while it is shown).
+    void AttachGamepads(Gamepads* gamepads) { gamepads_ = gamepads; }
+    const Gamepads* gamepads() const { return gamepads_; }
+    void PollGamepads();
+    const PadMap& padMap() const { return padKeys_.map(); }
+    void SetPadMap(const PadMap& map);
     void LightPenMove(double x, double y);
     // The faults of the error simulator, then the displayed page into the
     // video unit's pixels; the border's strips.
@@ -157,6 +168,9 @@ class MachineController : public QObject {
     Assembler assembler_;
     std::vector<std::pair<std::filesystem::path, SymbolTable>> symbolFiles_;  // in the order loaded
     SymbolTable assemblyLabels_, symbols_;
+    KeyHolders keyHolders_;  // the keyboard's and the pads' holds on the matrix
+    PadKeys padKeys_;
+    Gamepads* gamepads_ = nullptr;
 };
 
 }  // namespace lumidrax

@@ -664,8 +664,10 @@ void MainWindow::ShowKey(QAction* item, Qt::Key key) {
     item->setShortcutContext(Qt::WidgetShortcut);
 }
 
-// Beyond the TVC's own windows: the zoom and the status bar.
+// Beyond the TVC's own windows: the gamepads, the zoom and the status bar.
 void MainWindow::BuildViewItems(QMenu* view) {
+    view->addSeparator();
+    AddItem(view, "Gamepad", "xGamepad", [this] { ShowWindow(windows_.gamepad); });
     view->addSeparator();
     auto* zooms = new QActionGroup(this);
     for (int z = 1; z <= kMaxZoom; ++z) {

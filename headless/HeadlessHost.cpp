@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/Machine.h"
-#include "machine/keyboard.h"
 #include "platform/posix_time.h"
 
 namespace lumidrax {
@@ -37,15 +36,17 @@ void HeadlessHost::PlayKeys(int64_t frame) {
     for (const KeyEvent& e : keyEvents) {
         if (e.frame != frame) continue;
         if (!e.press) {
-            ReleasePcKey(machine->KeyMatrix, e.virtualKey);
+            keyHolders.Release(machine->KeyMatrix, KeySource::Keyboard, e.virtualKey);
             continue;
         }
-        switch (PressPcKey(machine->KeyMatrix, e.virtualKey)) {
+        switch (keyHolders.Press(machine->KeyMatrix, KeySource::Keyboard, e.virtualKey)) {
             case KeyCommand::Reset: machine->Reset(); break;
             case KeyCommand::Reset2: machine->Reset2(); break;
             case KeyCommand::None: break;
         }
     }
+    for (const PadEvent& e : padEvents)
+        if (e.frame == frame) padKeys.SetInput(keyHolders, machine->KeyMatrix, 0, e.input, e.press);
 }
 
 void HeadlessHost::Redraw() {
@@ -78,6 +79,27 @@ bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>& events) {
     }
     events.insert(events.end(), parsed.begin(), parsed.end());
     return true;
+}
+
+std::optional<std::string> ParsePadScript(const std::string& text, std::vector<PadEvent>& events) {
+    std::vector<PadEvent> parsed;
+    for (size_t at = 0;;) {
+        const size_t comma = text.find(',', at);
+        const std::string item = text.substr(at, comma == std::string::npos ? comma : comma - at);
+        const size_t colon = item.find(':');
+        if (colon == std::string::npos || colon + 2 > item.size()) return item;
+        const std::string frame = item.substr(0, colon);
+        const char sign = item[colon + 1];
+        const auto input = PadInputByName(std::string_view(item).substr(colon + 2));
+        if (frame.empty() || frame.size() > 12 || frame.find_first_not_of("0123456789") != std::string::npos ||
+            (sign != '+' && sign != '-') || !input)
+            return item;
+        parsed.push_back({std::stoll(frame), sign == '+', *input});
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    events.insert(events.end(), parsed.begin(), parsed.end());
+    return std::nullopt;
 }
 
 }  // namespace lumidrax

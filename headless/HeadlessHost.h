@@ -8,10 +8,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Host.h"
+#include "machine/key_holders.h"
+#include "machine/pad_keys.h"
 
 namespace lumidrax {
 
@@ -28,6 +31,18 @@ struct KeyEvent {
 // "FRAME:+VK,FRAME:-VK,..." in decimal; appends to events, false for a malformed item.
 bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>& events);
 
+// A pad event of --pad: at the end of `frame`, press or release the pad
+// input (machine/pad_map.h) of this number.
+struct PadEvent {
+    int64_t frame;
+    bool press;
+    int input;
+};
+
+// "FRAME:+BUTTON,FRAME:-BUTTON,..." with the pad map's input names; appends
+// to events.  Nothing, else the first malformed item (the events are then untouched).
+std::optional<std::string> ParsePadScript(const std::string& text, std::vector<PadEvent>& events);
+
 class HeadlessHost : public Host {
    public:
     MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
@@ -41,6 +56,8 @@ class HeadlessHost : public Host {
 
     // Plays the key events scripted for this frame, in their order on the
     // command line; F1 and F2 run "Reset" and "Reset2" as in the main window.
+    // Then the pad's events of the frame, through the pad map, as a pad
+    // would press them: a key held by both goes up when both have let go.
     void PlayKeys(int64_t frame);
     // The main window's redraw: the error simulator's faults, picture and border strips.
     void Redraw();
@@ -50,6 +67,9 @@ class HeadlessHost : public Host {
     int64_t frameLimit = -1;  // stop after this many frame ends; -1 = no limit
     int64_t frames = 0;
     std::vector<KeyEvent> keyEvents;
+    std::vector<PadEvent> padEvents;
+    KeyHolders keyHolders;
+    PadKeys padKeys;  // the default map unless --pad-map gave another
     bool redrawEachFrame = false;
     std::function<void()> frameTimers;        // what the windows' 20 ms timers would do
     std::array<uint32_t, 288> borderStrips{};  // as the last redraw painted them

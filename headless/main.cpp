@@ -22,6 +22,7 @@
 #include "headless/HeadlessHost.h"
 #include "headless/cards.h"
 #include "headless/options.h"
+#include "machine/pad_map.h"
 #include "tools/assembler.h"
 #include "tools/disassembler.h"
 #include "tools/debugger.h"
@@ -217,10 +218,29 @@ int PrepareMachine(Machine& m, const RunnerOptions& o) {
     return kExitDone;
 }
 
+// --pad-map: the map the scripted pad presses through.  kExitUsage, named
+// with the file and the bad line, when it cannot be read or used.
+int ReadPadMap(HeadlessHost& host, const std::string& file) {
+    constexpr size_t kMaxPadMapBytes = 64 * 1024;  // a map is a few hundred bytes
+    const auto bytes = ReadFileBytes(file, kMaxPadMapBytes);
+    if (!bytes) {
+        std::fprintf(stderr, "lumidrax-headless: --pad-map: cannot read %s\n", file.c_str());
+        return kExitUsage;
+    }
+    const PadMapParse parsed = ParsePadMap(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "lumidrax-headless: --pad-map %s: %s\n", file.c_str(), parsed.error.c_str());
+        return kExitUsage;
+    }
+    host.padKeys = PadKeys(parsed.map);
+    return kExitDone;
+}
+
 // The limits, the scripted keys and the redraws of the run; the keys of frame 0 act now.
 void ArmRun(Debugger& debugger, HeadlessHost& host, const RunnerOptions& o) {
     host.frameLimit = o.frames ? *o.frames : (o.cpm.empty() ? 50 : -1);
     host.keyEvents = o.keys;
+    host.padEvents = o.pad;
     host.PlayKeys(0);
     host.redrawEachFrame = !o.screenshot.empty() || o.errorSim;
     if (o.instructions) {
@@ -310,6 +330,8 @@ int main(int argc, char** argv) {
     PlugCards(m);
     m.OnUnknownOpcode = AskAboutUnknownOpcode;
     Configure(m, host, o);
+    if (!o.padMap.empty())
+        if (const int status = ReadPadMap(host, o.padMap); status != kExitDone) return status;
     if (const int status = PrepareMachine(m, o); status != kExitDone) return status;
     RunnerCards cards;
     if (const int status = cards.PlugIn(m, o); status != kExitDone) return status;

@@ -49,6 +49,12 @@ const char kRunnerUsage[] =
     "  --printer-out FILE    write the printed bytes (OEM code page 852) at the end\n"
     "  --keys FRAME:+VK,FRAME:-VK,...   press (+) / release (-) the key with this\n"
     "                        virtual-key code at the end of frame FRAME (0 = at start)\n"
+    "  --pad FRAME:+BUTTON,FRAME:-BUTTON,...   press (+) / release (-) a gamepad\n"
+    "                        button (SDL's names: a, b, x, y, dpup, dpdown, dpleft,\n"
+    "                        dpright ..., stick directions leftx-, leftx+, lefty-, lefty+)\n"
+    "                        at the end of frame FRAME, through the gamepad map\n"
+    "  --pad-map FILE        the gamepad map: lines BUTTON = KEY NAME (default: the\n"
+    "                        stick and d-pad are the cursor keys, a Space, b Enter)\n"
     "  --screenshot FILE.png the main window's picture and border at the end, as PNG\n"
     "  --regs                print the final CPU state as JSON\n"
     "  --bench               print emulated T-states per second on stderr\n"
@@ -112,6 +118,7 @@ constexpr NameOption kNameOptions[] = {
     {"--saa-wav", &RunnerOptions::saaWav},
     {"--serial", &RunnerOptions::serialDevice},
     {"--serial-log", &RunnerOptions::serialLog},
+    {"--pad-map", &RunnerOptions::padMap},
 };
 
 const NameOption* FindNameOption(const std::string& arg) {
@@ -206,6 +213,11 @@ bool ParseArguments(int argc, char** argv, RunnerOptions& o) {
         else if (arg == "--keys") {
             if (!ParseKeyScript(v, o.keys))
                 return fail("--keys wants FRAME:+VK or FRAME:-VK items: " + Quoted(v));
+        }
+        else if (arg == "--pad") {
+            if (const auto bad = ParsePadScript(v, o.pad))
+                return fail("--pad wants FRAME:+BUTTON or FRAME:-BUTTON items with the pad's button names: " +
+                            Quoted(*bad));
         }
         else if (arg == "--frames" || arg == "--instructions") {
             // The limits are checked after a frame or an instruction has run: a limit of 0 would not hold.

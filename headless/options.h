@@ -48,6 +48,8 @@ struct RunnerOptions {
     std::optional<ErrorSimulator> errorSim;  // the "Error simulation" window's settings
     bool dumpRam = false;
     std::vector<KeyEvent> keys;
+    std::vector<PadEvent> pad;
+    std::string padMap;  // --pad-map FILE
     std::string screenshot;
     std::string tape, printerOut, disk;
     bool record = false;

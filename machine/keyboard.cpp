@@ -51,6 +51,8 @@ KeyCommand PressPcKey(std::array<uint8_t, 16>& keyMatrix, int virtualKey) {
     return KeyCommand::None;
 }
 
+bool HasMatrixPosition(int virtualKey) { return KeyPosition(virtualKey) >= 0; }
+
 void ReleasePcKey(std::array<uint8_t, 16>& keyMatrix, int virtualKey) {
     const int at = KeyPosition(virtualKey);
     if (at >= 0) keyMatrix[at >> 3] &= static_cast<uint8_t>(~(1 << (at & 7)));

@@ -17,5 +17,7 @@ enum class KeyCommand { None, Reset, Reset2 };
 // them; a code outside the map changes nothing.
 KeyCommand PressPcKey(std::array<uint8_t, 16>& keyMatrix, int virtualKey);
 void ReleasePcKey(std::array<uint8_t, 16>& keyMatrix, int virtualKey);
+// True for a code the key map puts on the matrix (not F1, F2 or an unknown code).
+bool HasMatrixPosition(int virtualKey);
 
 }  // namespace lumidrax

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cards/saa1099.h"
@@ -19,6 +20,7 @@
 #include "gui/MainWindow.h"
 #include "gui/AppWindows.h"
 #include "gui/MachineController.h"
+#include "gui/QtHost.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
 #include "tools/debugger.h"
@@ -53,6 +55,13 @@ inline void AnswerNextBox(QMessageBox::StandardButton answer, QString* text = nu
     });
     poll->start(5);
 }
+
+// The program's host, with the companions' start and end only noted.
+struct QtHostWithoutCompanions : QtHost {
+    bool StartProgram(const std::string&) override { return true; }
+    void EndProgram(const std::string& program) override { ended.push_back(program); }
+    std::vector<std::string> ended;
+};
 
 // Start-up with the lock folder in a runtime folder of the test's own.
 class StartUpTest : public ::testing::Test {

@@ -85,6 +85,7 @@ TEST_F(GuiTest, MenuBarCaptionsMarksAndDefaults) {
           {"SAA1099", "xSAA"},
           {"ErrorSim", "xErrorSim"},
           {"Tools", "xTools"},
+          {"Gamepad", "xGamepad"},
           {"Zoom 1\u00D7", "xZoom1", true, true},
           {"Zoom 2\u00D7", "xZoom2", true},
           {"Zoom 3\u00D7", "xZoom3", true},

@@ -90,12 +90,6 @@ TEST_F(StartUpTest, AnErrorAfterTonkavuStartedEndsTonkavuToo) {
 }
 
 // The companion programs are not this test's: they "start" without running.
-struct QtHostWithoutCompanions : QtHost {
-    bool StartProgram(const std::string&) override { return true; }
-    void EndProgram(const std::string& program) override { ended.push_back(program); }
-    std::vector<std::string> ended;
-};
-
 TEST_F(StartUpTest, RunsUntilTheWindowIsClosed) {
     QtHostWithoutCompanions qtHost;
     {
