@@ -46,8 +46,9 @@ check() {
   fi
 }
 
-check "--load --load-cas --load-snap" --lo
-check "--save-cas --save-snap" --sav
+check "--load --load-cas --load-slot --load-snap" --lo
+check "--save-cas --save-slot --save-snap" --sav
+check "3" --save-slot 3
 check "here.tvs" --load-snap ""
 check "game.tvs other.TVS" --dir work --load-snap ""
 check "game.tvs" --dir work --frames 10 --load-snap g
