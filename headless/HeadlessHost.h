@@ -1,8 +1,8 @@
 // The host of lumidrax-headless: messages go to stderr with their caption,
 // the CPU-error dialog is answered from the command line, the clock is real.
-// At each frame end it plays the scripted key events of that frame, runs
-// the frame's timers and, when a screenshot is wanted, does the main
-// window's redraw.
+// At each frame end it plays the scripted key events of that frame and the
+// typed text's keys, runs the frame's timers and, when a screenshot is
+// wanted, does the main window's redraw.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Host.h"
+#include "machine/typist.h"
 
 namespace lumidrax {
 
@@ -25,8 +26,10 @@ struct KeyEvent {
     int virtualKey;
 };
 
-// "FRAME:+VK,FRAME:-VK,..." in decimal; appends to events, false for a malformed item.
-bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>& events);
+// "FRAME:+KEY,FRAME:-KEY,...": FRAME in decimal, KEY a virtual-key code in
+// decimal or a key's name ("A", "D0", "Enter", "KP*": machine/key_names.h).
+// Appends to events; false for a malformed item, which goes to badItem.
+bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std::string& badItem);
 
 class HeadlessHost : public Host {
    public:
@@ -40,7 +43,8 @@ class HeadlessHost : public Host {
     void ShowStatus(std::string_view text) override;
 
     // Plays the key events scripted for this frame, in their order on the
-    // command line; F1 and F2 run "Reset" and "Reset2" as in the main window.
+    // command line (F1 and F2 run "Reset" and "Reset2" as in the main
+    // window), then the typist's: its text starts at frame typeAt.
     void PlayKeys(int64_t frame);
     // The main window's redraw: picture and border strips.
     void Redraw();
@@ -50,6 +54,9 @@ class HeadlessHost : public Host {
     int64_t frameLimit = -1;  // stop after this many frame ends; -1 = no limit
     int64_t frames = 0;
     std::vector<KeyEvent> keyEvents;
+    std::vector<KeyStroke> typedStrokes;  // --type, --type-file
+    int64_t typeAt = 0;
+    Typist typist;
     bool redrawEachFrame = false;
     std::function<void()> frameTimers;        // what the windows' 20 ms timers would do
     std::array<uint32_t, 288> borderStrips{};  // as the last redraw painted them

@@ -44,6 +44,8 @@ struct RunnerOptions {
     std::optional<CasSaveRequest> saveCas;
     bool dumpRam = false;
     std::vector<KeyEvent> keys;
+    std::string typeText, typeFile;  // --type, --type-file: one of them at most
+    int64_t typeAt = 50;  // a second: the firmware has started up and reads the keyboard
     std::string screenshot;
     std::string tape, printerOut, disk;
     bool record = false;
