@@ -23,6 +23,7 @@
 #include "files/cas.h"
 #include "files/file_panel.h"
 #include "machine/keyboard.h"
+#include "machine/typist.h"
 #include "tools/assembler.h"
 #include "tools/monitor.h"
 
@@ -98,6 +99,17 @@ class MachineController : public QObject {
     bool KeyDown(int virtualKey);
     void KeyUp(int virtualKey);
     void ReleaseAllKeys();
+    // Text typed into the machine on the Hungarian layout's keys from the
+    // next frame end on, in place of a text still being typed; the number
+    // of characters left out is noted once.
+    void TypeText(std::string_view utf8);
+    // A text file, UTF-8 or code page 1250 as the Assembler window reads
+    // them; false, with a message, when it cannot be read or is no text.
+    bool TypeFile(const std::filesystem::path& file);
+    void StopTyping();
+    const Typist& typist() const { return typist_; }
+    // What the windows' side does at every frame end: the typist's keys.
+    void FrameEnd();
     void LightPenMove(double x, double y);
     // The faults of the error simulator, then the displayed page into the
     // video unit's pixels; the border's strips.
@@ -142,6 +154,7 @@ class MachineController : public QObject {
 
     Machine& m_;
     Assembler assembler_;
+    Typist typist_;
 };
 
 }  // namespace lumidrax

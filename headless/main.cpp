@@ -232,9 +232,7 @@ int PrepareTyping(HeadlessHost& host, const RunnerOptions& o) {
     }
     TypingPlan plan = PlanTyping(text);
     if (plan.leftOut > 0)
-        std::fprintf(
-            stderr, "lumidrax-headless: %s: %zu characters left out (typed only with AltGr, or not at all)\n",
-            option, plan.leftOut);
+        std::fprintf(stderr, "lumidrax-headless: %s: %s\n", option, LeftOutText(plan.leftOut).c_str());
     host.typedStrokes = std::move(plan.strokes);
     host.typeAt = o.typeAt;
     return kExitDone;

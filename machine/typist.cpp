@@ -90,6 +90,11 @@ TypingPlan PlanTyping(std::string_view utf8) {
     return plan;
 }
 
+std::string LeftOutText(size_t leftOut) {
+    return WithThousands(leftOut) + (leftOut == 1 ? " character" : " characters") +
+           " left out (typed only with AltGr, or not at all)";
+}
+
 Typist::Typist(TypingPace pace) : pace_(pace) {
     pace_.heldFrames = std::max(pace_.heldFrames, 1);
     pace_.releasedFrames = std::max(pace_.releasedFrames, 1);

@@ -40,6 +40,9 @@ struct TypingPlan {
 // UTF-8 text to strokes; "\r\n" is one Enter, as "\n" and "\r" are.
 TypingPlan PlanTyping(std::string_view utf8);
 
+// "3 characters left out (typed only with AltGr, or not at all)".
+std::string LeftOutText(size_t leftOut);
+
 // The frames a key is held and then left released.  The TVC program reads
 // the keyboard once a frame at most (its interrupt scans it); a key must be
 // seen down and then up in whole scans, with a spare frame for a scan that
