@@ -3,7 +3,8 @@
 ; It stands in for the TVC's own ROM so that the emulator does something real
 ; before the user has supplied the machine's ROM images: it sets up paging,
 ; the video controller, the palette and the 4-colour mode, draws a banner with
-; its own font, counts the 50 Hz frame interrupt and names every key held.
+; its own font, counts the 50 Hz frame interrupt, names every key held and
+; echoes the characters of the keys pressed.
 ;
 ; It leaves the paging of tvc.inc's memory map, RAM in slots 0 and 1, so a
 ; program put into RAM at 0000h-7FFFh (by the assembler, say) runs there.
@@ -17,6 +18,11 @@
 FrameCount      EQU RAM             ; frame interrupts taken, 16 bits
 Digits          EQU RAM + 2         ; the count in decimal, 5 digits and a 0
 ExtSignature    EQU RAM + 10h       ; the first bytes of the extension ROM
+KeysNow         EQU RAM + 20h       ; the matrix as read this frame, a 1 for each key held
+KeysBefore      EQU RAM + 30h       ; the same, the frame before
+EchoCount       EQU RAM + 3Fh       ; characters on the echo line
+EchoText        EQU RAM + 40h       ; the echo line, ECHO_SIZE characters and a 0
+EchoChanged     EQU RAM + 60h       ; not 0 when the echo line is to be drawn again
 KeyText         EQU RAM + 100h      ; the key list as it should be shown
 KeyShown        EQU KeyText + 80h   ; the key list as it is on the screen
 IM1_VECTOR      EQU 0038h           ; in RAM bank U0
@@ -39,6 +45,12 @@ KEYS_COLUMN     EQU 1
 KEYS_CELL       EQU VIDEO + KEYS_ROW * CELL_ROW_BYTES + KEYS_COLUMN * 2
 KEY_LINE_USED   EQU 5 * KEY_NAME_SIZE
 KEY_TEXT_SIZE   EQU 4 * COLUMNS
+ECHO_ROW        EQU KEYS_ROW + 4    ; under the keys held
+ECHO_COLUMN     EQU 8               ; after "Typed:"
+ECHO_SIZE       EQU COLUMNS - 1 - ECHO_COLUMN
+ECHO_CELL       EQU VIDEO + ECHO_ROW * CELL_ROW_BYTES + ECHO_COLUMN * 2
+SHIFT_ROW       EQU 6               ; Shift is row 6, bit 3
+SHIFT_BIT       EQU 08h
 END_OF_TEXTS    EQU 0FFh
 CRTC_REGISTERS  EQU 16
 
@@ -104,6 +116,7 @@ MainLoop:
         call WaitFrame
         call ShowFrameCount
         call ShowKeys
+        call EchoTyped
         jr MainLoop
 
 ; The 50 Hz frame interrupt.  It returns with RET: EI sets IFF1 alone, and
@@ -157,13 +170,29 @@ ClearScreen:
         ldir
         ret
 
-; The count starts at 0; both key lists start blank, as the screen is.
+; The count starts at 0; both key lists and the echo line start blank, as
+; the screen is, and no key was held before.
 ClearVariables:
         ld hl,0
         ld (FrameCount),hl
         ld hl,KeyText
         ld de,KeyText + 1
         ld bc,2 * KEY_TEXT_SIZE - 1
+        ld (hl),' '
+        ldir
+        ld hl,KeysBefore
+        ld b,KEY_ROWS
+_noKey:
+        ld (hl),0
+        inc hl
+        djnz _noKey
+        xor a
+        ld (EchoCount),a
+        ld (EchoChanged),a
+        ld (EchoText + ECHO_SIZE),a
+        ld hl,EchoText
+        ld de,EchoText + 1
+        ld bc,ECHO_SIZE - 1
         ld (hl),' '
         ldir
         ret
@@ -361,6 +390,91 @@ AppendKeyName:
         inc e
         ret
 
+; The characters of the keys pressed since the last frame, in matrix
+; order, go onto the echo line; a full line moves one place left.  Shift
+; chooses the table; keys without a character add nothing.
+EchoTyped:
+        ld hl,KeysNow
+        ld c,0
+_read:
+        ld a,c
+        out (PORT_KEY_ROW),a
+        in a,(PORT_KEYBOARD)
+        cpl
+        ld (hl),a
+        inc hl
+        inc c
+        ld a,c
+        cp KEY_ROWS
+        jr nz,_read
+        ld de,EchoPlain
+        ld a,(KeysNow + SHIFT_ROW)
+        and SHIFT_BIT
+        jr z,_table
+        ld de,EchoShifted
+_table:
+        ld ix,KeysNow
+        ld c,KEY_ROWS
+_row:
+        ld a,(ix + KeysBefore - KeysNow)
+        cpl
+        and (ix + 0)
+        ld b,a                      ; the keys pressed since the frame before
+        ld a,(ix + 0)
+        ld (ix + KeysBefore - KeysNow),a
+        scf
+        rl b                        ; bit 7 to carry, a stop bit in behind
+_key:
+        jr nc,_next
+        ld a,(de)
+        or a
+        call nz,AppendEcho
+_next:
+        inc de
+        sla b                       ; the next bit; 0 once the stop bit is out
+        jr nz,_key
+        inc ix
+        dec c
+        jr nz,_row
+        ld a,(EchoChanged)
+        or a
+        ret z
+        xor a
+        ld (EchoChanged),a
+        ld a,INK_VALUES
+        ld c,PAPER
+        call SetColours
+        ld hl,ECHO_CELL
+        ld de,EchoText
+        jp DrawString
+
+; A = a character for the echo line.  Keeps BC, DE.
+AppendEcho:
+        push bc
+        push de
+        ld e,a
+        ld a,(EchoCount)
+        cp ECHO_SIZE
+        jr c,_room
+        push de
+        ld hl,EchoText + 1
+        ld de,EchoText
+        ld bc,ECHO_SIZE - 1
+        ldir
+        pop de
+        ld a,ECHO_SIZE - 1
+_room:
+        ld hl,EchoText
+        ld c,a
+        ld b,0
+        add hl,bc
+        ld (hl),e
+        inc a
+        ld (EchoCount),a
+        ld (EchoChanged),a          ; not 0
+        pop de
+        pop bc
+        ret
 ; ---- drawing ----
 
 ; A = ink, C = paper (colours 0-3) -> B = ink mask XOR paper mask, C = paper mask.
@@ -510,11 +624,42 @@ Texts:
         DB "Frames", 0
         DB KEYS_ROW - 1, 1, INK_TEXT, PAPER
         DB "Keys held:", 0
+        DB ECHO_ROW, 1, INK_TEXT, PAPER
+        DB "Typed:", 0
         DB 25, 1, INK_TEXT, PAPER
         DB "The count follows the 50 Hz", 0
         DB 26, 1, INK_TEXT, PAPER
         DB "interrupt (mode 1, port 07h).", 0
         DB END_OF_TEXTS
+
+; The echo line's characters of the matrix's keys, row by row, bit 7 first,
+; as the Hungarian layout gives them plain and with Shift; 0 for a key
+; without one (Enter, Backspace, the cursor and function keys, Shift ...).
+EchoPlain:
+        DB "41", CH_ii, "6023", "5"
+        DB "7", CH_oe, CH_oo, "*", CH_ue, "98-"
+        DB "rq", 0, "z", 0, "wet"
+        DB "up", CH_uu, 0, CH_ooe, "oi", 0
+        DB "fa+h/sdg"
+        DB "j", CH_ee, CH_uue, 0, CH_aa, "lk", 0
+        DB "vy", 0, "n", 0, "xcb"
+        DB "m- ", 0, 0, ".,", 0
+        DB 0, 0, 0, 0, 0, 0, 0, 0
+EchoShifted:
+        DB "!'", CH_II, "/", 0, 22h, "+%"
+        DB "=", CH_OE, CH_OO, "*", CH_UE, ")(-"
+        DB "RQ", 0, "Z", 0, "WET"
+        DB "UP", CH_UU, 0, CH_OOE, "OI", 0
+        DB "FA+H/SDG"
+        DB "J", CH_EE, CH_UUE, 0, CH_AA, "LK", 0
+        DB "VY", 0, "N", 0, "XCB"
+        DB "M_ ", 0, 0, ":?", 0
+        DB 0, 0, 0, 0, 0, 0, 0, 0
+EchoTablesEnd:
+
+        IF EchoTablesEnd - EchoPlain - 2 * KEY_ROWS * 8
+        .ERROR each echo table must hold 8 characters a row
+        ENDIF
 
         DS (8 - ($ AND 7)) AND 7, 0FFh
 Font:

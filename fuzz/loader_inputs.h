@@ -384,7 +384,9 @@ inline bool ToneTableInput(FuzzBench& bench, const uint8_t* data, size_t size) {
 inline bool KeysInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     Machine& m = bench.Fresh();
     std::vector<KeyEvent> events;
-    if (!ParseKeyScript(std::string(reinterpret_cast<const char*>(data), size), events)) return events.empty();
+    std::string badItem;
+    if (!ParseKeyScript(std::string(reinterpret_cast<const char*>(data), size), events, badItem))
+        return events.empty();
     const auto items = static_cast<size_t>(std::count(data, data + size, ',')) + 1;
     if (events.size() != items) return false;
     HeadlessHost host;

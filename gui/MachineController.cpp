@@ -4,6 +4,7 @@
 #include "cards/saa1099.h"
 #include "cards/serial.h"
 #include "cards/slots.h"
+#include "core/file_io.h"
 #include "files/cartridge.h"
 #include "files/snapshot.h"
 #include "platform/gamepad/gamepads.h"
@@ -16,6 +17,7 @@ MachineController::MachineController(Machine& machine, QObject* parent)
     : QObject(parent), m_(machine), assembler_(machine) {
     if (!m_.Slots[kFloppySlot]) PlugCards(m_);
     m_.OnUnknownOpcode = AskAboutUnknownOpcode;
+    typist_.ShareHolders(keyHolders_);
 }
 
 void MachineController::Run() {
@@ -118,6 +120,36 @@ void MachineController::PollGamepads() {
 }
 
 void MachineController::SetPadMap(const PadMap& map) { padKeys_.SetMap(keyHolders_, m_.KeyMatrix, map); }
+
+void MachineController::TypeText(std::string_view utf8) {
+    TypingPlan plan = PlanTyping(utf8);
+    if (plan.leftOut > 0) m_.host.ShowStatus("Typing: " + LeftOutText(plan.leftOut));
+    typist_.Start(m_.KeyMatrix, std::move(plan.strokes));
+}
+
+bool MachineController::TypeFile(const std::filesystem::path& file) {
+    const auto bytes = ReadFileBytes(file, kMaxSourceBytes);
+    const bool whole = bytes && bytes->size() < kMaxSourceBytes;
+    const auto text =
+        whole ? TextFileText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))
+              : std::nullopt;
+    if (!text) {
+        const char* why = !bytes   ? " could not be read."
+                          : !whole ? " could not be read: it is 16 MB or more."
+                                   : " is neither UTF-8 nor code page 1250 text.";
+        m_.host.ShowMessage(file.filename().string() + why, kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+        return false;
+    }
+    TypeText(*text);
+    return true;
+}
+
+void MachineController::StopTyping() { typist_.Stop(m_.KeyMatrix); }
+
+void MachineController::FrameEnd() {
+    PollGamepads();
+    typist_.FrameEnd(m_.KeyMatrix);
+}
 
 void MachineController::LightPenMove(double x, double y) { m_.lightPen.Move(x, y); }
 

@@ -25,6 +25,7 @@
 #include "machine/key_holders.h"
 #include "machine/keyboard.h"
 #include "machine/pad_keys.h"
+#include "machine/typist.h"
 #include "platform/quick_slot.h"
 #include "tools/assembler.h"
 #include "tools/monitor.h"
@@ -113,6 +114,17 @@ class MachineController : public QObject {
     void PollGamepads();
     const PadMap& padMap() const { return padKeys_.map(); }
     void SetPadMap(const PadMap& map);
+    // Text typed into the machine on the Hungarian layout's keys from the
+    // next frame end on, in place of a text still being typed; the number
+    // of characters left out is noted once.
+    void TypeText(std::string_view utf8);
+    // A text file, UTF-8 or code page 1250 as the Assembler window reads
+    // them; false, with a message, when it cannot be read or is no text.
+    bool TypeFile(const std::filesystem::path& file);
+    void StopTyping();
+    const Typist& typist() const { return typist_; }
+    // What the windows' side does at every frame end: the pads, then the typist's keys.
+    void FrameEnd();
     void LightPenMove(double x, double y);
     // The faults of the error simulator, then the displayed page into the
     // video unit's pixels; the border's strips.
@@ -171,6 +183,7 @@ class MachineController : public QObject {
     KeyHolders keyHolders_;  // the keyboard's and the pads' holds on the matrix
     PadKeys padKeys_;
     Gamepads* gamepads_ = nullptr;
+    Typist typist_;
 };
 
 }  // namespace lumidrax

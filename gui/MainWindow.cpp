@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -112,7 +115,8 @@ const char kVersionHistory[] =
 
 // ---- the status bar ----
 
-StatusBarView::StatusBarView(const Machine& machine, QMainWindow& window) : m_(machine) {
+StatusBarView::StatusBarView(const Machine& machine, const Typist& typist, QMainWindow& window)
+    : m_(machine), typist_(typist) {
     QStatusBar* bar = window.statusBar();
     bar->setObjectName("StatusBar");
     bar->setSizeGripEnabled(true);
@@ -122,11 +126,15 @@ StatusBarView::StatusBarView(const Machine& machine, QMainWindow& window) : m_(m
     tape_->setObjectName("StatusTape");
     disk_ = new QLabel("Disk", bar);
     disk_->setObjectName("StatusDisk");
+    typing_ = new QLabel(bar);
+    typing_->setObjectName("StatusTyping");
     bar->addWidget(speed_);
+    bar->addPermanentWidget(typing_);
     bar->addPermanentWidget(tape_);
     bar->addPermanentWidget(disk_);
     tape_->hide();
     disk_->hide();
+    typing_->hide();
     timer_ = new QTimer(bar);
     timer_->setObjectName("StatusTimer");
     QObject::connect(timer_, &QTimer::timeout, bar, [this] { Refresh(); });
@@ -144,6 +152,8 @@ void StatusBarView::Refresh() {
     if (speed_->text() != speed) speed_->setText(speed);
     tape_->setVisible(line.tapeMotor);
     disk_->setVisible(line.diskActive);
+    typing_->setVisible(typist_.Typing());
+    if (typist_.Typing()) typing_->setText(QString::fromStdString(typist_.ProgressText()));
 }
 
 // ---- Picture1 ----
@@ -373,7 +383,7 @@ MainWindow::MainWindow(const Debugger& debugger, MachineController& controller, 
     filePanel_ = new FilePanelView(m_, *this, surface_);
     about_ = new AboutPanel(surface_);
 
-    statusBar_ = std::make_unique<StatusBarView>(m_, *this);
+    statusBar_ = std::make_unique<StatusBarView>(m_, controller_.typist(), *this);
     BuildMenus();
     SyncMenu();
     FitWindowToClientArea();
@@ -513,6 +523,8 @@ void MainWindow::BuildMenus() {
     AddItem(file, "Memory dump", "xMemDump", [this] { MemoryDump(m_); });
     file->addSeparator();
     AddItem(file, "Quit", "xQuit", [this] { close(); });
+
+    BuildEditMenu(addMenu("Edit", "cEdit"));
 
     AddItem(bar, "Reset", "xReset", [this] { controller_.Reset(); });
     AddItem(bar, "Reset2", "xReset2", [this] { controller_.Reset2(); });
@@ -655,6 +667,23 @@ void MainWindow::Screenshot() {
     }
     m_.host.ShowMessage(NextScreenshotName(m_.WorkingDir) + " could not be written.", kAppTitle,
                         MsgIcon::Critical, MsgButtons::Ok);
+}
+
+// Typing text into the machine: the clipboard's, a text file's; real keys
+// pressed meanwhile reach the machine as ever.
+void MainWindow::BuildEditMenu(QMenu* edit) {
+    AddItem(edit, "Paste text", "xPasteText",
+            [this] { controller_.TypeText(QGuiApplication::clipboard()->text().toStdString()); });
+    AddItem(edit, "Type file\u2026", "xTypeFile", [this] { TypeFileChosen(); });
+    edit->addSeparator();
+    AddItem(edit, "Stop typing", "xStopTyping", [this] { controller_.StopTyping(); });
+}
+
+void MainWindow::TypeFileChosen() {
+    const QString file = QFileDialog::getOpenFileName(
+        this, "Type file", QString::fromStdString(m_.WorkingDir.string()),
+        "Text files (*.txt *.bas *.asm);;All files (*)", nullptr, QFileDialog::DontUseNativeDialog);
+    if (!file.isEmpty()) controller_.TypeFile(QFile::encodeName(file).toStdString());
 }
 
 // The key shows beside the item and acts while its menu is open; elsewhere
@@ -864,11 +893,16 @@ void MainWindow::OpenFile(const std::filesystem::path& file) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
-    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+    if (e->mimeData()->hasUrls() || e->mimeData()->hasText()) e->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* e) {
     e->acceptProposedAction();
+    if (!e->mimeData()->hasUrls()) {
+        controller_.TypeText(e->mimeData()->text().toStdString());
+        AfterCommand();
+        return;
+    }
     for (const QUrl& url : e->mimeData()->urls())
         if (url.isLocalFile()) OpenFile(QFile::encodeName(url.toLocalFile()).toStdString());
 }

@@ -48,6 +48,7 @@ namespace lumidrax {
 class Debugger;
 class Machine;
 class MachineController;
+class Typist;
 struct AppWindows;
 class FullScreenWindow;
 class MainWindow;
@@ -119,13 +120,15 @@ class AboutPanel : public QFrame {
 // The status bar's fields, refreshed twice a second while it is shown.
 class StatusBarView {
    public:
-    StatusBarView(const Machine& machine, QMainWindow& window);
+    StatusBarView(const Machine& machine, const Typist& typist, QMainWindow& window);
     void Refresh();  // StatusTimer
     QTimer* Timer() const { return timer_; }
 
    private:
     const Machine& m_;
+    const Typist& typist_;
     QLabel* speed_;  // "100 %" or "Paused"
+    QLabel* typing_;  // "Typing 120 / 2,400", shown while a text is typed
     QLabel* tape_;   // shown while the tape motor runs
     QLabel* disk_;   // shown while a floppy drive's motor runs
     QTimer* timer_;
@@ -156,7 +159,7 @@ class MainWindow : public QMainWindow {
     // A file of any folder, by its extension: .cas, .tvs and .crt as the file
     // panel's Open loads them, .wav into the tape deck, .dsk into drive A.
     // A file that is missing or of another kind gets a message.  Files
-    // dropped onto the window come here.
+    // dropped onto the window come here; a dropped text is typed.
     void OpenFile(const std::filesystem::path& file);
 
     // The border as painted over the whole client area (as far as exposed),
@@ -217,6 +220,8 @@ class MainWindow : public QMainWindow {
                      const bool* mark = nullptr);
     QAction* AddMark(QWidget* menu, const char* caption, const char* name, bool Options::*mark);
     void BuildMenus();
+    void BuildEditMenu(QMenu* edit);
+    void TypeFileChosen();
     static void ShowKey(QAction* item, Qt::Key key);
     void SyncMenu();
     void SyncPortLog();

@@ -104,7 +104,7 @@ void QtHost::ShowNotice(std::string_view text, std::string_view caption, MsgIcon
 }
 
 void QtHost::DoEvents() {
-    if (controller) controller->PollGamepads();
+    if (controller) controller->FrameEnd();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // deleteLater() of a window's handler must not wait for an idle event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

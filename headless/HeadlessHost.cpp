@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "core/Machine.h"
+#include "machine/key_names.h"
 #include "platform/posix_time.h"
 
 namespace lumidrax {
@@ -47,6 +49,8 @@ void HeadlessHost::PlayKeys(int64_t frame) {
     }
     for (const PadEvent& e : padEvents)
         if (e.frame == frame) padKeys.SetInput(keyHolders, machine->KeyMatrix, 0, e.input, e.press);
+    if (frame == typeAt && !typedStrokes.empty()) typist.Start(machine->KeyMatrix, std::move(typedStrokes));
+    typist.FrameEnd(machine->KeyMatrix);
 }
 
 void HeadlessHost::Redraw() {
@@ -56,27 +60,34 @@ void HeadlessHost::Redraw() {
     redrawnAtInstCount = machine->InstCount;
 }
 
-bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>& events) {
+bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std::string& badItem) {
     // Digits only, at most `max`; -1 for anything else.
     auto decimal = [](const std::string& s, int64_t max) -> int64_t {
         if (s.empty() || s.size() > 12 || s.find_first_not_of("0123456789") != std::string::npos) return -1;
         const int64_t v = std::stoll(s);
         return v <= max ? v : -1;
     };
+    // A bare number is a code, so the digit keys go by their names D0-D9.
+    auto key = [&](const std::string& s) -> int64_t {
+        if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos) return decimal(s, 255);
+        return VirtualKeyByName(s).value_or(-1);
+    };
     std::vector<KeyEvent> parsed;
     for (size_t at = 0;;) {
         const size_t comma = text.find(',', at);
         const std::string item = text.substr(at, comma == std::string::npos ? comma : comma - at);
+        badItem = item;
         const size_t colon = item.find(':');
         if (colon == std::string::npos || colon + 1 >= item.size()) return false;
         const char sign = item[colon + 1];
         const int64_t frame = decimal(item.substr(0, colon), int64_t{999999999999});
-        const int64_t key = decimal(item.substr(colon + 2), 255);
-        if ((sign != '+' && sign != '-') || frame < 0 || key < 1) return false;
-        parsed.push_back({frame, sign == '+', static_cast<int>(key)});
+        const int64_t code = key(item.substr(colon + 2));
+        if ((sign != '+' && sign != '-') || frame < 0 || code < 1) return false;
+        parsed.push_back({frame, sign == '+', static_cast<int>(code)});
         if (comma == std::string::npos) break;
         at = comma + 1;
     }
+    badItem.clear();
     events.insert(events.end(), parsed.begin(), parsed.end());
     return true;
 }

@@ -30,6 +30,7 @@
 #include "tools/symbols.h"
 #include "tools/unknown_opcode.h"
 #include "machine/screenshot.h"
+#include "machine/typist.h"
 #include "platform/png_writer.h"
 #include "platform/quick_slot.h"
 
@@ -236,6 +237,38 @@ int ReadPadMap(HeadlessHost& host, const std::string& file) {
     return kExitDone;
 }
 
+// --type, --type-file: the text's keystrokes for the host, the characters
+// left out said once.  kExitDone, or kExitUsage for a file that cannot be
+// read or is no text.
+int PrepareTyping(HeadlessHost& host, const RunnerOptions& o) {
+    std::string text = o.typeText;
+    const char* option = "--type";
+    if (!o.typeFile.empty()) {
+        option = "--type-file";
+        const auto bytes = ReadFileBytes(o.typeFile, kMaxSourceBytes);
+        if (!bytes || bytes->size() >= kMaxSourceBytes) {
+            std::fprintf(stderr, "lumidrax-headless: --type-file: cannot read %s%s\n", o.typeFile.c_str(),
+                         bytes ? " (16 MB at most)" : "");
+            return kExitUsage;
+        }
+        const auto decoded =
+            TextFileText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        if (!decoded) {
+            std::fprintf(stderr,
+                         "lumidrax-headless: --type-file: %s is neither UTF-8 nor code page 1250 text\n",
+                         o.typeFile.c_str());
+            return kExitUsage;
+        }
+        text = *decoded;
+    }
+    TypingPlan plan = PlanTyping(text);
+    if (plan.leftOut > 0)
+        std::fprintf(stderr, "lumidrax-headless: %s: %s\n", option, LeftOutText(plan.leftOut).c_str());
+    host.typedStrokes = std::move(plan.strokes);
+    host.typeAt = o.typeAt;
+    return kExitDone;
+}
+
 // The limits, the scripted keys and the redraws of the run; the keys of frame 0 act now.
 void ArmRun(Debugger& debugger, HeadlessHost& host, const RunnerOptions& o) {
     host.frameLimit = o.frames ? *o.frames : (o.cpm.empty() ? 50 : -1);
@@ -332,6 +365,7 @@ int main(int argc, char** argv) {
     Configure(m, host, o);
     if (!o.padMap.empty())
         if (const int status = ReadPadMap(host, o.padMap); status != kExitDone) return status;
+    if (const int status = PrepareTyping(host, o); status != kExitDone) return status;
     if (const int status = PrepareMachine(m, o); status != kExitDone) return status;
     RunnerCards cards;
     if (const int status = cards.PlugIn(m, o); status != kExitDone) return status;

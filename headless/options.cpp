@@ -47,8 +47,12 @@ const char kRunnerUsage[] =
     "  --disk FILE           drive A's disk image (default: default.dsk when present)\n"
     "  --record              record record.wav and save.wav for the whole run\n"
     "  --printer-out FILE    write the printed bytes (OEM code page 852) at the end\n"
-    "  --keys FRAME:+VK,FRAME:-VK,...   press (+) / release (-) the key with this\n"
-    "                        virtual-key code at the end of frame FRAME (0 = at start)\n"
+    "  --keys FRAME:+KEY,FRAME:-KEY,...   press (+) / release (-) the key at the end\n"
+    "                        of frame FRAME (0 = at start); KEY is a virtual-key code\n"
+    "                        or a key name (A, D0, Enter, Shift, Ö, KP*, F5 ...)\n"
+    "  --type TEXT           type TEXT (UTF-8) on the Hungarian layout's keys\n"
+    "  --type-file FILE      type a text file (UTF-8 or code page 1250)\n"
+    "  --type-at N           typing starts at the end of frame N (default 50)\n"
     "  --pad FRAME:+BUTTON,FRAME:-BUTTON,...   press (+) / release (-) a gamepad\n"
     "                        button (SDL's names: a, b, x, y, dpup, dpdown, dpleft,\n"
     "                        dpright ..., stick directions leftx-, leftx+, lefty-, lefty+)\n"
@@ -112,6 +116,7 @@ constexpr NameOption kNameOptions[] = {
     {"--load-cas", &RunnerOptions::loadCas},
     {"--save-snap", &RunnerOptions::saveSnap},
     {"--screenshot", &RunnerOptions::screenshot},
+    {"--type-file", &RunnerOptions::typeFile},
     {"--tape", &RunnerOptions::tape},
     {"--disk", &RunnerOptions::disk},
     {"--printer-out", &RunnerOptions::printerOut},
@@ -211,8 +216,21 @@ bool ParseArguments(int argc, char** argv, RunnerOptions& o) {
             if (arg == "--saa-wav") o.saa = true;
         }
         else if (arg == "--keys") {
-            if (!ParseKeyScript(v, o.keys))
-                return fail("--keys wants FRAME:+VK or FRAME:-VK items: " + Quoted(v));
+            std::string bad;
+            if (!ParseKeyScript(v, o.keys, bad))
+                return fail("--keys wants FRAME:+KEY or FRAME:-KEY items, KEY a code or a key name: " +
+                            Quoted(bad));
+        }
+        else if (arg == "--type") {
+            if (v.empty()) return fail("--type wants a text, not an empty one");
+            o.typeText = v;
+        }
+        else if (arg == "--type-at") {
+            const auto n = ParseCount(v, 0, kMaxFrames);
+            if (!n)
+                return fail("--type-at wants a frame from 0 to " + std::to_string(kMaxFrames) + ": " +
+                            Quoted(v));
+            o.typeAt = *n;
         }
         else if (arg == "--pad") {
             if (const auto bad = ParsePadScript(v, o.pad))
@@ -255,6 +273,7 @@ bool ParseArguments(int argc, char** argv, RunnerOptions& o) {
             else return fail("--missing-op wants yes, no or cancel: " + Quoted(v));
         } else return fail("unknown option: " + arg);
     }
+    if (!o.typeText.empty() && !o.typeFile.empty()) return fail("--type and --type-file: give one of them");
     return true;
 }
 

@@ -50,6 +50,8 @@ struct RunnerOptions {
     std::vector<KeyEvent> keys;
     std::vector<PadEvent> pad;
     std::string padMap;  // --pad-map FILE
+    std::string typeText, typeFile;  // --type, --type-file: one of them at most
+    int64_t typeAt = 50;  // a second: the firmware has started up and reads the keyboard
     std::string screenshot;
     std::string tape, printerOut, disk;
     bool record = false;

@@ -1,6 +1,7 @@
 // The self-test firmware run in the machine: the banner it draws with its own
 // font, the frame counter it keeps with the 50 Hz interrupt, the names of the
-// keys held, and the working folder the run script prepares with it.
+// keys held, the echo of the characters typed, and the working folder the run
+// script prepares with it.
 //
 // The screen is read back as text through the firmware's font, so a check
 // says what the user would read; pasmo's symbol table of the lower ROM gives
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "machine/screenshot.h"
+#include "machine/typist.h"
 #include "tools/assembler.h"
 #include "tools/debugger.h"
 #include "tests/RunProgram.h"
@@ -29,6 +31,9 @@ namespace {
 
 const std::filesystem::path kFirmwareDir = LUMIDRAX_FIRMWARE_DIR;
 constexpr int kBootFrames = 30;  // the firmware draws its screen in fewer
+// A pass of the firmware's loop names the keys held and echoes the keys
+// pressed; with all 71 keys at once that takes more than a frame.
+constexpr int kKeyPassFrames = 3;
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -57,7 +62,7 @@ const std::map<uint64_t, char>& Glyphs() {
     static const std::map<uint64_t, char> glyphs = [] {
         const auto rom = ReadFile(kFirmwareDir / "TVC12_D4.rom");
         std::map<uint64_t, char> g;
-        for (int code = Symbol("FONT_FIRST"); code <= Symbol("CH_UUE"); ++code) {
+        for (int code = Symbol("FONT_FIRST"); code <= Symbol("CH_uue"); ++code) {
             uint64_t pattern = 0;
             for (int r = 0; r < 8; ++r)
                 pattern = pattern << 8 | rom.at(Symbol("Font") - Symbol("SYSTEM_ROM") + (code - 0x20) * 8 + r);
@@ -94,9 +99,10 @@ std::string ScreenRow(const Machine& m, int row, int paper = 0) {
     return ReadRow(row, [&](int x, int y) { return PixelColour(m, x, y) != paper; });
 }
 
-// "{II}" and the like stand for the font's accented capitals.
+// "{II}", "{ii}" and the like stand for the font's accented letters.
 std::string WithAccents(std::string text) {
-    for (const char* name : {"AA", "EE", "II", "OO", "OE", "OOE", "UU", "UE", "UUE"}) {
+    for (const char* name : {"AA", "EE", "II", "OO", "OE", "OOE", "UU", "UE", "UUE", "aa", "ee", "ii", "oo",
+                             "oe", "ooe", "uu", "ue", "uue"}) {
         const std::string mark = std::string("{") + name + "}";
         for (size_t at; (at = text.find(mark)) != std::string::npos;)
             text.replace(at, mark.size(), 1, static_cast<char>(Symbol(std::string("CH_") + name)));
@@ -108,10 +114,12 @@ class FramesHost : public TestHost {
    public:
     void DoEvents() override {
         TestHost::DoEvents();
+        typist.FrameEnd(machine->KeyMatrix);
         if (eventRuns >= stopAfter) machine->RunState = 0;
     }
     Machine* machine = nullptr;
     int stopAfter = 0;
+    Typist typist;
 };
 
 // A machine powered on with the firmware's ROM images, at "Fast".
@@ -202,6 +210,7 @@ TEST_P(FirmwareBoot, SetsUpTheMachineAndDrawsItsScreen) {
     EXPECT_EQ(ScreenRow(m, 12), "  TVC22_D7.rom   (BASIC 2.2)");
     EXPECT_EQ(ScreenRow(m, 14), " Upper ROM OK   Ext. ROM  OK");
     EXPECT_EQ(ScreenRow(m, 18), " Keys held:");
+    EXPECT_EQ(ScreenRow(m, 23), " Typed:");
     EXPECT_EQ(ScreenRow(m, 25), " The count follows the 50 Hz");
     EXPECT_EQ(ScreenRow(m, 26), " interrupt (mode 1, port 07h).");
 }
@@ -274,13 +283,40 @@ TEST(Firmware, NamesTheKeysHeldInMatrixOrder) {
     f.RunFrames(kBootFrames);
     for (const auto& c : cases) {
         for (const auto& [row, bit] : c.held) f.m.KeyMatrix[row] |= 1 << bit;
-        f.RunFrames(2);
+        f.RunFrames(kKeyPassFrames);
         EXPECT_EQ(f.KeyLines(), c.lines) << c.what;
         f.m.KeyMatrix.fill(0);
-        f.RunFrames(2);
+        f.RunFrames(kKeyPassFrames);
         EXPECT_EQ(f.KeyLines(), std::vector<std::string>(4, "")) << c.what << ", released";
     }
     EXPECT_TRUE(f.host.messages.empty()) << FirstMessage(f.host);
+}
+
+// Text typed on the Hungarian layout's keys comes back on the echo line
+// through the firmware's own tables: small and capital letters, digits and
+// their shifted symbols, the Hungarian letters, space; Enter and the keys
+// without a character add nothing, and a full line moves left.
+TEST(Firmware, EchoesTheCharactersTyped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", " Typed:"},
+        {"PRINT \"\u00c1rv\u00edzt\u0171r\u0151\"", " Typed: PRINT \"{AA}rv{ii}zt{uue}r{ooe}\""},
+        {"\u00e1\u00e9\u00ed\u00f3\u00f6\u0151\u00fa\u00fc\u0171 "
+         "\u00c9\u00cd\u00d3\u00d6\u0150\u00da\u00dc\u0170",
+         " Typed: {aa}{ee}{ii}{oo}{oe}{ooe}{uu}{ue}{uue} {EE}{II}{OO}{OE}{OOE}{UU}{UE}{UUE}"},
+        {"0123456789 '+!%/=()", " Typed: 0123456789 '+!%/=()"},
+        {"aa\nb,.-?:_*", " Typed: aab,.-?:_*"},
+        {"abcdefghijklmnopqrstuvwxyz", " Typed: defghijklmnopqrstuvwxyz"},
+    };
+    for (const auto& [text, line] : cases) {
+        FirmwareMachine f;
+        f.RunFrames(kBootFrames);
+        TypingPlan plan = PlanTyping(text);
+        f.host.typist.Start(f.m.KeyMatrix, std::move(plan.strokes));
+        while (f.host.typist.Typing()) f.RunFrames(1);
+        f.RunFrames(kKeyPassFrames);
+        EXPECT_EQ(ScreenRow(f.m, Symbol("ECHO_ROW")), WithAccents(line)) << text;
+        EXPECT_TRUE(f.host.messages.empty()) << FirstMessage(f.host);
+    }
 }
 
 TEST(Firmware, StartsAgainAfterEitherResetCommand) {
@@ -415,6 +451,23 @@ TEST(FirmwareHeadless, ScreenshotShowsTheBannerTheCountAndAKeyPressedThroughKeys
     }
     EXPECT_GT(count(early), 0);
     EXPECT_EQ(count(later), count(early) + 5);
+}
+
+// What a user runs: the text typed through the runner shows on the echo line.
+TEST(FirmwareHeadless, TextTypedThroughTheRunnerShowsOnTheEchoLine) {
+    TempDir out;
+    for (const char* name : {"TVC12_D4.rom", "TVC12_D3.rom", "TVC12_D7.rom"})
+        out.Write(name, ReadFile(kFirmwareDir / name));
+    const auto r = RunProgram(LUMIDRAX_HEADLESS, {"--dir", out.path().string(), "--type",
+                                                  "PRINT \"\u00c1rv\u00edzt\u0171r\u0151\"", "--frames", "200",
+                                                  "--screenshot", (out / "s.png").string()});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const DecodedPng png = ReadPng(out.Read("s.png"));
+    const std::string echo = ReadRow(Symbol("ECHO_ROW"), [&](int x, int y) {
+        return png.Rgb(kPictureLeft + 2 * x, kPictureTop + 2 * y) != kBlue;
+    });
+    EXPECT_EQ(echo, WithAccents(" Typed: PRINT \"{AA}rv{ii}zt{uue}r{ooe}\""));
 }
 
 TEST(PrepareWorkdir, CopiesWholeFirmwareSetsAndKeepsTheUsersRomImages) {

@@ -44,8 +44,8 @@ TEST(Guard, FirmwareRunLeavesTheSameBytes) {
                                "--screenshot", (dir / "guard.png").string()});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(Hashes(dir, {"guard.tvs", "guard.png", "record.wav", "save.wav"}),
-              "guard.tvs 47b50365586f1c66\n"
-              "guard.png c494daa37490bc1c\n"
+              "guard.tvs a66442e485fde1ba\n"
+              "guard.png fe9f23e32e62f721\n"
               "record.wav f70daca385cbe0b5\n"
               "save.wav 749c887841b79891\n");
 }

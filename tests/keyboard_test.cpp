@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "headless/HeadlessHost.h"
 #include "machine/key_names.h"
 #include "machine/keyboard.h"
 #include "machine/keymap.h"
@@ -186,6 +187,8 @@ TEST_F(HeadlessKeys, PressesAndReleasesAtFrameEnds) {
         {{"0:+65,1:+72", "2:-65"}, "\"B\":239"},  // H still held
         {{"1:+65,3:+83"}, "\"B\":191"},           // the last frame's event comes too late to be seen
         {{"0:+65,0:-65"}, "\"B\":255"},
+        {{"2:+A"}, "\"B\":191"},                  // by name
+        {{"0:+a,1:+KP/", "2:-A"}, "\"B\":247"},   // keypad / still held
     };
     for (const auto& [keys, b] : cases) {
         const auto r = Run(keys);
@@ -205,13 +208,43 @@ TEST_F(HeadlessKeys, F1AndF2RestartTheProgram) {
     EXPECT_NE(none.out.find("\"C\":1"), std::string::npos) << none.out;
 }
 
+// Every name gives its code; a bare number stays a code; the item that
+// fails is the one said.
+TEST(KeyScript, NamesStandForTheirCodes) {
+    for (const NamedKey& key : NamedKeys()) {
+        std::vector<KeyEvent> events;
+        std::string bad;
+        const std::string name(key.name);
+        ASSERT_TRUE(ParseKeyScript("7:+" + name + ",8:-" + name, events, bad)) << name;
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].virtualKey, key.virtualKey) << name;
+        EXPECT_EQ(events[1].virtualKey, key.virtualKey) << name;
+        EXPECT_TRUE(events[0].press && !events[1].press);
+    }
+    std::vector<KeyEvent> events;
+    std::string bad;
+    ASSERT_TRUE(ParseKeyScript("1:+65,1:+d1,1:+1,1:+shift", events, bad));
+    EXPECT_EQ(events[0].virtualKey, 65);
+    EXPECT_EQ(events[1].virtualKey, 49);
+    EXPECT_EQ(events[2].virtualKey, 1);
+    EXPECT_EQ(events[3].virtualKey, 16);
+    events.clear();
+    EXPECT_FALSE(ParseKeyScript("1:+A,2:+Nope,3:-A", events, bad));
+    EXPECT_EQ(bad, "2:+Nope");
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(HeadlessKeys, BadScripts) {
     for (const char* keys :
-         {"", "5:65", "x:+65", "1:+0", "1:+256", "1:*65", "1:+65,", ":+65", "1:+", "-1:+65", "1:+6x"}) {
+         {"", "5:65", "x:+65", "1:+0", "1:+256", "1:*65", "1:+65,", ":+65", "1:+", "-1:+65", "1:+6x",
+          "1:+Ent", "1:+F3"}) {
         const auto r = Run({keys});
         EXPECT_EQ(r.exitStatus, 2) << keys;
         EXPECT_NE(r.err.find("--keys"), std::string::npos) << keys << ": " << r.err;
     }
+    const auto r = Run({"1:+A,2:+Nope"});
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_NE(r.err.find("\"2:+Nope\""), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -90,5 +91,9 @@ std::string ConvertHex(std::string_view hexText);
 // Source files are CR LF text; the editor works with LF.
 std::string SourceForFile(std::string_view editorText);
 std::string SourceForEditor(std::string_view fileText);
+// A text file read as the editor reads it, its line ends kept: UTF-8 when it
+// is valid UTF-8, else code page 1250; nothing when it is neither (it holds
+// a byte code page 1250 leaves unassigned).
+std::optional<std::string> TextFileText(std::string_view fileText);
 
 }  // namespace lumidrax

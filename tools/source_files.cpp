@@ -2,6 +2,8 @@
 // Hungarian Windows code page (1250) are read as such, byte for byte, so
 // their accented letters survive.
 #include <array>
+#include <optional>
+#include <string>
 
 #include "tools/assembler.h"
 
@@ -42,7 +44,7 @@ bool ValidUtf8(std::string_view s) {
             if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
         // No longer form than needed, no UTF-16 surrogate, nothing past U+10FFFF:
         // the editor would show such bytes as replacement characters.
-        const auto second = static_cast<unsigned char>(s[i + 1]);
+        const auto second = extra > 0 ? static_cast<unsigned char>(s[i + 1]) : 0;
         if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
             (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
             return false;
@@ -64,6 +66,16 @@ void AppendUtf8(std::string& out, char16_t cp) {
     }
 }
 
+std::string Cp1250ToUtf8(std::string_view s) {
+    std::string out;
+    for (char ch : s) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x80) out += ch;
+        else AppendUtf8(out, kCp1250[byte - 0x80]);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string SourceForFile(std::string_view editorText) {
@@ -77,17 +89,18 @@ std::string SourceForFile(std::string_view editorText) {
 }
 
 std::string SourceForEditor(std::string_view fileText) {
-    const bool utf8 = ValidUtf8(fileText);
-    std::string out;
-    for (char ch : fileText) {
-        if (ch == '\r') continue;
-        const auto byte = static_cast<unsigned char>(ch);
-        if (utf8 || byte < 0x80)
-            out += ch;
-        else
-            AppendUtf8(out, kCp1250[byte - 0x80]);
-    }
-    return out;
+    std::string text = ValidUtf8(fileText) ? std::string(fileText) : Cp1250ToUtf8(fileText);
+    std::erase(text, '\r');
+    return text;
+}
+
+std::optional<std::string> TextFileText(std::string_view fileText) {
+    if (ValidUtf8(fileText)) return std::string(fileText);
+    for (char ch : fileText)
+        if (const auto byte = static_cast<unsigned char>(ch); byte >= 0x80 && byte < 0xA0 &&
+                                                              kCp1250[byte - 0x80] == byte)
+            return std::nullopt;  // one of the five bytes code page 1250 leaves unassigned
+    return Cp1250ToUtf8(fileText);
 }
 
 }  // namespace lumidrax

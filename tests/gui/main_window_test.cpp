@@ -58,6 +58,8 @@ TEST_F(GuiTest, MenuBarCaptionsMarksAndDefaults) {
           {"I/O card 3: ", "xio3", true},
           {"Memory dump", "xMemDump"},
           {"Quit", "xQuit"}}},
+        {"Edit",
+         {{"Paste text", "xPasteText"}, {"Type file\u2026", "xTypeFile"}, {"Stop typing", "xStopTyping"}}},
         {"Reset", {}},
         {"Reset2", {}},
         {"Media", {{"Disk Load", "xdiskload"}, {"Tape Load", "xTapeLoad"}}},
