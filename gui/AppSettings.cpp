@@ -9,6 +9,7 @@
 #include "gui/AppWindows.h"
 #include "gui/FloppyWindow.h"
 #include "gui/MainWindow.h"
+#include "gui/ScreenFit.h"
 #include "gui/TapeWindow.h"
 
 namespace lumidrax {
@@ -48,8 +49,14 @@ Options RestoredOptions(const Options& defaults) {
     for (const auto& [key, mark] : kMarks) o.*mark = settings.value(key, o.*mark).toBool();
     for (size_t card = 0; card < o.IoCards.size(); ++card)
         o.IoCards[card] = settings.value(kCardMarks[card], o.IoCards[card]).toBool();
-    for (const auto& [key, mark] : kSpeedMarks)
-        o.SpeedItems.*mark = settings.value(key, o.SpeedItems.*mark).toBool();
+    // The menu marks one speed at most; a file that marks more keeps the default.
+    Options::SpeedMarks speeds = o.SpeedItems;
+    int marked = 0;
+    for (const auto& [key, mark] : kSpeedMarks) {
+        speeds.*mark = settings.value(key, speeds.*mark).toBool();
+        marked += speeds.*mark ? 1 : 0;
+    }
+    if (marked <= 1) o.SpeedItems = speeds;
     o.SpeedItems.Pause = false;
     o.SpeedMode = o.SpeedItems.Fast ? Speed::Fast : o.SpeedItems.Slow ? Speed::Slow : Speed::Normal;
     return o;
@@ -83,10 +90,12 @@ void ForgetRomSetSettings() {
 void RestoreWindowPositions(const AppWindows& windows) {
     const QSettings settings = Settings();
     // The zoom and the bar size the main window: they come before its
-    // geometry, which then gives back the size it was left at.
+    // geometry, which then gives back the size it was left at.  A zoom the
+    // menu does not offer is not taken.
     if (windows.screen) {
-        if (const QVariant zoom = settings.value("View/Zoom"); zoom.isValid())
-            windows.screen->SetZoom(zoom.toInt());
+        bool number = false;
+        const int zoom = settings.value("View/Zoom").toInt(&number);
+        if (number && zoom >= 1 && zoom <= MainWindow::kMaxZoom) windows.screen->SetZoom(zoom);
         if (const QVariant bar = settings.value("View/StatusBar"); bar.isValid())
             windows.screen->SetStatusBarShown(bar.toBool());
         windows.screen->SetQuickSlot(settings.value("File/QuickSlot", 1).toInt());
@@ -96,7 +105,9 @@ void RestoreWindowPositions(const AppWindows& windows) {
         if (!window) continue;
         const QVariant geometry = settings.value("Windows/" + window->objectName());
         if (geometry.isValid()) window->restoreGeometry(geometry.toByteArray());
+        KeepOnScreen(window);  // a screen may be smaller or gone since
     }
+    if (windows.screen) windows.screen->FitZoomToScreen();
 }
 
 void SaveWindowPositions(const AppWindows& windows) {

@@ -23,7 +23,7 @@ void FullPicture::keyPressEvent(QKeyEvent* e) {
     if (vk == kVkEscape)
         screen_.LeaveFullScreen();
     else
-        screen_.KeyDown(vk);
+        screen_.KeyDown(vk, e->isAutoRepeat());
 }
 
 void FullPicture::mouseMoveEvent(QMouseEvent* e) {
@@ -47,6 +47,7 @@ FullScreenWindow::FullScreenWindow(MainWindow& screen) : QWidget(nullptr, Qt::To
 QWidget* FullScreenWindow::Picture() const { return picture_; }
 
 void FullScreenWindow::Enter() {
+    if (QScreen* own = screen_.screen()) setScreen(own);  // the main window's screen, of several
     Refresh();
     showFullScreen();
     raise();

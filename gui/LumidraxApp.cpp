@@ -8,6 +8,7 @@
 #include "cards/serial.h"
 #include "gui/AppSettings.h"
 #include "gui/MainWindow.h"
+#include "gui/ScreenFit.h"
 #include "gui/SettingsFile.h"
 #include "gui/TerminationSignals.h"
 
@@ -16,6 +17,18 @@ namespace lumidrax {
 namespace {
 
 constexpr int kExitRefused = 1;
+
+// The card window opens beside the main window, unless it has a place of
+// its own, and leaves the main window in front with the keyboard.
+void ShowCardWindowBehind(QWidget& card, MainWindow& screen) {
+    if (!card.testAttribute(Qt::WA_Moved)) PlaceBeside(&card, screen);
+    card.setAttribute(Qt::WA_ShowWithoutActivating);
+    card.show();
+    card.setAttribute(Qt::WA_ShowWithoutActivating, false);  // "SAA1099" in the menu brings it forward
+    screen.raise();
+    screen.activateWindow();
+    screen.Picture()->setFocus();
+}
 
 }  // namespace
 
@@ -85,7 +98,7 @@ bool LumidraxApp::StartUp() {
     if (display && !TrueColourDisplay(display->depth()))
         machine_.host.ShowMessage("Screen Color Depth Error! Set to 32 bits/pixel!", "Screen Error!",
                                   MsgIcon::Critical, MsgButtons::Ok);
-    ShowWindow(windows_.saa);
+    ShowCardWindowBehind(*windows_.saa, *screen_);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -45,6 +47,7 @@
 #include "gui/TapeWindow.h"
 #include "gui/AppWindows.h"
 #include "gui/MachineController.h"
+#include "gui/ScreenFit.h"
 #include "gui/qt_keys.h"
 #include "gui/qt_text.h"
 #include "machine/keyboard.h"
@@ -171,7 +174,7 @@ void PictureView::paintEvent(QPaintEvent*) {
     screen_.PaintPicture(p, rect());
 }
 
-void PictureView::keyPressEvent(QKeyEvent* e) { screen_.KeyDown(VirtualKeyFromEvent(*e)); }
+void PictureView::keyPressEvent(QKeyEvent* e) { screen_.KeyDown(VirtualKeyFromEvent(*e), e->isAutoRepeat()); }
 
 void PictureView::keyReleaseEvent(QKeyEvent* e) {
     // X11 sends a release before every repeated press; a held key stays down.
@@ -261,6 +264,15 @@ void FilePanelView::Open(PanelKind kind) {
     }
     show();
     raise();
+    // The name as last loaded or saved, all selected: typing replaces it.
+    if (setup.save) name_->selectAll();
+    openedForSaving_ = setup.save;
+}
+
+bool FilePanelView::FocusNameAfterOpening() {
+    if (!std::exchange(openedForSaving_, false) || !isVisible()) return false;
+    name_->setFocus();
+    return true;
 }
 
 void FilePanelView::Refresh() {
@@ -438,6 +450,36 @@ void MainWindow::SetZoom(int zoom) {
     surface_->updateGeometry();
     if (isVisible()) resize(size() - surface_->size() + surface_->sizeHint());
     else FitWindowToClientArea();
+    GreyZoomsThatDoNotFit();
+}
+
+bool MainWindow::ZoomFits(int zoom) const {
+    const QScreen* display = ScreenOf(this);
+    if (zoom <= 1 || !display) return true;
+    const int bars = menuBar()->sizeHint().height() + (StatusBarShown() ? statusBar()->sizeHint().height() : 0);
+    const QSize outer = QSize(kClientWidth, kClientHeight) * zoom + QSize(0, bars) + FrameExtra(this);
+    const QSize room = display->availableGeometry().size();
+    return outer.width() <= room.width() && outer.height() <= room.height();
+}
+
+void MainWindow::FitZoomToScreen() {
+    int zoom = zoom_;
+    while (!ZoomFits(zoom)) --zoom;
+    if (zoom != zoom_) SetZoom(zoom);
+}
+
+void MainWindow::GreyZoomsThatDoNotFit() {
+    for (int z = 1; z <= kMaxZoom; ++z) zoomItems_[static_cast<size_t>(z - 1)]->setEnabled(ZoomFits(z));
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    GreyZoomsThatDoNotFit();
+}
+
+void MainWindow::moveEvent(QMoveEvent* e) {
+    QMainWindow::moveEvent(e);
+    GreyZoomsThatDoNotFit();
 }
 
 // The window as large as its client area at the zoom wants, even where that
@@ -462,6 +504,7 @@ void MainWindow::SetStatusBarShown(bool shown) {
     }
     if (isVisible()) resize(width(), height() + (shown ? bar : -bar));
     else FitWindowToClientArea();
+    GreyZoomsThatDoNotFit();
 }
 
 bool MainWindow::StatusBarShown() const { return statusBar()->isVisibleTo(this); }
@@ -695,6 +738,7 @@ void MainWindow::ShowKey(QAction* item, Qt::Key key) {
 
 // Beyond the TVC's own windows: the gamepads, the zoom and the status bar.
 void MainWindow::BuildViewItems(QMenu* view) {
+    connect(view, &QMenu::aboutToShow, this, [this] { GreyZoomsThatDoNotFit(); });  // the screen's room may change
     view->addSeparator();
     AddItem(view, "Gamepad", "xGamepad", [this] { ShowWindow(windows_.gamepad); });
     view->addSeparator();
@@ -725,7 +769,7 @@ void MainWindow::SyncMenu() {
 void MainWindow::AfterCommand() {
     SyncMenu();
     EndIfRequested();
-    picture_->setFocus();
+    if (!filePanel_->FocusNameAfterOpening()) picture_->setFocus();
 }
 
 void MainWindow::ChooseSpeed(lumidrax::Speed item) {
@@ -735,6 +779,7 @@ void MainWindow::ChooseSpeed(lumidrax::Speed item) {
 }
 
 void MainWindow::FullScreen() {
+    placeBeforeFullScreen_ = saveGeometry();
     if (!fullScreen_) {
         fullScreen_ = std::make_unique<FullScreenWindow>(*this);
         windows_.fullScreen = fullScreen_.get();
@@ -745,6 +790,8 @@ void MainWindow::FullScreen() {
 
 void MainWindow::LeaveFullScreen() {
     if (fullScreen_) fullScreen_->Leave();
+    // A window manager may place a window that shows again anew.
+    if (!placeBeforeFullScreen_.isEmpty()) restoreGeometry(placeBeforeFullScreen_);
     show();
     raise();
     activateWindow();
@@ -832,15 +879,17 @@ void MainWindow::PaintPicture(QPainter& painter, const QRect& target) const {
     painter.drawImage(target, screenImage_, QRect(0, 0, kPictureWidth, pictureHeight_));
 }
 
-void MainWindow::KeyDown(int virtualKey) {
+// A window key acts once however long it is held.  Its release is not
+// waited for: it often reaches no picture at all, when F11 has just hidden
+// the window it was pressed in.
+void MainWindow::KeyDown(int virtualKey, bool repeat) {
     switch (virtualKey) {
         case kVkPause: case kVkF3: case kVkF4: case kVkF11: case kVkF12: break;
         default:
             if (controller_.KeyDown(virtualKey)) AfterCommand();
             return;
     }
-    if (virtualKey == heldWindowKey_) return;  // held down: its repeats do nothing
-    heldWindowKey_ = virtualKey;
+    if (repeat) return;
     switch (virtualKey) {
         case kVkPause: ChooseSpeed(Speed::Pause); break;
         case kVkF3: QuickSave(); break;
@@ -853,10 +902,7 @@ void MainWindow::KeyDown(int virtualKey) {
     AfterCommand();
 }
 
-void MainWindow::KeyUp(int virtualKey) {
-    if (virtualKey == heldWindowKey_) heldWindowKey_ = 0;
-    controller_.KeyUp(virtualKey);
-}
+void MainWindow::KeyUp(int virtualKey) { controller_.KeyUp(virtualKey); }
 
 
 // (x, y) in pixels of Picture1 as shown: the pen reads them at zoom 1.

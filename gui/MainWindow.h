@@ -79,6 +79,9 @@ class FilePanelView : public QFrame {
     void Open(PanelKind kind);
     void Refresh();  // re-reads the working folder
     PanelKind Kind() const { return kind_; }
+    // The command that opened a Save panel ends with the keyboard in its
+    // name field: true (once) when it did so.
+    bool FocusNameAfterOpening();
 
    protected:
     void mousePressEvent(QMouseEvent*) override { hide(); }  // a click on the frame itself
@@ -90,6 +93,7 @@ class FilePanelView : public QFrame {
     const Machine& m_;
     MainWindow& screen_;
     PanelKind kind_ = PanelKind::LoadCas;
+    bool openedForSaving_ = false;
     QLabel* caption_;
     QLineEdit* pattern_;
     QListWidget* files_;   // File1
@@ -150,8 +154,9 @@ class MainWindow : public QMainWindow {
 
     // Timer2: renders the picture and paints the border.
     void Redraw();
-    // Key events of Picture1, and those the full-screen view forwards.
-    void KeyDown(int virtualKey);
+    // Key events of Picture1, and those the full-screen view forwards; a
+    // repeat of a held key acts on the machine only.
+    void KeyDown(int virtualKey, bool repeat = false);
     void KeyUp(int virtualKey);
     // A mouse move at (x, y) pixels of Picture1.
     void PenMove(double x, double y);
@@ -183,6 +188,12 @@ class MainWindow : public QMainWindow {
     // The zoom (1 to 3) sizes the client area to that many times 575 x 574.
     void SetZoom(int zoom);
     int Zoom() const { return zoom_; }
+    // Whether the window at that zoom, menu, status bar and frame included,
+    // fits its screen's available area; zoom 1 always does.  The zoom items
+    // that do not are greyed.
+    bool ZoomFits(int zoom) const;
+    // Down to the largest zoom that fits, for a zoom kept from another screen.
+    void FitZoomToScreen();
     void SetStatusBarShown(bool shown);
     bool StatusBarShown() const;
     // The slot of "Quick save" and "Quick load" (1 to 9), as the "Slot" menu marks it.
@@ -200,7 +211,8 @@ class MainWindow : public QMainWindow {
     void Relayout();
 
     // After a command: check marks from the machine, the end of the
-    // program if the machine asked for it, the focus back to Picture1.
+    // program if the machine asked for it, the focus back to Picture1 (to
+    // the name field when the command opened a Save panel).
     void AfterCommand();
     // The program's exit status once the machine has ended it.
     int ExitStatus() const { return closedByUser_ ? 0 : 1; }
@@ -210,6 +222,8 @@ class MainWindow : public QMainWindow {
 
    protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;  // onto another screen
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
@@ -237,6 +251,7 @@ class MainWindow : public QMainWindow {
     void QuickLoad();
     void Screenshot();
     void FitWindowToClientArea();
+    void GreyZoomsThatDoNotFit();
     void AddFullScreenDamage(bool border, int firstLine, int endLine);
     QRect ScaledRect(double x, double y, double width, double height) const;
 
@@ -268,7 +283,7 @@ class MainWindow : public QMainWindow {
     QAction* screenshotAtZoom_ = nullptr;
     int quickSlot_ = 1;
     QAction* unload_ = nullptr;
-    int heldWindowKey_ = 0;  // F3, F4, F11, F12 or Pause while held down
+    QByteArray placeBeforeFullScreen_;  // where the window stood
     bool closedByUser_ = false;
     bool ending_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -39,6 +40,14 @@ inline void WriteTestRoms(const TempDir& dir) {
     dir.Write("hbf.rom", std::vector<uint8_t>(16384, kFloppyRomByte));
     const std::string tones = SaaToneFileText();  // start-up needs the SAA1099 card's tone table
     dir.Write("saatones.dat", std::vector<uint8_t>(tones.begin(), tones.end()));
+}
+
+// A screen of screens.json ("Desk", "Laptop", "HiDPI"), or null on a
+// platform without it.
+inline QScreen* ScreenNamed(const char* name) {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == name) return screen;
+    return nullptr;
 }
 
 // Answers the next modal message box with the given button once it is up;

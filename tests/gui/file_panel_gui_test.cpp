@@ -63,7 +63,29 @@ TEST_F(FilePanelGuiTest, EachCommandOpensItsModeAndPattern) {
         EXPECT_EQ(Field("Text3")->isReadOnly(), !c.save);
         EXPECT_EQ(Child<QGroupBox>("Location")->isVisible(), c.location);
         EXPECT_EQ(Listed(), c.files);
-        EXPECT_TRUE(Picture()->hasFocus() || !QApplication::activeWindow());
+        // A Save panel keeps the keyboard for the name; an Open one gives it back to the picture.
+        QWidget* keys = c.save ? static_cast<QWidget*>(Field("Text3")) : Picture();
+        EXPECT_TRUE(keys->hasFocus() || !QApplication::activeWindow());
+    }
+}
+
+// The Save panel opens with the last name selected: typing replaces it.
+TEST_F(FilePanelGuiTest, TheSavePanelOpensWithTheLastNameSelected) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    for (const char* save : {"xSaveCAS", "xSaveSnap"}) {
+        SCOPED_TRACE(save);
+        Trigger("xLoadCAS");
+        Click("game.cas");
+        Panel()->hide();
+        Trigger(save);
+        QLineEdit* name = Field("Text3");
+        EXPECT_TRUE(name->hasFocus());
+        EXPECT_EQ(name->text(), "game");
+        EXPECT_EQ(name->selectedText(), "game");
+        QTest::keyClicks(name, "level2");
+        EXPECT_EQ(name->text(), "level2");
+        for (uint8_t row : m.KeyMatrix) EXPECT_EQ(row, 0);  // the typing went to the name, not the machine
+        Panel()->hide();
     }
 }
 

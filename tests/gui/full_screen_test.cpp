@@ -7,7 +7,14 @@
 namespace lumidrax {
 namespace {
 
+// The view covers the main window's screen: here a laptop's.
+void MoveToTheLaptop(QWidget& window) {
+    window.move(ScreenNamed("Laptop")->availableGeometry().topLeft());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.screen() == ScreenNamed("Laptop"); }));
+}
+
 TEST_F(GuiTest, FullScreenViewShowsThePictureAndEscapeReturns) {
+    MoveToTheLaptop(*screen);
     Trigger("xFullsc");
     ASSERT_NE(windows.fullScreen, nullptr);
     FullScreenWindow& full = *windows.fullScreen;
@@ -62,6 +69,7 @@ TEST_F(GuiTest, FullScreenViewShowsThePictureAndEscapeReturns) {
 TEST_F(GuiTest, FullScreenViewRepaintsWhatTheMachineDraws) {
     m.CrtcRegs[6] = 60;     // 480 lines
     m.IoPorts[0x06] = 2;    // 16 colours: a byte is two pixels of 4
+    MoveToTheLaptop(*screen);
     Trigger("xFullsc");
     FullScreenWindow& full = *windows.fullScreen;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&full));

@@ -440,6 +440,33 @@ TEST_F(GuiTest, F11TogglesFullScreenAndPausePausesOnKeysTheMachineLeavesFree) {
     for (uint8_t row : m.KeyMatrix) EXPECT_EQ(row, 0);
 }
 
+// A short tap's release often reaches no picture: F11 has just hidden the
+// window it was pressed in, and the view it shows has no focus yet.  Each
+// press acts all the same, running or paused.
+TEST_F(GuiTest, EveryTapOfAWindowKeyActsWhereverItsReleaseWent) {
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        if (paused) Trigger("xS1");
+        for (int tap = 0; tap < 3; ++tap) {
+            QTest::keyPress(Picture(), Qt::Key_F11);
+            ASSERT_TRUE(windows.fullScreen->isVisible());
+            QTest::keyPress(windows.fullScreen->Picture(), Qt::Key_F11);
+            EXPECT_FALSE(windows.fullScreen->isVisible());
+            EXPECT_TRUE(screen->isVisible());
+        }
+    }
+    // Pause twice without a release between: it runs on, then pauses again.
+    const int64_t before = m.InstCount;
+    debugger.SetDebugChecks(true);
+    debugger.CountBreakOn = true;
+    debugger.CountBreak = before + 25;
+    QTest::keyPress(Picture(), Qt::Key_Pause);  // runs until the breakpoint stops it
+    EXPECT_EQ(m.InstCount, before + 25);
+    EXPECT_FALSE(Action("xS1")->isChecked());
+    QTest::keyPress(Picture(), Qt::Key_Pause);
+    EXPECT_TRUE(Action("xS1")->isChecked());
+}
+
 }  // namespace
 }  // namespace lumidrax
 

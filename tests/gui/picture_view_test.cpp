@@ -152,23 +152,52 @@ TEST_F(GuiTest, StatusBarShowsSpeedPauseTapeAndDiskAndHides) {
     EXPECT_TRUE(Eventually([&] { return screen->height() == height; }));
 }
 
-// Every window, its frame included, fits a laptop's 1366 x 768 screen: ctest
-// runs this on one (screen_1366x768.json); a smaller screen skips it.
+// Every window, its frame included, fits a laptop's 1366 x 768 screen, at
+// one and at two pixels a point.
 TEST_F(GuiTest, EveryWindowFitsTheScreen) {
-    const QSize available = screen->screen()->availableGeometry().size();
-    if (available.width() < 1366 || available.height() < 768) GTEST_SKIP() << "a screen smaller than 1366 x 768";
     CreateWindows(windows, debugger, controller);
-    for (QWidget* window : std::initializer_list<QWidget*>{screen.get(), windows.tape, windows.floppy,
-                                                           windows.hardwareMonitor, windows.z80Monitor, windows.assembler,
-                                                           windows.print, windows.serial, windows.saa,
-                                                           windows.errorSim, windows.tools}) {
-        SCOPED_TRACE(window->objectName().toStdString());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        const QSize room = window->screen()->availableGeometry().size();
-        EXPECT_LE(window->frameGeometry().width(), room.width());
-        EXPECT_LE(window->frameGeometry().height(), room.height());
-        window->hide();
+    for (const char* name : {"Laptop", "HiDPI"}) {
+        SCOPED_TRACE(name);
+        const QScreen* laptop = ScreenNamed(name);
+        ASSERT_NE(laptop, nullptr) << "the screens of screens.json";
+        const QRect room = laptop->availableGeometry();
+        for (QWidget* window : std::initializer_list<QWidget*>{screen.get(), windows.tape, windows.floppy,
+                                                               windows.hardwareMonitor, windows.z80Monitor,
+                                                               windows.assembler, windows.print, windows.serial,
+                                                               windows.saa, windows.errorSim, windows.tools}) {
+            SCOPED_TRACE(window->objectName().toStdString());
+            window->hide();
+            window->move(room.topLeft());
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            EXPECT_TRUE(Eventually([&] { return window->screen() == laptop; }));
+            EXPECT_LE(window->frameGeometry().width(), room.width());
+            EXPECT_LE(window->frameGeometry().height(), room.height());
+            window->hide();
+        }
+    }
+}
+
+// A zoom the screen has no room for is greyed: 2x and 3x on the laptop at
+// either pixel ratio, none on the desk; a window moved over takes its
+// screen's measure.
+TEST_F(GuiTest, ZoomsThatDoNotFitTheScreenAreGreyed) {
+    const struct {
+        const char* screen;
+        bool zoom2, zoom3;
+    } cases[] = {{"Desk", true, true}, {"Laptop", false, false}, {"HiDPI", false, false}, {"Desk", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const QScreen* display = ScreenNamed(c.screen);
+        ASSERT_NE(display, nullptr);
+        screen->move(display->availableGeometry().topLeft());
+        EXPECT_TRUE(Eventually([&] { return screen->screen() == display; }));
+        EXPECT_TRUE(Action("xZoom1")->isEnabled());
+        EXPECT_EQ(Action("xZoom2")->isEnabled(), c.zoom2);
+        EXPECT_EQ(Action("xZoom3")->isEnabled(), c.zoom3);
+        Trigger("xZoom2");  // a greyed item does nothing
+        EXPECT_EQ(screen->Zoom(), c.zoom2 ? 2 : 1);
+        Trigger("xZoom1");
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "ipc/instance_lock.h"
+#include "gui/AppSettings.h"
 #include "gui/LumidraxApp.h"
 #include "gui/QtHost.h"
 #include "tests/ScopedRuntime.h"
@@ -170,6 +171,55 @@ TEST_F(StartUpTest, SettingsAreKeptBetweenRuns) {
     EXPECT_TRUE(app.StartUp());
     EXPECT_FALSE(app.machine().options.Basic22);
     EXPECT_TRUE(app.machine().options.ScreenBW);
+    QSettings("LUMIDRAX", "LUMIDRAX").clear();
+}
+
+// A first start: the keys go to the machine at once, and the card window
+// stands beside the main window rather than over it.
+TEST_F(StartUpTest, TheMainWindowStartsInFrontWithTheKeyboardAndTheCardWindowBesideIt) {
+    QSettings("LUMIDRAX", "LUMIDRAX").clear();
+    QtHostWithoutCompanions qtHost;
+    LumidraxApp app(qtHost, dir.path());
+    qtHost.controller = &app.controller();
+    ASSERT_TRUE(app.StartUp());
+    QWidget* saa = app.windows().saa;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(saa));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&app.screen()));
+    EXPECT_EQ(QApplication::focusWidget(), app.screen().Picture());
+    EXPECT_FALSE(app.screen().frameGeometry().intersects(saa->frameGeometry()));
+    EXPECT_TRUE(saa->screen()->availableGeometry().contains(saa->frameGeometry()));
+}
+
+// The speed marks read back as the menu could have left them: at most one of
+// "Slow", "Normal" and "Fast"; more than one is not taken.
+TEST_F(StartUpTest, KeptSpeedMarksAreTakenOnlyAsTheMenuSetsThem) {
+    const struct {
+        bool slow, normal, fast;  // as kept
+        bool wantSlow, wantNormal, wantFast;
+        Speed mode;
+    } cases[] = {
+        {true, true, true, false, true, false, Speed::Normal},
+        {true, false, true, false, true, false, Speed::Normal},
+        {false, true, true, false, true, false, Speed::Normal},
+        {false, false, true, false, false, true, Speed::Fast},
+        {true, false, false, true, false, false, Speed::Slow},
+        {false, false, false, false, false, false, Speed::Normal},  // "Normal" unticked by hand
+    };
+    Options defaults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.slow) + std::to_string(c.normal) + std::to_string(c.fast));
+        QSettings settings("LUMIDRAX", "LUMIDRAX");
+        settings.setValue("Speed/Slow", c.slow);
+        settings.setValue("Speed/Normal", c.normal);
+        settings.setValue("Speed/Fast", c.fast);
+        settings.sync();
+        const Options o = RestoredOptions(defaults);
+        EXPECT_EQ(o.SpeedItems.Slow, c.wantSlow);
+        EXPECT_EQ(o.SpeedItems.Normal, c.wantNormal);
+        EXPECT_EQ(o.SpeedItems.Fast, c.wantFast);
+        EXPECT_FALSE(o.SpeedItems.Pause);
+        EXPECT_EQ(o.SpeedMode, c.mode);
+    }
     QSettings("LUMIDRAX", "LUMIDRAX").clear();
 }
 
