@@ -36,7 +36,8 @@ LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine
 
 LumidraxApp::~LumidraxApp() {
     // A program that ends with an error (a bad tone table, a CPU error) takes
-    // the sound companion it started along; after a clean end it plays on.
+    // the sound companion it started along; after a clean end one the user
+    // restored plays on, and one left minimised ends by itself.
     if (exitStatus_ != 0) machine_.host.EndProgram("tonkavu");
 }
 

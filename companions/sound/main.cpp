@@ -33,11 +33,13 @@ int main(int argc, char** argv) {
         lumidrax::DropStreamedVariants("LUMIDRAX", "tonkavu");
         QSettings settings("LUMIDRAX", "tonkavu");
         if (window.RestoreSettings(settings)) QTimer::singleShot(0, &window, &lumidrax::tonkavu::KorvaneWindow::Play);
-        // LUMIDRAX starts its companion minimised.
-        if (QApplication::arguments().contains("--minimised"))
+        // LUMIDRAX starts its companion minimised; left so, it ends with LUMIDRAX.
+        if (QApplication::arguments().contains("--minimised")) {
             window.showMinimized();
-        else
+            window.EndWithEmulator([] { return lumidrax::CaptionRunning("LUMIDRAX"); });
+        } else {
             window.show();
+        }
         const CloseOnTerminationSignals closer(window);
         const int status = app.exec();
         window.SaveSettings(settings);
