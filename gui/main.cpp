@@ -28,6 +28,10 @@ lumidrax::CommandLine ReadCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
     lumidrax::FailWritesPastFileSizeLimit();
     const lumidrax::CommandLine line = ReadCommandLine(argc, argv);
+    if (line.version) {
+        std::printf("LUMIDRAX %s\n", LUMIDRAX_VERSION);
+        return 0;
+    }
     if (line.help) {
         std::fputs(line.helpText.toLocal8Bit().constData(), stdout);
         return 0;

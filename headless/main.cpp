@@ -277,6 +277,10 @@ int main(int argc, char** argv) {
         std::fputs(kRunnerUsage, stdout);
         return kExitDone;
     }
+    if (o.version) {
+        std::printf("lumidrax-headless %s\n", LUMIDRAX_VERSION);
+        return kExitDone;
+    }
 
     HeadlessHost host;
     Machine m(host);

@@ -7,12 +7,26 @@
 #include <cstdio>
 
 #include "companions/sound/KorvaneWindow.h"
+#include "gui/InfoOptions.h"
 #include "gui/SettingsFile.h"
 #include "gui/TerminationSignals.h"
 #include "ipc/instance_lock.h"
 
+namespace {
+
+const char kHelp[] =
+    "usage: tonkavu [--minimised]\n"
+    "LUMIDRAX's sound companion: plays the SAA1099 sound card's output through an effects chain.\n"
+    "  --minimised  start with the window minimised, as LUMIDRAX starts it; left so,\n"
+    "               it ends with the LUMIDRAX running then\n"
+    "  --version    show the program's version\n"
+    "  --help       show this help\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using lumidrax::CloseOnTerminationSignals;
+    if (lumidrax::AnswerInfoOption(argc, argv, "tonkavu", kHelp)) return 0;
     QApplication app(argc, argv);
     // Two players would take turns at the emulator's blocks: one is enough.
     lumidrax::InstanceLock lock;

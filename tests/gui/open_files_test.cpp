@@ -106,7 +106,9 @@ TEST(CommandLineTest, FileDirAndHelp) {
 
     const CommandLine help = parse({"--help"});
     EXPECT_TRUE(help.help);
-    for (const char* listed : {"--dir <DIR>", "--user-folder", "[FILE]", ".dsk"}) EXPECT_TRUE(help.helpText.contains(listed)) << listed;
+    for (const char* listed : {"--dir <DIR>", "--user-folder", "--version", "[FILE]", ".dsk"}) EXPECT_TRUE(help.helpText.contains(listed)) << listed;
+    EXPECT_TRUE(parse({"--version"}).version);
+    EXPECT_FALSE(none.version);
 
     for (const QStringList& bad : {QStringList{"--bogus"}, QStringList{"a.cas", "b.cas"}, QStringList{"--dir"}})
         EXPECT_FALSE(parse(bad).error.isEmpty()) << bad.join(' ').toStdString();
