@@ -69,6 +69,7 @@ bool LumidraxApp::StartUp() {
     start.basic22 = machine_.options.Basic22;
     start.ioCards = machine_.options.IoCards;
     start.links = true;
+    start.romHint = romHint_;
     // The serial window, loaded hidden since the program began, pumps from here on.
     switch (controller_.StartUp(start)) {  // any failure's message is shown
         case StartFailure::None: break;

@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "core/Machine.h"
 #include "ipc/instance_lock.h"
@@ -39,6 +41,8 @@ class LumidraxApp {
     // returns the exit status.
     int RunToEnd();
     int ExitStatus() const { return exitStatus_; }
+    // Said after the message of a system ROM image missing at start-up.
+    void SetRomHint(std::string hint) { romHint_ = std::move(hint); }
 
     const Machine& machine() const { return machine_; }
     Debugger& debugger() { return debugger_; }
@@ -54,6 +58,7 @@ class LumidraxApp {
     std::unique_ptr<CloseOnTerminationSignals> termination_;
     AppWindows windows_;
     std::unique_ptr<MainWindow> screen_;
+    std::string romHint_;
     int exitStatus_ = 0;
     bool inEventLoop_ = false;  // QApplication::exec() runs
 };

@@ -172,12 +172,7 @@ int PrepareMachine(Machine& m, const RunnerOptions& o) {
     }
     if (!o.cart.empty() && !LoadCartridge(m, o.cart)) return kExitEnded;
     if (!o.loadSnap.empty() && !LoadSnapshot(m, o.loadSnap)) return kExitFileError;
-    if (!o.loadCas.empty()) {
-        const CasLoad loaded = LoadCas(m, o.loadCas);
-        if (loaded == CasLoad::Unreadable)
-            std::fprintf(stderr, "lumidrax-headless: cannot read %s\n", o.loadCas.c_str());
-        if (loaded != CasLoad::Loaded) return kExitFileError;  // a body too long has said so
-    }
+    if (!o.loadCas.empty() && LoadCas(m, o.loadCas) != CasLoad::Loaded) return kExitFileError;  // said why
 
     if (cpm) {
         const auto program = ReadFileBytes(o.cpm, 0x10000 - kCpmStart);

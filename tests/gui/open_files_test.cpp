@@ -68,13 +68,15 @@ TEST_F(OpenFilesTest, EachExtensionGoesWhereTheWindowsWouldLoadIt) {
 
 TEST_F(OpenFilesTest, AMissingFileOrAnUnknownKindIsSaidAndChangesNothing) {
     elsewhere.Write("notes.txt", {1, 2, 3});
+    std::filesystem::create_directory(At("adir.tvs"));
     const struct {
         const char* name;
         std::string message;
     } cases[] = {
         {"notes.txt", "Cannot open " + At("notes.txt").string() +
                           ": LUMIDRAX opens .cas, .tvs, .crt, .wav and .dsk files"},
-        {"gone.crt", "File not found: " + At("gone.crt").string()},
+        {"gone.crt", "File not found: gone.crt (looked in " + elsewhere.path().string() + ")"},
+        {"adir.tvs", "adir.tvs could not be read. (Is a directory, in " + elsewhere.path().string() + ")"},
     };
     for (const auto& c : cases) {
         host.messages.clear();

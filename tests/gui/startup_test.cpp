@@ -68,6 +68,17 @@ TEST_F(StartUpTest, AMissingRomEndsTheProgram) {
     EXPECT_EQ(host.messages[0].text, "Rom File error: TVC12_D3.rom (looked in " + dir.path().string() + ")");
 }
 
+// A plain LUMIDRAX (not --user-folder) says how to start with the self-test firmware.
+TEST_F(StartUpTest, TheRomHintFollowsTheMessageOfAMissingRom) {
+    std::filesystem::remove(dir / "TVC12_D3.rom");
+    LumidraxApp app(host, dir.path());
+    app.SetRomHint("\nLUMIDRAX --user-folder starts with the self-test firmware.");
+    EXPECT_FALSE(app.StartUp());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Rom File error: TVC12_D3.rom (looked in " + dir.path().string() +
+                                         ")\nLUMIDRAX --user-folder starts with the self-test firmware.");
+}
+
 TEST_F(StartUpTest, OnlyDisplaysBelowTrueColourAreWarned) {
     EXPECT_FALSE(TrueColourDisplay(8));
     EXPECT_FALSE(TrueColourDisplay(16));
