@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QWidget>
 
 #include "cards/serial.h"
@@ -41,9 +42,10 @@ LumidraxApp::~LumidraxApp() {
     if (exitStatus_ != 0) machine_.host.EndProgram("tonkavu");
 }
 
-bool LumidraxApp::StartUp() {
+bool LumidraxApp::StartUp(const std::filesystem::path& file) {
     const LockResult lock = lock_.Acquire(kAppTitle);
     if (lock == LockResult::HeldElsewhere) {
+        if (HandOver(kAppTitle, file)) return false;  // the running copy has it: exit status 0
         machine_.host.ShowMessage("Application is already running!", kAppTitle, MsgIcon::Critical,
                                   MsgButtons::Ok);
         exitStatus_ = kExitRefused;
@@ -54,6 +56,17 @@ bool LumidraxApp::StartUp() {
         machine_.host.ShowMessage(lock_.Problem(), kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
         exitStatus_ = kExitRefused;
         return false;
+    }
+
+    // A second start finds this copy here; without the socket it is refused as always.
+    if (handOver_.Listen(kAppTitle)) {
+        handOverReady_ = std::make_unique<QSocketNotifier>(handOver_.Fd(), QSocketNotifier::Read);
+        QObject::connect(handOverReady_.get(), &QSocketNotifier::activated, screen_.get(), [this] {
+            const auto handed = handOver_.Take();
+            if (!handed) return;
+            screen_->ComeToFront();
+            if (!handed->empty()) screen_->OpenFile(*handed);
+        });
     }
 
     controller_.RestoreOptions(RestoredOptions(machine_.options));

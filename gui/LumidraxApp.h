@@ -17,10 +17,13 @@
 #include <utility>
 
 #include "core/Machine.h"
+#include "ipc/hand_over.h"
 #include "ipc/instance_lock.h"
 #include "gui/AppWindows.h"
 #include "gui/MachineController.h"
 #include "tools/debugger.h"
+
+class QSocketNotifier;
 
 namespace lumidrax {
 
@@ -35,8 +38,11 @@ class LumidraxApp {
 
     // Everything before the run: false when the program ends at once.
     // From here on SIGTERM, SIGINT and SIGHUP close the main window, so the
-    // program ends as cleanly as when its user closes it.
-    bool StartUp();
+    // program ends as cleanly as when its user closes it.  While another
+    // copy runs, file (or none) is handed to it and this start ends quietly;
+    // only a copy that cannot be reached gets the refusal.  The copy that
+    // runs opens a file handed to it as a drop does and comes to the front.
+    bool StartUp(const std::filesystem::path& file = {});
     // The monitor's "Run", then window events until the program ends;
     // returns the exit status.
     int RunToEnd();
@@ -55,6 +61,8 @@ class LumidraxApp {
     Debugger debugger_{machine_};  // the Z80 monitor's, beside the machine
     MachineController controller_;
     InstanceLock lock_;
+    HandOverListener handOver_;  // goes before the lock that makes it this copy's
+    std::unique_ptr<QSocketNotifier> handOverReady_;
     std::unique_ptr<CloseOnTerminationSignals> termination_;
     AppWindows windows_;
     std::unique_ptr<MainWindow> screen_;

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     host.controller = &app.controller();
     // Without ROM images of their own, the user is shown the way to the self-test firmware.
     if (!inUserFolder) app.SetRomHint("\nLUMIDRAX --user-folder starts with the self-test firmware.");
-    if (!app.StartUp()) return app.ExitStatus();
+    if (!app.StartUp(line.file)) return app.ExitStatus();
     if (!line.file.empty()) app.screen().OpenFile(line.file);
     return app.RunToEnd();
 }
