@@ -170,7 +170,9 @@ public:
     uint8_t ReadMemory(int& address, const SlotMap& map) const;
     bool WriteMappedSlot(int& address, int value, const SlotMap& map);
     void WritePagedSlot(int a, uint8_t value);
-    bool LoadRoms();
+    // romHint follows the message of a system or extension ROM image that
+    // cannot be read (how to start without the TVC's own).
+    bool LoadRoms(const std::string& romHint = {});
     void ResetIoState();
     bool Mex4Inserted() const { return mex4Inserted_; }
 
@@ -324,7 +326,7 @@ private:
         bool mex4 = false;
     };
     // nullopt, and failure set to the message, when a file cannot be read.
-    std::optional<RomImages> ReadRomImages(std::string& failure) const;
+    std::optional<RomImages> ReadRomImages(std::string& failure, const std::string& romHint = {}) const;
     // The files of a menu command's power cycle; nullopt after the message.
     std::optional<RomImages> ReadRomImagesForMenu();
     // LoadRoms's work with the files read; PowerCycleWith adds ResetIoState.

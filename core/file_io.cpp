@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -26,6 +27,7 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
         const ssize_t done = ::write(fd, data, size);
         if (done < 0 && errno == EINTR) continue;
+        if (done == 0) errno = ENOSPC;  // a write that takes nothing and says nothing
         if (done <= 0) return false;
         data += done;
         size -= static_cast<size_t>(done);
@@ -70,6 +72,15 @@ std::string FaultyFileText(const std::string& message, const std::filesystem::pa
     return message + " (" + fault + ", in " + FolderOf(path) + ")";
 }
 
+std::string UnreadableFileText(const std::string& message, const std::filesystem::path& path, int error) {
+    if (error == ENOENT) return MissingFileText(message, path);
+    return FaultyFileText(message, path, error == EINVAL ? "not a regular file" : std::strerror(error));
+}
+
+std::string UnwritableFileText(const std::string& message, const std::filesystem::path& path, int error) {
+    return FaultyFileText(message, path, std::strerror(error));
+}
+
 int OpenForReading(const std::filesystem::path& path, FileKinds kinds) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
@@ -77,7 +88,9 @@ int OpenForReading(const std::filesystem::path& path, FileKinds kinds) {
     const bool wanted = ::fstat(fd, &st) == 0 &&
                         (S_ISREG(st.st_mode) || (kinds == FileKinds::RegularOrDevice && S_ISCHR(st.st_mode)));
     if (!wanted) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
+        errno = error;
         return -1;
     }
     return fd;
@@ -98,8 +111,12 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& p
         if (got <= 0) break;
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
+    const int error = errno;
     ::close(fd);
-    if (failed) return std::nullopt;
+    if (failed) {
+        errno = error;
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -109,16 +126,15 @@ bool WriteFileAtomic(const std::filesystem::path& path, const uint8_t* data, siz
     temp += kTempInfix + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, data, size);
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temp, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    // The first step that fails says why.
+    int error = 0;
+    if (!WriteAll(fd, data, size) || ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error == 0) return true;
+    ::unlink(temp.c_str());
+    errno = error;
+    return false;
 }
 
 void FailWritesPastFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }

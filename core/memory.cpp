@@ -1,6 +1,7 @@
 // The machine's storage: building it from the ROM files and the cartridge,
 // and the slow paths of the page map.
 #include <algorithm>
+#include <cerrno>
 
 #include "core/Machine.h"
 #include "core/file_io.h"
@@ -14,7 +15,7 @@ constexpr int kCartridgeSize = 16384;
 constexpr int kLowerRomPatch = 0x28C;  // OUT (0x00),A replaces two bytes of the lower ROM
 }  // namespace
 
-std::optional<Machine::RomImages> Machine::ReadRomImages(std::string& failure) const {
+std::optional<Machine::RomImages> Machine::ReadRomImages(std::string& failure, const std::string& romHint) const {
     RomImages images;
     // Only the first `size` bytes are read, however long the file.  One that
     // holds fewer than `fewest` is refused like a missing one.
@@ -22,7 +23,7 @@ std::optional<Machine::RomImages> Machine::ReadRomImages(std::string& failure) c
                     std::vector<uint8_t>& into) {
         auto bytes = ReadFileBytes(Resolve(name), size, FileKinds::RegularOrDevice);
         if (!bytes) {
-            failure = MissingFileText(error + name, Resolve(name));
+            failure = UnreadableFileText(error + name, Resolve(name), errno);
             return false;
         }
         if (bytes->size() < fewest) {
@@ -37,7 +38,9 @@ std::optional<Machine::RomImages> Machine::ReadRomImages(std::string& failure) c
     };
     // A ROM chip is full: a shorter image is a broken copy.
     auto readRom = [&](const std::string& name, size_t size, std::vector<uint8_t>& into) {
-        return read(name, size, size, "Rom File error: ", into);
+        if (read(name, size, size, "Rom File error: ", into)) return true;
+        failure += romHint;
+        return false;
     };
     if (!readRom(options.Basic22 ? "TVC22_D6.rom" : "TVC12_D4.rom", kRomSize, images.lower) ||
         !readRom(options.Basic22 ? "TVC22_D4.rom" : "TVC12_D3.rom", kRomSize, images.upper) ||
@@ -94,9 +97,9 @@ void Machine::InstallRomImages(const RomImages& images) {
     }
 }
 
-bool Machine::LoadRoms() {
+bool Machine::LoadRoms(const std::string& romHint) {
     std::string failure;
-    const auto images = ReadRomImages(failure);
+    const auto images = ReadRomImages(failure, romHint);
     if (!images) {
         EndWithMessage(failure, "Error", MsgIcon::Critical);
         return false;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 
 namespace lumidrax {
 
@@ -20,6 +21,9 @@ struct StartOptions {
     std::filesystem::path tape;  // with media: this tape instead, read from its first sample
     std::filesystem::path disk;  // with media: this image in drive A instead
     bool links = false;          // the shared blocks and the companions tonkavu and ORVELserial
+    // Said after the message of a system ROM image that cannot be read: how
+    // this program starts without the TVC's own.
+    std::string romHint;
 };
 
 // What stopped a start-up; its message has been shown (the ROMs and the

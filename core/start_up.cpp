@@ -13,7 +13,7 @@ StartFailure Machine::StartUp(const StartOptions& start) {
     CpuPowerOn();
     CpuReset();
     if (!start.roms) ClearStorage();
-    else if (!LoadRoms()) return StartFailure::Roms;
+    else if (!LoadRoms(start.romHint)) return StartFailure::Roms;
     ResetIoState();
     if (start.media) {
         if (start.tape.empty()) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -65,7 +66,11 @@ CasLoad LoadCas(Machine& m, const std::string& fileName) {
     const auto path = m.Resolve(fileName);
     // One byte more than fits tells a body that is too long.
     const auto bytes = ReadFileBytes(path, kCasHeaderSize + kCasMaxBody + 1);
-    if (!bytes) return CasLoad::Unreadable;
+    if (!bytes) {
+        m.host.ShowMessage(UnreadableFileText(path.filename().string() + " could not be read.", path, errno),
+                           kAppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+        return CasLoad::Unreadable;
+    }
     if (bytes->size() > kCasHeaderSize + kCasMaxBody) {
         std::error_code ec;
         const auto length = std::filesystem::file_size(path, ec);

@@ -29,7 +29,7 @@ struct CasSaveFields {
 
 enum class CasLoad {
     Loaded,
-    Unreadable,  // no message: memory is unchanged
+    Unreadable,  // said in a message naming the file, why and its folder; memory is unchanged
     TooLong,     // refused with a message naming the file; memory is unchanged
 };
 

@@ -1,8 +1,13 @@
 #include "files/open_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <utility>
+
+#include "core/file_io.h"
 
 namespace lumidrax {
 
@@ -27,8 +32,14 @@ OpenedFile OpenedFileKind(const std::filesystem::path& path) {
 std::string OpenFileProblem(const std::filesystem::path& path) {
     if (OpenedFileKind(path) == OpenedFile::Unknown)
         return "Cannot open " + path.string() + ": LUMIDRAX opens .cas, .tvs, .crt, .wav and .dsk files";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return "File not found: " + path.string();
+    const int fd = OpenForReading(path);
+    if (fd < 0) {
+        const int error = errno;
+        const std::string name = path.filename().string();
+        return UnreadableFileText(error == ENOENT ? "File not found: " + name : name + " could not be read.", path,
+                                  error);
+    }
+    ::close(fd);
     return {};
 }
 

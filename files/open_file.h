@@ -23,8 +23,10 @@ enum class OpenedFile {
 // By the extension, in any letter case.
 OpenedFile OpenedFileKind(const std::filesystem::path& path);
 
-// Why the path cannot be opened ("" when it can): no such file, or an
-// extension none of the loaders takes.
+// Why the path cannot be opened ("" when it can): an extension none of the
+// loaders takes, "File not found: NAME (looked in FOLDER)", or "NAME could
+// not be read. (why, in FOLDER)" for a folder, a FIFO or a file the user may
+// not read.
 std::string OpenFileProblem(const std::filesystem::path& path);
 
 }  // namespace lumidrax

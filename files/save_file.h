@@ -10,7 +10,8 @@ namespace lumidrax {
 
 class Machine;
 
-// Writes NAME in the machine's WorkingDir, and says so in a message when it fails.
+// Writes NAME in the machine's WorkingDir, and says so in a message when it
+// fails: "NAME could not be written. (why, in FOLDER)".
 bool SaveUserFile(const Machine& m, const std::string& name, const uint8_t* data, size_t size);
 
 }  // namespace lumidrax

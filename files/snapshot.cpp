@@ -10,6 +10,7 @@
 #include "files/snapshot.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -128,8 +129,15 @@ bool SaveSnapshot(const Machine& m, const std::string& name) {
 bool LoadSnapshot(Machine& m, const std::string& fileName) {
     // "alap.tvs" is loaded like any other file: this system carries no
     // built-in default snapshot to write over it first.
-    auto file = ReadFileBytes(m.Resolve(fileName), kSnapshotSize);
-    if (!file || file->size() < kMagicSize || std::memcmp(file->data(), kSnapshotMagic, kMagicSize) != 0) {
+    const auto path = m.Resolve(fileName);
+    auto file = ReadFileBytes(path, kSnapshotSize);
+    // A file that cannot be read is no statement about its contents.
+    if (!file) {
+        m.host.ShowMessage(UnreadableFileText(path.filename().string() + " could not be read.", path, errno), "Error",
+                           MsgIcon::Critical, MsgButtons::Ok);
+        return false;
+    }
+    if (file->size() < kMagicSize || std::memcmp(file->data(), kSnapshotMagic, kMagicSize) != 0) {
         m.host.ShowMessage("Snapshot not valid!", "Error", MsgIcon::Critical, MsgButtons::Ok);
         return false;
     }

@@ -17,6 +17,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                                                        "firmware and card files on every start; your own files "
                                                        "there are never overwritten.");
     parser.addOption(userFolder);
+    const QCommandLineOption version("version", "Show the program's version.");
+    parser.addOption(version);
     const QCommandLineOption help({"h", "help"}, "Show this help.");
     parser.addOption(help);
     parser.addPositionalArgument("FILE", "A .cas, .tvs or .crt file to open as the file panel's Open does, a .wav "
@@ -29,6 +31,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return line;
     }
     line.help = parser.isSet(help);
+    line.version = parser.isSet(version);
     line.userFolder = parser.isSet(userFolder);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QWidget>
 
 #include "cards/serial.h"
@@ -50,13 +51,15 @@ LumidraxApp::LumidraxApp(Host& host, std::filesystem::path workingDir) : machine
 
 LumidraxApp::~LumidraxApp() {
     // A program that ends with an error (a bad tone table, a CPU error) takes
-    // the sound companion it started along; after a clean end it plays on.
+    // the sound companion it started along; after a clean end one the user
+    // restored plays on, and one left minimised ends by itself.
     if (exitStatus_ != 0) machine_.host.EndProgram("tonkavu");
 }
 
-bool LumidraxApp::StartUp() {
+bool LumidraxApp::StartUp(const std::filesystem::path& file) {
     const LockResult lock = lock_.Acquire(kAppTitle);
     if (lock == LockResult::HeldElsewhere) {
+        if (HandOver(kAppTitle, file)) return false;  // the running copy has it: exit status 0
         machine_.host.ShowMessage("Application is already running!", kAppTitle, MsgIcon::Critical,
                                   MsgButtons::Ok);
         exitStatus_ = kExitRefused;
@@ -67,6 +70,17 @@ bool LumidraxApp::StartUp() {
         machine_.host.ShowMessage(lock_.Problem(), kAppTitle, MsgIcon::Critical, MsgButtons::Ok);
         exitStatus_ = kExitRefused;
         return false;
+    }
+
+    // A second start finds this copy here; without the socket it is refused as always.
+    if (handOver_.Listen(kAppTitle)) {
+        handOverReady_ = std::make_unique<QSocketNotifier>(handOver_.Fd(), QSocketNotifier::Read);
+        QObject::connect(handOverReady_.get(), &QSocketNotifier::activated, screen_.get(), [this] {
+            const auto handed = handOver_.Take();
+            if (!handed) return;
+            screen_->ComeToFront();
+            if (!handed->empty()) screen_->OpenFile(*handed);
+        });
     }
 
     controller_.RestoreOptions(RestoredOptions(machine_.options));
@@ -83,6 +97,7 @@ bool LumidraxApp::StartUp() {
     start.basic22 = machine_.options.Basic22;
     start.ioCards = machine_.options.IoCards;
     start.links = true;
+    start.romHint = romHint_;
     // The serial window, loaded hidden since the program began, pumps from here on.
     switch (controller_.StartUp(start)) {  // any failure's message is shown
         case StartFailure::None: break;

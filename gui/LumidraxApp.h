@@ -13,13 +13,18 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "core/Machine.h"
+#include "ipc/hand_over.h"
 #include "ipc/instance_lock.h"
 #include "gui/AppWindows.h"
 #include "gui/MachineController.h"
 #include "platform/gamepad/gamepads.h"
 #include "tools/debugger.h"
+
+class QSocketNotifier;
 
 namespace lumidrax {
 
@@ -34,12 +39,17 @@ class LumidraxApp {
 
     // Everything before the run: false when the program ends at once.
     // From here on SIGTERM, SIGINT and SIGHUP close the main window, so the
-    // program ends as cleanly as when its user closes it.
-    bool StartUp();
+    // program ends as cleanly as when its user closes it.  While another
+    // copy runs, file (or none) is handed to it and this start ends quietly;
+    // only a copy that cannot be reached gets the refusal.  The copy that
+    // runs opens a file handed to it as a drop does and comes to the front.
+    bool StartUp(const std::filesystem::path& file = {});
     // The monitor's "Run", then window events until the program ends;
     // returns the exit status.
     int RunToEnd();
     int ExitStatus() const { return exitStatus_; }
+    // Said after the message of a system ROM image missing at start-up.
+    void SetRomHint(std::string hint) { romHint_ = std::move(hint); }
 
     const Machine& machine() const { return machine_; }
     Debugger& debugger() { return debugger_; }
@@ -54,9 +64,12 @@ class LumidraxApp {
     MachineController controller_;
     Gamepads gamepads_;  // read by the controller at each frame end
     InstanceLock lock_;
+    HandOverListener handOver_;  // goes before the lock that makes it this copy's
+    std::unique_ptr<QSocketNotifier> handOverReady_;
     std::unique_ptr<CloseOnTerminationSignals> termination_;
     AppWindows windows_;
     std::unique_ptr<MainWindow> screen_;
+    std::string romHint_;
     int exitStatus_ = 0;
     bool inEventLoop_ = false;  // QApplication::exec() runs
 };

@@ -938,6 +938,13 @@ void MainWindow::OpenFile(const std::filesystem::path& file) {
     AfterCommand();
 }
 
+void MainWindow::ComeToFront() {
+    QWidget* front = fullScreen_ && fullScreen_->isVisible() ? static_cast<QWidget*>(fullScreen_.get()) : this;
+    front->setWindowState((front->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    front->raise();
+    front->activateWindow();
+}
+
 void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
     if (e->mimeData()->hasUrls() || e->mimeData()->hasText()) e->acceptProposedAction();
 }

@@ -166,6 +166,9 @@ class MainWindow : public QMainWindow {
     // A file that is missing or of another kind gets a message.  Files
     // dropped onto the window come here; a dropped text is typed.
     void OpenFile(const std::filesystem::path& file);
+    // What a second start of the program asks for: this window (or the
+    // full-screen view) restored and in front, with the keyboard.
+    void ComeToFront();
 
     // The border as painted over the whole client area (as far as exposed),
     // and the picture alone, each stretched nearest-neighbour onto a target

@@ -28,6 +28,10 @@ lumidrax::CommandLine ReadCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
     lumidrax::FailWritesPastFileSizeLimit();
     const lumidrax::CommandLine line = ReadCommandLine(argc, argv);
+    if (line.version) {
+        std::printf("LUMIDRAX %s\n", LUMIDRAX_VERSION);
+        return 0;
+    }
     if (line.help) {
         std::fputs(line.helpText.toLocal8Bit().constData(), stdout);
         return 0;
@@ -39,7 +43,8 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::path workingDir = line.workingDir;
-    if (workingDir.empty() && line.userFolder) {
+    const bool inUserFolder = workingDir.empty() && line.userFolder;
+    if (inUserFolder) {
         workingDir = lumidrax::UserWorkFolder();
         const auto program = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
         const std::string problem = lumidrax::PrepareWorkFolder(lumidrax::InstalledDataFolder(program), workingDir);
@@ -55,7 +60,9 @@ int main(int argc, char** argv) {
     lumidrax::QtHost host;
     lumidrax::LumidraxApp app(host, workingDir);
     host.controller = &app.controller();
-    if (!app.StartUp()) return app.ExitStatus();
+    // Without ROM images of their own, the user is shown the way to the self-test firmware.
+    if (!inUserFolder) app.SetRomHint("\nLUMIDRAX --user-folder starts with the self-test firmware.");
+    if (!app.StartUp(line.file)) return app.ExitStatus();
     if (!line.file.empty()) app.screen().OpenFile(line.file);
     return app.RunToEnd();
 }

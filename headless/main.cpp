@@ -186,12 +186,7 @@ int PrepareMachine(Machine& m, const RunnerOptions& o) {
     if (!o.cart.empty() && !LoadCartridge(m, o.cart)) return kExitEnded;
     if (!o.loadSnap.empty() && !LoadSnapshot(m, o.loadSnap)) return kExitFileError;
     if (o.loadSlot && LoadQuickSlot(m, *o.loadSlot) != SlotLoad::Loaded) return kExitFileError;
-    if (!o.loadCas.empty()) {
-        const CasLoad loaded = LoadCas(m, o.loadCas);
-        if (loaded == CasLoad::Unreadable)
-            std::fprintf(stderr, "lumidrax-headless: cannot read %s\n", o.loadCas.c_str());
-        if (loaded != CasLoad::Loaded) return kExitFileError;  // a body too long has said so
-    }
+    if (!o.loadCas.empty() && LoadCas(m, o.loadCas) != CasLoad::Loaded) return kExitFileError;  // said why
 
     if (cpm) {
         const auto program = ReadFileBytes(o.cpm, 0x10000 - kCpmStart);
@@ -353,6 +348,10 @@ int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv, o)) return kExitUsage;
     if (o.help) {
         std::fputs(kRunnerUsage, stdout);
+        return kExitDone;
+    }
+    if (o.version) {
+        std::printf("lumidrax-headless %s\n", LUMIDRAX_VERSION);
         return kExitDone;
     }
     SymbolTable symbols;

@@ -70,6 +70,8 @@ const char kRunnerUsage[] =
     "                        of emulated time\n"
     "  --serial-log FILE     every byte the program writes to the serial card\n"
     "  --hwmon               print the hardware monitor's views after the run\n"
+    "  --version             print the program's version\n"
+    "  --help                print this help\n"
     "examples:\n"
     "  lumidrax-headless --cpm tone.com --saa-wav tone.wav --frames 50\n"
     "  lumidrax-headless --cpm echo.com --serial /dev/ttyUSB0 --serial-log sent.bin --frames 500\n"
@@ -202,8 +204,8 @@ bool ParseArguments(int argc, char** argv, RunnerOptions& o) {
             o.disassemble = {static_cast<int>(*at), *count};
             i += 2;
         }
-        else if (arg == "--help") {
-            o.help = true;
+        else if (arg == "--help" || arg == "--version") {
+            (arg == "--help" ? o.help : o.version) = true;
             return true;
         } else if (!value(v)) return fail("missing value or unknown option: " + arg);
         else if (arg == "--symbols") {

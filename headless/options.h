@@ -59,7 +59,8 @@ struct RunnerOptions {
     std::string saaWav;
     std::string serialDevice, serialLog;
     bool hwmon = false;
-    bool help = false;  // --help: print kRunnerUsage and run nothing
+    bool help = false;     // --help: print kRunnerUsage and run nothing
+    bool version = false;  // --version: print "lumidrax-headless 1.0.0" and run nothing
 };
 
 // The options and what they do, as --help prints them.
@@ -67,7 +68,8 @@ extern const char kRunnerUsage[];
 
 // Fills the options from the command line; false with a message naming the
 // option and the usage on stderr for a bad one.  Never ends the process:
-// --help only sets `help`, and the options after it are not read.
+// --help and --version only set `help` and `version`, and the options after
+// them are not read.
 bool ParseArguments(int argc, char** argv, RunnerOptions& o);
 
 }  // namespace lumidrax

@@ -73,6 +73,8 @@ TEST_F(AssemblerTest, Lines) {
         {"JR 5", {0x18, 0x05}},
         {"DW 4660", {0x12, 0x34}},  // high byte first
         {"DB 300", {0x2C}},
+        {"DB 7 ' a comment after the number", {0x07}},
+        {"DW 258,", {0x01, 0x02}},
         {"*INT", {0xFD, 0xF0}},
         {"*nmi", {0xFD, 0xF1}},
         {"*RESET", {0xFD, 0xF2}},
@@ -102,6 +104,12 @@ TEST_F(AssemblerTest, FailingLines) {
         {"LD HL,@X", 1},
         {"JR @NOWHERE", 2},
         {"CALL NZ,@NOWHERE", 2},
+        // A directive's number followed by anything but a comment or a comma.
+        {"ORG 10000XYZ", 1},
+        {"org 10000diee:ld a,rout (0),ajr @ee", 1},  // a source whose line breaks were lost
+        {"DB 5 6", 1},
+        {"DW 4660H", 1},
+        {"DS 10.5.5", 1},
     };
     for (const auto& [line, pass] : cases) {
         const auto result = a.Assemble("ORG 20000\r\nNOP\r\n" + line + "\r\nNOP");
@@ -268,6 +276,9 @@ TEST(HeadlessAssemble, FailingLineGivesItsNumber) {
     auto r = h.Run("nop\nld a,256\nnop\n");
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_NE(r.err.find("prog.asm:2: Precomp error: ld a,256"), std::string::npos) << r.err;
+    r = h.Run("org 10000diee:ld a,rout (0),ajr @ee\r\n");
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.err.find("prog.asm:1: Precomp error: org 10000diee:"), std::string::npos) << r.err;
     r = h.Run("org 100\r\njr @nowhere\r\n");
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_NE(r.err.find("prog.asm:2: cannot be assembled: jr @nowhere"), std::string::npos) << r.err;

@@ -210,7 +210,7 @@ TEST_F(Cartridge, SaveMex4WritesThePagesAlsoAfterUnload) {
     host.messages.clear();
     EXPECT_FALSE(SaveMex4(m));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "mex4mb.bin could not be written.");
+    EXPECT_EQ(host.messages[0].text, "mex4mb.bin could not be written. (Is a directory, in " + dir.path().string() + ")");
 }
 
 TEST_F(Cartridge, MemoryDumpIsTheFourRamBanks) {
@@ -226,7 +226,7 @@ TEST_F(Cartridge, MemoryDumpIsTheFourRamBanks) {
     std::filesystem::create_directories(dir / "ramdump.bin" / "inside");
     EXPECT_FALSE(MemoryDump(m));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "ramdump.bin could not be written.");
+    EXPECT_EQ(host.messages[0].text, "ramdump.bin could not be written. (Is a directory, in " + dir.path().string() + ")");
 }
 
 TEST_F(Cartridge, HeadlessRunsTheCartridgeAndDumpsRam) {

@@ -71,11 +71,21 @@ TEST_F(Cas, LoadIgnoresHeaderAndPaging) {
     EXPECT_EQ(m.MemoryImage[0x19EF], 1);
 }
 
-TEST_F(Cas, UnreadableFileChangesNothing) {
+// A file that cannot be read is said with why and where, and changes nothing.
+TEST_F(Cas, UnreadableFileSaysWhyAndChangesNothing) {
     m.MemoryImage.fill(0x5A);
     std::filesystem::create_directory(dir / "folder.cas");
-    EXPECT_EQ(LoadCas(m, "missing.cas"), CasLoad::Unreadable);
-    EXPECT_EQ(LoadCas(m, "folder.cas"), CasLoad::Unreadable);
+    const std::string folder = dir.path().string();
+    const std::pair<const char*, std::string> cases[] = {
+        {"missing.cas", "missing.cas could not be read. (looked in " + folder + ")"},
+        {"folder.cas", "folder.cas could not be read. (Is a directory, in " + folder + ")"},
+    };
+    for (const auto& [name, text] : cases) {
+        host.messages.clear();
+        EXPECT_EQ(LoadCas(m, name), CasLoad::Unreadable);
+        ASSERT_EQ(host.messages.size(), 1u) << name;
+        EXPECT_EQ(host.messages[0].text, text);
+    }
     for (uint8_t b : m.MemoryImage) ASSERT_EQ(b, 0x5A);
 }
 
@@ -194,7 +204,7 @@ TEST_F(Cas, SaveThatCannotBeWrittenSaysSo) {
     CasSaveFields fields{"6639", "6649", "0"};
     EXPECT_FALSE(SaveCas(m, "busy", fields));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "busy.cas could not be written.");
+    EXPECT_EQ(host.messages[0].text, "busy.cas could not be written. (Is a directory, in " + dir.path().string() + ")");
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "busy.cas" / "inside"));
 }
@@ -248,7 +258,7 @@ TEST(CasHeadless, LoadsBeforeTheRunAndSavesAfterIt) {
 
     const auto missing = RunProgram(LUMIDRAX_HEADLESS, {"--dir", d, "--load-cas", "none.cas"});
     EXPECT_EQ(missing.exitStatus, 4);
-    EXPECT_NE(missing.err.find("cannot read none.cas"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("none.cas could not be read. (looked in "), std::string::npos) << missing.err;
 
     std::vector<uint8_t> big(144, 0);
     big.resize(144 + 100000, 0x76);  // HALTs past the end of RAM
@@ -259,7 +269,7 @@ TEST(CasHeadless, LoadsBeforeTheRunAndSavesAfterIt) {
     EXPECT_NE(tooLong.err.find("[LUMIDRAX] big.cas was not loaded: its program has 100000 bytes"),
               std::string::npos)
         << tooLong.err;
-    EXPECT_EQ(tooLong.err.find("cannot read"), std::string::npos) << tooLong.err;
+    EXPECT_EQ(tooLong.err.find("could not be read"), std::string::npos) << tooLong.err;
     EXPECT_TRUE(tooLong.out.empty()) << "no run: " << tooLong.out;
 
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--save-cas", "x", "19EF"},

@@ -54,6 +54,13 @@ TEST(Headless, HelpEndsAfterTheValuesBeforeIt) {
     EXPECT_NE(r.out.find("--error-sim MASK,KIND[,enabled][,U0][,U1][,U2][,U3]"), std::string::npos) << r.out;
 }
 
+TEST(Headless, VersionSaysTheProgramAndItsVersion) {
+    const auto r = RunProgram(LUMIDRAX_HEADLESS, {"--frames", "1", "--version", "--no-such-option"});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, "lumidrax-headless " LUMIDRAX_VERSION "\n");
+    EXPECT_NE(RunProgram(LUMIDRAX_HEADLESS, {"--help"}).out.find("--version"), std::string::npos);
+}
+
 TEST(Headless, RunsFramesFromTheSystemRom) {
     TempDir dir;
     // A lower ROM that counts in B forever: 0000 LD B,0 / 0002 INC B / 0003 JR 0002.

@@ -12,6 +12,9 @@
 
 #include "cards/saa1099.h"
 #include "core/file_io.h"
+#include "files/cas.h"
+#include "files/open_file.h"
+#include "files/snapshot.h"
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
 #include "tests/TestHost.h"
@@ -53,8 +56,10 @@ TEST(OddFiles, AFifoGivesEachOptionItsErrorAtOnce) {
         std::string error;
     };
     const Case cases[] = {
-        {{"--tape", fifo}, 2, "cannot read"},     {{"--load-snap", fifo}, 4, "Snapshot not valid!"},
-        {{"--load-cas", fifo}, 4, "cannot read"}, {{"--cart", fifo}, 3, "CRT Rom File error: "},
+        {{"--tape", fifo}, 2, "cannot read"},
+        {{"--load-snap", fifo}, 4, "[Error] pipe could not be read. (not a regular file, in "},
+        {{"--load-cas", fifo}, 4, "[LUMIDRAX] pipe could not be read. (not a regular file, in "},
+        {{"--cart", fifo}, 3, "CRT Rom File error: "},
         {{"--cpm", fifo}, 2, "cannot read"},      {{"--load", fifo + "@1000"}, 2, "cannot read"},
         {{"--assemble", fifo}, 1, "cannot read"},
     };
@@ -191,6 +196,35 @@ TEST(FailedWrites, AWriteBeyondTheFileSizeLimitSaysSoAndKeepsTheOldFile) {
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
             EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
+}
+
+// Files and folders the user may not read or write: each message says why
+// and where, and a file that cannot be read is never "not valid".
+TEST(FailedWrites, FilesTheUserMayNotTouchSayPermissionDenied) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads and writes every file: no permission can be denied";
+    TempDir dir;
+    dir.Write("locked.tvs", std::vector<uint8_t>(kSnapshotSize));
+    dir.Write("locked.cas", std::vector<uint8_t>(200));
+    std::filesystem::create_directory(dir / "ro");
+    for (const char* name : {"locked.tvs", "locked.cas"}) ::chmod((dir / name).c_str(), 0);
+    ::chmod((dir / "ro").c_str(), 0555);
+    TestHost host;
+    Machine m(host);
+    m.WorkingDir = dir.path();
+    const std::string in = ", in " + dir.path().string() + ")";
+
+    EXPECT_FALSE(LoadSnapshot(m, "locked.tvs"));
+    EXPECT_FALSE(LoadCas(m, "locked.cas") == CasLoad::Loaded);
+    m.WorkingDir = dir / "ro";
+    EXPECT_FALSE(SaveSnapshot(m, "ro1"));
+    const std::vector<std::string> said = {"locked.tvs could not be read. (Permission denied" + in,
+                                           "locked.cas could not be read. (Permission denied" + in,
+                                           "ro1.tvs could not be written. (Permission denied, in " +
+                                               (dir / "ro").string() + ")"};
+    ASSERT_EQ(host.messages.size(), said.size());
+    for (size_t k = 0; k < said.size(); ++k) EXPECT_EQ(host.messages[k].text, said[k]);
+    EXPECT_EQ(OpenFileProblem(dir / "locked.tvs"), "locked.tvs could not be read. (Permission denied" + in);
+    ::chmod((dir / "ro").c_str(), 0755);
 }
 
 TEST(AtomicSave, TheNextSaveRemovesWhatKilledSavesOfTheSameNameLeft) {

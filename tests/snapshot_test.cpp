@@ -163,8 +163,14 @@ TEST_F(Snapshot, WrongMagicIsRefusedAndChangesNothing) {
         EXPECT_EQ(host.messages[0].caption, "Error");
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
     }
+    // A file that cannot be read is not said to be invalid.
+    std::filesystem::create_directory(dir / "adir.tvs");
     EXPECT_FALSE(LoadSnapshot(m, "missing.tvs"));
-    EXPECT_EQ(host.messages.back().text, "Snapshot not valid!");
+    EXPECT_EQ(host.messages.back().text, "missing.tvs could not be read. (looked in " + dir.path().string() + ")");
+    EXPECT_FALSE(LoadSnapshot(m, "adir.tvs"));
+    EXPECT_EQ(host.messages.back().text,
+              "adir.tvs could not be read. (Is a directory, in " + dir.path().string() + ")");
+    EXPECT_EQ(host.messages.back().caption, "Error");
     EXPECT_TRUE(m.MemoryImage == before);
     EXPECT_EQ(m.CpuState.PC, pc);
 }
@@ -285,7 +291,7 @@ TEST_F(Snapshot, SaveReplacesTheOldFileOrSaysItCannot) {
     std::filesystem::create_directories(dir / "busy.tvs" / "inside");
     EXPECT_FALSE(SaveSnapshot(m, "busy"));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "busy.tvs could not be written.");
+    EXPECT_EQ(host.messages[0].text, "busy.tvs could not be written. (Is a directory, in " + dir.path().string() + ")");
     EXPECT_EQ(host.messages[0].caption, "LUMIDRAX");
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "core/text.h"
 #include "tools/decimal.h"
@@ -52,10 +53,19 @@ void ReplaceAll(std::string& s, std::string_view find, std::string_view with) {
 }
 
 // A directive's operand: count characters from position `from` (1-based)
-// read as a decimal number, its absolute value rounded.
-int DirectiveValue(const std::string& line, size_t from, size_t count) {
-    const std::string_view field = line.size() >= from ? std::string_view(line).substr(from - 1, count) : "";
-    return static_cast<int>(std::lround(std::fabs(LeadingDecimal(field))));
+// read as a decimal number, its absolute value rounded.  Digits past the
+// field are read and dropped; anything else behind the number but the
+// line's end, a comment or a comma fails the line (nullopt), so that junk
+// or a lost line break after it is not taken for part of the number.
+std::optional<int> DirectiveValue(const std::string& line, size_t from, size_t count) {
+    const std::string_view operand = line.size() >= from ? std::string_view(line).substr(from - 1) : "";
+    size_t start = 0;
+    const size_t end = LeadingDecimalEnd(operand, &start);
+    const bool number = operand.substr(start, end - start).find_first_of("0123456789") != std::string_view::npos;
+    const size_t follower = operand.find_first_not_of(' ', end);
+    if (number && follower != std::string_view::npos && operand[follower] != '\'' && operand[follower] != ',')
+        return std::nullopt;
+    return static_cast<int>(std::lround(std::fabs(LeadingDecimal(operand.substr(0, count)))));
 }
 
 // A whole text of decimal digits that fits 32 bits.
@@ -140,27 +150,34 @@ bool Assembler::AssembleLine(const std::string& line, int pass, int& size) {
         return true;
     }
     if (StartsWith(line, "ORG ")) {
-        Location = DirectiveValue(line, 5, 5);
+        const auto value = DirectiveValue(line, 5, 5);
+        if (!value) return false;
+        Location = *value;
         if (pass == 1) Origin = Location;
         return true;
     }
     if (StartsWith(line, "DB ")) {
-        if (pass == 1) StoreByte(Location, DirectiveValue(line, 4, 5) % 256);
+        const auto value = DirectiveValue(line, 4, 5);
+        if (!value) return false;
+        if (pass == 1) StoreByte(Location, *value % 256);
         size = 1;
         return true;
     }
     if (StartsWith(line, "DW ")) {
-        const int value = DirectiveValue(line, 4, 8);
+        const auto value = DirectiveValue(line, 4, 8);
+        if (!value) return false;
         if (pass == 1) {
             // High byte first: the reverse of the order instructions use.
-            StoreByte(Location, (value / 256) % 256);
-            StoreByte(int64_t{Location} + 1, value % 256);
+            StoreByte(Location, (*value / 256) % 256);
+            StoreByte(int64_t{Location} + 1, *value % 256);
         }
         size = 2;
         return true;
     }
     if (StartsWith(line, "DS ")) {
-        size = DirectiveValue(line, 4, 5);
+        const auto value = DirectiveValue(line, 4, 5);
+        if (!value) return false;
+        size = *value;
         return true;
     }
     if (line[0] == '\'') return true;  // a comment

@@ -4,15 +4,19 @@
 #pragma once
 
 #include <cctype>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 namespace lumidrax {
 
-inline double LeadingDecimal(std::string_view text) {
+// Where the leading number ends: past the spaces before it, its sign,
+// digits and fraction; `start` is where the spaces end.
+inline size_t LeadingDecimalEnd(std::string_view text, size_t* start = nullptr) {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
+    if (start) *start = i;
     size_t end = i;
     auto digits = [&] {
         while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
@@ -23,7 +27,13 @@ inline double LeadingDecimal(std::string_view text) {
         ++end;
         digits();
     }
-    return std::atof(std::string(text.substr(i, end - i)).c_str());
+    return end;
+}
+
+inline double LeadingDecimal(std::string_view text) {
+    size_t start = 0;
+    const size_t end = LeadingDecimalEnd(text, &start);
+    return std::atof(std::string(text.substr(start, end - start)).c_str());
 }
 
 }  // namespace lumidrax

@@ -8,12 +8,27 @@
 #include <cstdio>
 
 #include "companions/serial/UartWindow.h"
+#include "gui/InfoOptions.h"
 #include "gui/SettingsFile.h"
 #include "gui/TerminationSignals.h"
 #include "ipc/instance_lock.h"
 
+namespace {
+
+const char kHelp[] =
+    "usage: ORVELserial [--minimised]\n"
+    "LUMIDRAX's serial companion: carries the emulated serial card's bytes to the serial\n"
+    "port named by \"port\" in ~/.config/LUMIDRAX/ORVELserial.conf (default /dev/ttyS0);\n"
+    "it ends within 5 s of LUMIDRAX.\n"
+    "  --minimised  start with the window minimised, as LUMIDRAX starts it\n"
+    "  --version    show the program's version\n"
+    "  --help       show this help\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace lumidrax;
+    if (AnswerInfoOption(argc, argv, "ORVELserial", kHelp)) return 0;
     QApplication qt(argc, argv);
     QCoreApplication::setOrganizationName("LUMIDRAX");
     QCoreApplication::setApplicationName(orvel::kProgramTitle);

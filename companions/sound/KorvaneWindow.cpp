@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "companions/sound/SdlLoopPlayerHost.h"
@@ -23,6 +24,7 @@ namespace lumidrax::tonkavu {
 namespace {
 constexpr int kScopeWidth = 220, kScopeHeight = 65;
 constexpr int kEffectColumns = 3;
+constexpr int kEmulatorCheckMs = 1000;
 }  // namespace
 
 ScopePicture::ScopePicture() : image_(kScopeWidth, kScopeHeight, QImage::Format_RGB32) {
@@ -57,7 +59,8 @@ KorvaneWindow::KorvaneWindow(const std::string& blockName, const std::string& ha
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       feed_(blockName, handshakeName),
-      host_(std::make_unique<SdlLoopPlayerHost>()) {
+      host_(std::make_unique<SdlLoopPlayerHost>()),
+      emulatorCheck_(new QTimer(this)) {
     setWindowTitle("Korvane");
     feed_.letEventsRun = [] { QCoreApplication::processEvents(); };
     // The message does not hold the player up: silence plays on meanwhile.
@@ -194,6 +197,20 @@ void KorvaneWindow::NeedWavData(uint8_t* half, size_t length) {
 
 // The player is released here but destroyed with the window: a block request
 // that is waiting further up the stack still returns through it.
+void KorvaneWindow::EndWithEmulator(std::function<bool()> emulatorRunning) {
+    if (!emulatorRunning()) return;
+    connect(emulatorCheck_, &QTimer::timeout, this, [this, emulatorRunning] {
+        if (!emulatorRunning()) close();
+    });
+    emulatorCheck_->start(kEmulatorCheckMs);
+}
+
+// The user restoring the window takes it over from LUMIDRAX.
+void KorvaneWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && !isMinimized()) emulatorCheck_->stop();
+    QWidget::changeEvent(event);
+}
+
 void KorvaneWindow::closeEvent(QCloseEvent* event) {
     feed_.AbortWait();
     Player().SoundStop();

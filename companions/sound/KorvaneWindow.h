@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QSettings;
 class QSlider;
+class QTimer;
 
 namespace lumidrax::tonkavu {
 
@@ -43,6 +45,12 @@ class KorvaneWindow : public QWidget {
     bool Playing() const { return playing_; }
     SdlLoopPlayer& Player();
     SoundFeed& Feed() { return feed_; }
+    // For a window LUMIDRAX started minimised: while the user has not
+    // restored it, a check every second closes it, which ends the program,
+    // once the LUMIDRAX that runs now has gone.  Without a LUMIDRAX running
+    // now, or once restored, the window stays until its user closes it.
+    void EndWithEmulator(std::function<bool()> emulatorRunning);
+    const QTimer* EmulatorCheck() const { return emulatorCheck_; }
 
     QPushButton* Command1;  // "Play"
     QPushButton* Command2;  // "Stop"
@@ -61,6 +69,7 @@ class KorvaneWindow : public QWidget {
 
    protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
    private:
     void NeedWavData(uint8_t* half, size_t length);
@@ -70,6 +79,7 @@ class KorvaneWindow : public QWidget {
     SoundFeed feed_;
     std::unique_ptr<SdlLoopPlayerHost> host_;
     bool playing_ = false;  // since "Play" started the sound, until "Stop"
+    QTimer* emulatorCheck_;
 };
 
 // A black oscilloscope picture of 220 x 65 pixels with green points.

@@ -7,12 +7,26 @@
 #include <cstdio>
 
 #include "companions/sound/KorvaneWindow.h"
+#include "gui/InfoOptions.h"
 #include "gui/SettingsFile.h"
 #include "gui/TerminationSignals.h"
 #include "ipc/instance_lock.h"
 
+namespace {
+
+const char kHelp[] =
+    "usage: tonkavu [--minimised]\n"
+    "LUMIDRAX's sound companion: plays the SAA1099 sound card's output through an effects chain.\n"
+    "  --minimised  start with the window minimised, as LUMIDRAX starts it; left so,\n"
+    "               it ends with the LUMIDRAX running then\n"
+    "  --version    show the program's version\n"
+    "  --help       show this help\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using lumidrax::CloseOnTerminationSignals;
+    if (lumidrax::AnswerInfoOption(argc, argv, "tonkavu", kHelp)) return 0;
     QApplication app(argc, argv);
     // Two players would take turns at the emulator's blocks: one is enough.
     lumidrax::InstanceLock lock;
@@ -33,11 +47,13 @@ int main(int argc, char** argv) {
         lumidrax::DropStreamedVariants("LUMIDRAX", "tonkavu");
         QSettings settings("LUMIDRAX", "tonkavu");
         if (window.RestoreSettings(settings)) QTimer::singleShot(0, &window, &lumidrax::tonkavu::KorvaneWindow::Play);
-        // LUMIDRAX starts its companion minimised.
-        if (QApplication::arguments().contains("--minimised"))
+        // LUMIDRAX starts its companion minimised; left so, it ends with LUMIDRAX.
+        if (QApplication::arguments().contains("--minimised")) {
             window.showMinimized();
-        else
+            window.EndWithEmulator([] { return lumidrax::CaptionRunning("LUMIDRAX"); });
+        } else {
             window.show();
+        }
         const CloseOnTerminationSignals closer(window);
         const int status = app.exec();
         window.SaveSettings(settings);

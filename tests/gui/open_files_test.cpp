@@ -68,13 +68,15 @@ TEST_F(OpenFilesTest, EachExtensionGoesWhereTheWindowsWouldLoadIt) {
 
 TEST_F(OpenFilesTest, AMissingFileOrAnUnknownKindIsSaidAndChangesNothing) {
     elsewhere.Write("notes.txt", {1, 2, 3});
+    std::filesystem::create_directory(At("adir.tvs"));
     const struct {
         const char* name;
         std::string message;
     } cases[] = {
         {"notes.txt", "Cannot open " + At("notes.txt").string() +
                           ": LUMIDRAX opens .cas, .tvs, .crt, .wav and .dsk files"},
-        {"gone.crt", "File not found: " + At("gone.crt").string()},
+        {"gone.crt", "File not found: gone.crt (looked in " + elsewhere.path().string() + ")"},
+        {"adir.tvs", "adir.tvs could not be read. (Is a directory, in " + elsewhere.path().string() + ")"},
     };
     for (const auto& c : cases) {
         host.messages.clear();
@@ -106,7 +108,9 @@ TEST(CommandLineTest, FileDirAndHelp) {
 
     const CommandLine help = parse({"--help"});
     EXPECT_TRUE(help.help);
-    for (const char* listed : {"--dir <DIR>", "--user-folder", "[FILE]", ".dsk"}) EXPECT_TRUE(help.helpText.contains(listed)) << listed;
+    for (const char* listed : {"--dir <DIR>", "--user-folder", "--version", "[FILE]", ".dsk"}) EXPECT_TRUE(help.helpText.contains(listed)) << listed;
+    EXPECT_TRUE(parse({"--version"}).version);
+    EXPECT_FALSE(none.version);
 
     for (const QStringList& bad : {QStringList{"--bogus"}, QStringList{"a.cas", "b.cas"}, QStringList{"--dir"}})
         EXPECT_FALSE(parse(bad).error.isEmpty()) << bad.join(' ').toStdString();

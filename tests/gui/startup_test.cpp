@@ -1,13 +1,18 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <cstdlib>
+#include <future>
+#include <thread>
 
+#include "files/cas.h"
+#include "ipc/hand_over.h"
 #include "ipc/instance_lock.h"
 #include "gui/AppSettings.h"
 #include "gui/LumidraxApp.h"
@@ -31,6 +36,7 @@ TEST_F(StartUpTest, ShowsTheWindowAndPowersTheMachineOn) {
     EXPECT_TRUE(host.messages.empty());  // the offscreen display has 32 bits per pixel
 }
 
+// A copy that runs but cannot be reached (no socket) refuses as always.
 TEST_F(StartUpTest, ASecondInstanceIsRefused) {
     InstanceLock first;
     ASSERT_EQ(first.Acquire("LUMIDRAX"), LockResult::Acquired);
@@ -42,6 +48,45 @@ TEST_F(StartUpTest, ASecondInstanceIsRefused) {
     EXPECT_EQ(host.messages[0].text, "Application is already running!");
     EXPECT_EQ(host.messages[0].caption, "LUMIDRAX");
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
+}
+
+// A second start hands its file to the running copy, which opens it as a
+// drop does and comes to the front; the second start ends quietly.
+TEST_F(StartUpTest, TheRunningCopyOpensTheFileOfASecondStartAndComesToTheFront) {
+    LumidraxApp app(host, dir.path());
+    ASSERT_TRUE(app.StartUp());
+    TempDir elsewhere;
+    std::vector<uint8_t> cas(kCasHeaderSize, 0);
+    cas.insert(cas.end(), {0x11, 0x22, 0x33});
+    elsewhere.Write("game.cas", cas);
+    app.screen().showMinimized();
+    auto sent = std::async(std::launch::async, [&elsewhere] { return HandOver(kAppTitle, elsewhere / "game.cas"); });
+    for (int k = 0; k < 500 && sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++k)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(sent.get());
+    EXPECT_EQ(app.machine().MemoryImage[kCasProgramStart + 2], 0x33);
+    EXPECT_FALSE(app.screen().isMinimized());
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(StartUpTest, ASecondStartThatReachesTheRunningCopyEndsQuietly) {
+    InstanceLock first;
+    ASSERT_EQ(first.Acquire("LUMIDRAX"), LockResult::Acquired);
+    HandOverListener running;
+    ASSERT_TRUE(running.Listen("LUMIDRAX"));
+    auto taken = std::async(std::launch::async, [&running] {
+        for (int k = 0; k < 500; ++k) {
+            if (auto file = running.Take()) return *file;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::filesystem::path("nothing came");
+    });
+    LumidraxApp app(host, dir.path());
+    EXPECT_FALSE(app.StartUp("/home/u/game.cas"));
+    EXPECT_EQ(app.ExitStatus(), 0);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_FALSE(app.screen().isVisible());
+    EXPECT_EQ(taken.get(), "/home/u/game.cas");
 }
 
 // Another user who made the fallback folder first must not share the locks
@@ -67,6 +112,17 @@ TEST_F(StartUpTest, AMissingRomEndsTheProgram) {
     EXPECT_NE(app.ExitStatus(), 0);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Rom File error: TVC12_D3.rom (looked in " + dir.path().string() + ")");
+}
+
+// A plain LUMIDRAX (not --user-folder) says how to start with the self-test firmware.
+TEST_F(StartUpTest, TheRomHintFollowsTheMessageOfAMissingRom) {
+    std::filesystem::remove(dir / "TVC12_D3.rom");
+    LumidraxApp app(host, dir.path());
+    app.SetRomHint("\nLUMIDRAX --user-folder starts with the self-test firmware.");
+    EXPECT_FALSE(app.StartUp());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Rom File error: TVC12_D3.rom (looked in " + dir.path().string() +
+                                         ")\nLUMIDRAX --user-folder starts with the self-test firmware.");
 }
 
 TEST_F(StartUpTest, OnlyDisplaysBelowTrueColourAreWarned) {

@@ -3,8 +3,8 @@
 # Starts LUMIDRAX under a real X server in a prepared working folder named
 # with --dir (the self-test firmware, or blank ROM images when it has not
 # been built), checks
-# that its window appears, that a second start is refused with its message
-# and a non-zero status, and that SIGTERM closes the first one cleanly; then,
+# that its window appears, that a second start hands its file to it and ends
+# quietly, and that SIGTERM closes the first one cleanly; then,
 # on a 16-bit display, that the colour-depth warning appears and SIGTERM
 # still ends the program while it is up.  Both companions start minimised.
 set -euo pipefail
@@ -92,19 +92,18 @@ for companion in ORVELUART Korvane; do
 done
 echo "both companions started minimised"
 
-"$exe" --dir "$work/folder" >"$work/second.log" 2>&1 &
+# A second start hands its file to the first one and ends quietly.
+head -c 147 /dev/zero >"$work/game.cas"
+"$exe" --dir "$work/folder" "$work/game.cas" >"$work/second.log" 2>&1 &
 second=$!
 started+=($second)
-box=$(window_of $second LUMIDRAX) || fail "the second start showed no message"
-grep -q "Application is already running!" "$work/second.log" || fail "no refusal message"
-xdotool windowfocus --sync "$box" 2>/dev/null || true
-xdotool key --window "$box" Return 2>/dev/null || true
-xdotool key Return
-for _ in $(seq 50); do kill -0 $second 2>/dev/null || break; sleep 0.1; done
-kill -0 $second 2>/dev/null && fail "the refused start does not end after OK"
+for _ in $(seq 100); do kill -0 $second 2>/dev/null || break; sleep 0.1; done
+kill -0 $second 2>/dev/null && fail "the second start does not end"
 status=0; wait $second || status=$?
-[ $status -ne 0 ] || fail "the refused start exits with status 0"
-echo "second start refused with status $status"
+[ $status -eq 0 ] || fail "the second start exits with status $status"
+grep -q "Application is already running!" "$work/second.log" && fail "the second start was refused"
+kill -0 $first 2>/dev/null || fail "the first instance ended"
+echo "second start handed its file over and ended"
 
 terminate $first
 echo "first instance closed cleanly"

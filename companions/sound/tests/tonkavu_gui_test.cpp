@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QSettings>
@@ -17,6 +18,8 @@
 
 #include "companions/sound/SdlLoopPlayer.h"
 #include "companions/sound/KorvaneWindow.h"
+#include "ipc/instance_lock.h"
+#include "tests/ScopedRuntime.h"
 #include "tests/TestEnvironment.h"
 
 using namespace lumidrax;
@@ -177,6 +180,70 @@ TEST_F(WindowTest, SettingsComeBackAtTheNextStart) {
     next.SaveSettings(settings);  // never played: the next start waits
     EXPECT_FALSE(window->RestoreSettings(settings));
     settings.clear();
+}
+
+// A window LUMIDRAX started minimised ends with it; one the user restored,
+// or one started while no LUMIDRAX ran, stays with its user.
+TEST_F(WindowTest, LeftMinimisedItClosesWhenTheEmulatorHasGone) {
+    bool emulator = true;
+    int checks = 0;
+    window->showMinimized();
+    window->EndWithEmulator([&] {
+        ++checks;
+        return emulator;
+    });
+    ASSERT_TRUE(window->EmulatorCheck()->isActive());
+    EXPECT_TRUE(RunUntil([&checks] { return checks > 1; }));
+    EXPECT_TRUE(window->isVisible());  // LUMIDRAX still runs
+    emulator = false;
+    EXPECT_TRUE(RunUntil([this] { return !window->isVisible(); }));
+}
+
+TEST_F(WindowTest, RestoredOrStartedWithoutTheEmulatorItStays) {
+    bool emulator = true;
+    window->showMinimized();
+    window->EndWithEmulator([&emulator] { return emulator; });
+    window->showNormal();  // the user restores it
+    QApplication::processEvents();
+    EXPECT_FALSE(window->EmulatorCheck()->isActive());
+
+    KorvaneWindow alone(prefix + "MMDemo", prefix + "MMDemo2");
+    alone.showMinimized();
+    emulator = false;
+    alone.EndWithEmulator([&emulator] { return emulator; });
+    EXPECT_FALSE(alone.EmulatorCheck()->isActive());
+}
+
+// The program as LUMIDRAX starts it: it ends within seconds of the LUMIDRAX
+// whose lock the test holds, and leaves its lock behind it.
+TEST(TonkavuProgram, StartedMinimisedItEndsWithItsEmulator) {
+    const ScopedRuntime runtime;
+    TempDir config;
+    InstanceLock emulator;
+    ASSERT_EQ(emulator.Acquire("LUMIDRAX"), LockResult::Acquired);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Base().string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.path().string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess tonkavu;
+    tonkavu.setProcessEnvironment(env);
+    tonkavu.start(TONKAVU_PROGRAM, {"--minimised"});
+    ASSERT_TRUE(tonkavu.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    while (!CaptionRunning("Korvane") && clock.elapsed() < 10000) QApplication::processEvents();
+    ASSERT_TRUE(CaptionRunning("Korvane"));
+    EXPECT_FALSE(tonkavu.waitForFinished(1500));  // LUMIDRAX still runs
+    emulator.Release();
+    const bool ended = tonkavu.waitForFinished(10000);
+    if (!ended) {
+        tonkavu.kill();
+        tonkavu.waitForFinished();
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(tonkavu.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tonkavu.exitCode(), 0);
+    EXPECT_FALSE(CaptionRunning("Korvane"));
 }
 
 int main(int argc, char** argv) {
