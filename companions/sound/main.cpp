@@ -9,11 +9,13 @@
 #include "companions/sound/KorvaneWindow.h"
 #include "gui/SettingsFile.h"
 #include "gui/TerminationSignals.h"
+#include "gui/Translations.h"
 #include "ipc/instance_lock.h"
 
 int main(int argc, char** argv) {
     using lumidrax::CloseOnTerminationSignals;
     QApplication app(argc, argv);
+    const lumidrax::Translations translations(QLocale::system());
     // Two players would take turns at the emulator's blocks: one is enough.
     lumidrax::InstanceLock lock;
     const lumidrax::LockResult locked = lock.Acquire("Korvane");
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
     }
     if (locked == lumidrax::LockResult::Unavailable) {
         std::fprintf(stderr, "tonkavu: %s\n", lock.Problem().c_str());
-        QMessageBox::critical(nullptr, "tonkavu", QString::fromStdString(lock.Problem()));
+        QMessageBox::critical(nullptr, "tonkavu", lumidrax::TranslatedMessage(lock.Problem()));
         return 1;
     }
     try {
