@@ -31,8 +31,9 @@ constexpr std::array kMessageForms = {
     QT_TRANSLATE_NOOP("Message", "%1 could not be read. %2"),
     QT_TRANSLATE_NOOP("Message", "Cannot open %1: LUMIDRAX opens .cas, .tvs, .crt, .wav and .dsk files"),
     QT_TRANSLATE_NOOP("Message", "File not found: %1"),
-    QT_TRANSLATE_NOOP("Message",
-                      "%1 was not loaded: its program has %2 bytes, and the RAM from 19EFh to FFFFh holds at most %3."),
+    QT_TRANSLATE_NOOP(
+        "Message",
+        "%1 was not loaded: its program has %2 bytes, and the RAM from 19EFh to FFFFh holds at most %3."),
     QT_TRANSLATE_NOOP("Message", "more than %1"),
     QT_TRANSLATE_NOOP("Message", "%1=Unknown prefix"),
     QT_TRANSLATE_NOOP("Message", "%1Continue?"),
@@ -88,7 +89,7 @@ std::vector<MessageForm> MakeMessageForms() {
     std::vector<MessageForm> forms;
     for (const char* source : kMessageForms) {
         QString pattern = QRegularExpression::escape(QString::fromUtf8(source));
-        // escape() writes "%1" as "\%1" only for some versions: take both.
+        // escape() writes each "%" as "\%"; each place marker becomes a captured part.
         pattern.replace("\\%", "%").replace(placeholder, "(.+)");
         forms.push_back({source, QRegularExpression("\\A" + pattern + "\\z",
                                                     QRegularExpression::DotMatchesEverythingOption)});
@@ -96,8 +97,9 @@ std::vector<MessageForm> MakeMessageForms() {
     return forms;
 }
 
-// The language's catalogue, and Qt's own beside it.
-std::unique_ptr<QTranslator> Catalogue(const QLocale& locale, const QString& name, const QStringList& folders) {
+// The catalogue NAME_<language> from the first folder that holds one.
+std::unique_ptr<QTranslator> Catalogue(const QLocale& locale, const QString& name,
+                                       const QStringList& folders) {
     auto translator = std::make_unique<QTranslator>();
     for (const QString& folder : folders)
         if (translator->load(locale, name, "_", folder)) return translator;
@@ -141,7 +143,8 @@ QString TranslatedMessage(std::string_view text) {
         // is shorter than the message, so the parts' own lookups end.
         QString result;
         for (qsizetype k = 0; k < translated.size(); ++k) {
-            const int part = k + 1 < translated.size() && translated[k] == '%' ? translated[k + 1].digitValue() : -1;
+            const int part =
+                k + 1 < translated.size() && translated[k] == '%' ? translated[k + 1].digitValue() : -1;
             if (part < 1 || part > found.lastCapturedIndex()) {
                 result += translated[k];
                 continue;

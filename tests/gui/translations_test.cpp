@@ -2,6 +2,8 @@
 // translations/lumidrax_hu.ts, loaded for a Hungarian locale whatever
 // locales the system has installed.  Without it (every other window test)
 // the English texts stand as they are.
+#include "gui/Translations.h"
+
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -17,7 +19,6 @@
 #include "gui/FloppyWindow.h"
 #include "gui/QtHost.h"
 #include "gui/TapeWindow.h"
-#include "gui/Translations.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace lumidrax {
@@ -53,13 +54,18 @@ class HungarianTest : public GuiTest {
     }
 
     QWidget* Window(std::string_view which) const {
-        const std::pair<std::string_view, QWidget*> all[] = {
-            {"screen", screen.get()},       {"z80Monitor", windows.z80Monitor},
-            {"assembler", windows.assembler}, {"tape", windows.tape},
-            {"floppy", windows.floppy},     {"print", windows.print},
-            {"hardwareMonitor", windows.hardwareMonitor}, {"errorSim", windows.errorSim},
-            {"saa", windows.saa},           {"serial", windows.serial},
-            {"tools", windows.tools},       {"tonkavu", korvane.get()}};
+        const std::pair<std::string_view, QWidget*> all[] = {{"screen", screen.get()},
+                                                             {"z80Monitor", windows.z80Monitor},
+                                                             {"assembler", windows.assembler},
+                                                             {"tape", windows.tape},
+                                                             {"floppy", windows.floppy},
+                                                             {"print", windows.print},
+                                                             {"hardwareMonitor", windows.hardwareMonitor},
+                                                             {"errorSim", windows.errorSim},
+                                                             {"saa", windows.saa},
+                                                             {"serial", windows.serial},
+                                                             {"tools", windows.tools},
+                                                             {"tonkavu", korvane.get()}};
         for (const auto& [name, window] : all)
             if (name == which) return window;
         ADD_FAILURE() << "no window " << which;
