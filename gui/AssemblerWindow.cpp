@@ -31,7 +31,7 @@ std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
 AssemblerWindow::AssemblerWindow(MachineController& controller, QWidget* parent)
     : QWidget(parent, Qt::Window), controller_(controller), m_(controller.machine()) {
     setObjectName("asse");
-    setWindowTitle("Assembler");
+    setWindowTitle(tr("Assembler"));
 
     editor_ = new QPlainTextEdit;
     editor_->setObjectName("Text1");
@@ -57,25 +57,25 @@ AssemblerWindow::AssemblerWindow(MachineController& controller, QWidget* parent)
     hex_->setObjectName("hex");
 
     auto* buttons = new QGridLayout;
-    buttons->addWidget(AddButton("Assemble", [this] { Assemble(); }), 0, 0);
-    buttons->addWidget(AddButton("Clear", [this] { editor_->clear(); }), 0, 1);
+    buttons->addWidget(AddButton(QT_TR_NOOP("Assemble"), [this] { Assemble(); }), 0, 0);
+    buttons->addWidget(AddButton(QT_TR_NOOP("Clear"), [this] { editor_->clear(); }), 0, 1);
     // RUN only sets PC; the monitor's "Run" starts the machine.
-    buttons->addWidget(AddButton("RUN",
+    buttons->addWidget(AddButton(QT_TR_NOOP("RUN"),
                                  [this] {
                                      controller_.RunFromOrigin();
                                      m_.host.MonitorRedraw();
                                  }),
                        1, 0);
-    buttons->addWidget(AddButton("RESET",
+    buttons->addWidget(AddButton(QT_TR_NOOP("RESET"),
                                  [this] {
                                      controller_.ResetFromAssembler();
                                      m_.host.MonitorRedraw();
                                  }),
                        1, 1);
-    buttons->addWidget(AddButton("Ucase", [this] { ConvertCase(true); }), 2, 0);
-    buttons->addWidget(AddButton("Lcase", [this] { ConvertCase(false); }), 2, 1);
+    buttons->addWidget(AddButton(QT_TR_NOOP("Ucase"), [this] { ConvertCase(true); }), 2, 0);
+    buttons->addWidget(AddButton(QT_TR_NOOP("Lcase"), [this] { ConvertCase(false); }), 2, 1);
     auto* sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(new QLabel("Size:"));
+    sizeRow->addWidget(new QLabel(tr("Size:")));
     sizeRow->addWidget(size_, 1);
     auto* converter = new QGridLayout;
     converter->addWidget(new QLabel("dec"), 0, 0);
@@ -88,7 +88,7 @@ AssemblerWindow::AssemblerWindow(MachineController& controller, QWidget* parent)
     side->addLayout(sizeRow);
     side->addWidget(files_, 1);
     side->addWidget(fileName_);
-    side->addWidget(AddButton("Save", [this] { Save(); }));
+    side->addWidget(AddButton(QT_TR_NOOP("Save"), [this] { Save(); }));
     side->addLayout(converter);
 
     auto* body = new QHBoxLayout;
@@ -96,7 +96,7 @@ AssemblerWindow::AssemblerWindow(MachineController& controller, QWidget* parent)
     body->addLayout(side);
     auto* top = new QVBoxLayout(this);
     auto* menu = new QMenuBar;
-    QAction* helpItem = menu->addAction("Help");
+    QAction* helpItem = menu->addAction(tr("Help"));
     helpItem->setObjectName("Help");
     connect(helpItem, &QAction::triggered, this, &AssemblerWindow::ToggleHelp);
     top->setMenuBar(menu);
@@ -127,7 +127,7 @@ AssemblerWindow::AssemblerWindow(MachineController& controller, QWidget* parent)
 }
 
 QPushButton* AssemblerWindow::AddButton(const char* caption, std::function<void()> action) {
-    auto* button = new QPushButton(caption);
+    auto* button = new QPushButton(tr(caption));
     button->setObjectName(caption);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, std::move(action));

@@ -4,6 +4,7 @@
 // The Help menu shows the assembler's commands over the right part.
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -21,6 +22,8 @@ class Machine;
 class MachineController;
 
 class AssemblerWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(AssemblerWindow)
+
    public:
     explicit AssemblerWindow(MachineController& controller, QWidget* parent = nullptr);
 

@@ -15,15 +15,15 @@ ErrorSimulatorWindow::ErrorSimulatorWindow(MachineController& controller, QWidge
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       controller_(controller) {
     setObjectName("ErrorSim");
-    setWindowTitle("Error simulation");
+    setWindowTitle(tr("Error simulation"));
     ErrorSimulator& sim = sim_;
     controller_.AttachFaults(&sim_);
     auto* layout = new QHBoxLayout(this);
 
-    auto* video = new QGroupBox("Video RAM", this);
+    auto* video = new QGroupBox(tr("Video RAM"), this);
     auto* videoGrid = new QGridLayout(video);
     for (int b = 0; b < 8; ++b) {
-        auto* box = new QCheckBox(QString("%1 bit").arg(b), video);
+        auto* box = new QCheckBox(tr("%1 bit").arg(b), video);
         box->setObjectName(QString("Check%1").arg(b));
         box->setChecked(sim.FaultMask >> b & 1);
         connect(box, &QCheckBox::clicked, this, &ErrorSimulatorWindow::BitsChanged);
@@ -31,10 +31,10 @@ ErrorSimulatorWindow::ErrorSimulatorWindow(MachineController& controller, QWidge
         bits_[static_cast<size_t>(b)] = box;
     }
     const std::array<std::pair<const char*, VidFault>, 3> kinds = {
-        {{"bit=0", VidFault::StuckAt0}, {"bit=1", VidFault::StuckAt1}, {"bit=Random", VidFault::Random}}};
+        {{"bit=0", VidFault::StuckAt0}, {"bit=1", VidFault::StuckAt1}, {QT_TR_NOOP("bit=Random"), VidFault::Random}}};
     for (int k = 0; k < 3; ++k) {
         const auto [caption, kind] = kinds[static_cast<size_t>(k)];
-        auto* option = new QRadioButton(caption, video);
+        auto* option = new QRadioButton(tr(caption), video);
         option->setObjectName(QString("Option%1").arg(k + 1));
         option->setChecked(sim.Kind == kind);
         connect(option, &QRadioButton::toggled, this, [this, kind = kind](bool on) {
@@ -42,14 +42,14 @@ ErrorSimulatorWindow::ErrorSimulatorWindow(MachineController& controller, QWidge
         });
         videoGrid->addWidget(option, k, 1);
     }
-    auto* enabled = new QCheckBox("Enabled", video);
+    auto* enabled = new QCheckBox(tr("Enabled"), video);
     enabled->setObjectName("Enabled");
     enabled->setChecked(sim.Enabled);
     connect(enabled, &QCheckBox::toggled, this, [this](bool on) { sim_.Enabled = on; });
     videoGrid->addWidget(enabled, 4, 1);
     layout->addWidget(video);
 
-    auto* system = new QGroupBox("Sytem RAM", this);
+    auto* system = new QGroupBox(tr("Sytem RAM"), this);
     auto* systemColumn = new QVBoxLayout(system);
     for (int bank = 0; bank < 4; ++bank) {
         auto* box = new QCheckBox(QString("U%1").arg(bank), system);

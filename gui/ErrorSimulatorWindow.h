@@ -6,6 +6,7 @@
 // redraw applies the faults.
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <array>
 
@@ -19,6 +20,8 @@ namespace lumidrax {
 class MachineController;
 
 class ErrorSimulatorWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(ErrorSimulatorWindow)
+
    public:
     explicit ErrorSimulatorWindow(MachineController& controller, QWidget* parent = nullptr);
     ~ErrorSimulatorWindow() override;

@@ -5,6 +5,7 @@
 // image and is shown disabled.
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -29,6 +30,8 @@ class FloppyDriveView : public QWidget {
 };
 
 class FloppyWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(FloppyWindow)
+
    public:
     explicit FloppyWindow(MachineController& controller, QWidget* parent = nullptr);
 

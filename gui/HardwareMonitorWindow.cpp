@@ -115,7 +115,7 @@ HardwareMonitorWindow::HardwareMonitorWindow(MachineController& controller, QWid
       controller_(controller),
       m_(controller.machine()) {
     setObjectName("TVCmon");
-    setWindowTitle("HW Monitor");
+    setWindowTitle(tr("HW Monitor"));
     auto* columns = new QHBoxLayout(ScrollableContent(this));
     auto* left = new QVBoxLayout;
     left->addWidget(BuildMemoryBank());
@@ -162,14 +162,14 @@ QLabel* HardwareMonitorWindow::AddCaption(QGridLayout* grid, int row, int column
 }
 
 QCheckBox* HardwareMonitorWindow::AddSwitch(const char* caption, const char* name, bool on) {
-    auto* box = new QCheckBox(caption, this);
+    auto* box = new QCheckBox(tr(caption), this);
     box->setObjectName(name);
     box->setChecked(on);
     return box;
 }
 
 QGroupBox* HardwareMonitorWindow::BuildMemoryBank() {
-    auto* frame = new QGroupBox("Memory Bank", this);
+    auto* frame = new QGroupBox(tr("Memory Bank"), this);
     auto* grid = new QGridLayout(frame);
     for (int slot = 0; slot < 4; ++slot) {
         const BankColumn& column = kBankColumns[static_cast<size_t>(slot)];
@@ -207,8 +207,8 @@ QGroupBox* HardwareMonitorWindow::BuildCrt() {
         grid->addWidget(new QLabel(kCrtcCaptions[static_cast<size_t>(r)], frame), r, 1);
     }
     crtcCounter_ = AddBox(grid, 18, 0, "crtcCounter");
-    grid->addWidget(new QLabel(" Counter", frame), 18, 1);
-    intEnable_ = AddSwitch("Int enable", "intEnable", m_.options.frameInterruptOn);
+    grid->addWidget(new QLabel(tr(" Counter"), frame), 18, 1);
+    intEnable_ = AddSwitch(QT_TR_NOOP("Int enable"), "intEnable", m_.options.frameInterruptOn);
     grid->addWidget(intEnable_, 19, 0, 1, 2);
     connect(intEnable_, &QCheckBox::toggled, this, [this](bool on) { controller_.SetFrameInterrupt(on); });
     return frame;
@@ -217,36 +217,36 @@ QGroupBox* HardwareMonitorWindow::BuildCrt() {
 QGroupBox* HardwareMonitorWindow::BuildColours() {
     auto* frame = new QGroupBox(this);
     auto* grid = new QGridLayout(frame);
-    grid->addWidget(new QLabel("Palette", frame), 0, 0, 1, 4);
+    grid->addWidget(new QLabel(tr("Palette"), frame), 0, 0, 1, 4);
     for (int k = 0; k < 4; ++k)
         palette_[static_cast<size_t>(k)] = AddBox(grid, 1, k, ("palette" + std::to_string(k)).c_str());
-    grid->addWidget(new QLabel("Border", frame), 2, 0);
-    grid->addWidget(new QLabel("Mode", frame), 2, 1);
+    grid->addWidget(new QLabel(tr("Border"), frame), 2, 0);
+    grid->addWidget(new QLabel(tr("Mode"), frame), 2, 1);
     border_ = AddBox(grid, 3, 0, "border");
     mode_ = AddBox(grid, 3, 1, "mode");
     return frame;
 }
 
 QGroupBox* HardwareMonitorWindow::BuildSound() {
-    auto* frame = new QGroupBox("SOUND", this);
+    auto* frame = new QGroupBox(tr("SOUND"), this);
     auto* grid = new QGridLayout(frame);
     const std::array<std::pair<QLabel**, const char*>, 6> boxes = {{{&soundIt_, "Sound IT"},
-                                                                    {&pitch_, "Pitch"},
+                                                                    {&pitch_, QT_TR_NOOP("Pitch")},
                                                                     {&hz_, "Hz"},
-                                                                    {&volume_, "Volume"},
+                                                                    {&volume_, QT_TR_NOOP("Volume")},
                                                                     {&outEnable_, " Out Enable"},
-                                                                    {&soundCounter_, " Counter"}}};
+                                                                    {&soundCounter_, QT_TR_NOOP(" Counter")}}};
     for (int k = 0; k < 6; ++k) {
         const auto [box, caption] = boxes[static_cast<size_t>(k)];
-        grid->addWidget(new QLabel(caption, frame), k, 0);
+        grid->addWidget(new QLabel(tr(caption), frame), k, 0);
         *box = AddBox(grid, k, 1, caption);
     }
     active_ = AddCaption(grid, 6, 0, "ACTIVE");
     irq_ = AddCaption(grid, 6, 1, "IRQ");
     graph_ = new SoundGraph(view_);
     grid->addWidget(graph_, 7, 0, 1, 2);
-    intEnabled_ = AddSwitch("Int enabled", "intEnabled", m_.options.soundInterruptOn);
-    record_ = AddSwitch("Record", "record", m_.sound.Record);
+    intEnabled_ = AddSwitch(QT_TR_NOOP("Int enabled"), "intEnabled", m_.options.soundInterruptOn);
+    record_ = AddSwitch(QT_TR_NOOP("Record"), "record", m_.sound.Record);
     grid->addWidget(intEnabled_, 8, 0);
     grid->addWidget(record_, 8, 1);
     connect(intEnabled_, &QCheckBox::toggled, this, [this](bool on) { controller_.SetSoundInterrupt(on); });
@@ -256,16 +256,16 @@ QGroupBox* HardwareMonitorWindow::BuildSound() {
 }
 
 QGroupBox* HardwareMonitorWindow::BuildSerial() {
-    auto* frame = new QGroupBox("Serial", this);
+    auto* frame = new QGroupBox(tr("Serial"), this);
     auto* grid = new QGridLayout(frame);
-    const std::array<std::pair<QLabel**, const char*>, 5> boxes = {{{&baud_, "baud"},
-                                                                    {&dataBits_, "data bit"},
-                                                                    {&parity_, "parity check"},
-                                                                    {&oddEven_, "odd/even"},
-                                                                    {&stopBits_, "stop bit"}}};
+    const std::array<std::pair<QLabel**, const char*>, 5> boxes = {{{&baud_, QT_TR_NOOP("baud")},
+                                                                    {&dataBits_, QT_TR_NOOP("data bit")},
+                                                                    {&parity_, QT_TR_NOOP("parity check")},
+                                                                    {&oddEven_, QT_TR_NOOP("odd/even")},
+                                                                    {&stopBits_, QT_TR_NOOP("stop bit")}}};
     for (int k = 0; k < 5; ++k) {
         const auto [box, caption] = boxes[static_cast<size_t>(k)];
-        grid->addWidget(new QLabel(caption, frame), k, 0);
+        grid->addWidget(new QLabel(tr(caption), frame), k, 0);
         *box = AddBox(grid, k, 1, caption);
     }
     serOk_ = AddCaption(grid, 5, 0, "SER_OK");
@@ -273,7 +273,7 @@ QGroupBox* HardwareMonitorWindow::BuildSerial() {
 }
 
 QGroupBox* HardwareMonitorWindow::BuildSlotId() {
-    auto* frame = new QGroupBox("Slot ID", this);
+    auto* frame = new QGroupBox(tr("Slot ID"), this);
     auto* grid = new QGridLayout(frame);
     for (int k = 0; k < 4; ++k) {
         grid->addWidget(new QLabel(QString::number(k), frame), 0, k);
@@ -312,9 +312,9 @@ QGroupBox* HardwareMonitorWindow::BuildFloppy() {
         lamps.head = lamp("H", 2);
         lamps.doubleDensity = lamp("DD", 3);
         lamps.side = lamp("SS", 4);
-        grid->addWidget(new QLabel("Track", frame), row + 1, 0);
+        grid->addWidget(new QLabel(tr("Track"), frame), row + 1, 0);
         lamps.track = AddBox(grid, row + 1, 1, (drive + "Track").toLatin1().constData());
-        grid->addWidget(new QLabel("Sector", frame), row + 1, 2);
+        grid->addWidget(new QLabel(tr("Sector"), frame), row + 1, 2);
         lamps.sector = AddBox(grid, row + 1, 3, (drive + "Sector").toLatin1().constData());
     }
     grid->addWidget(new QLabel("FD1793", frame), 4, 0, 1, 2);
@@ -327,11 +327,12 @@ QGroupBox* HardwareMonitorWindow::BuildFloppy() {
 }
 
 QGroupBox* HardwareMonitorWindow::BuildDiskInfo() {
-    auto* frame = new QGroupBox("Disk info", this);
+    auto* frame = new QGroupBox(tr("Disk info"), this);
     auto* grid = new QGridLayout(frame);
-    const char* captions[6] = {"Creator", "Sector Size", "TotalSector", "Media", "SecPerTrack", "Heads"};
+    const char* captions[6] = {QT_TR_NOOP("Creator"), QT_TR_NOOP("Sector Size"), QT_TR_NOOP("TotalSector"),
+                               QT_TR_NOOP("Media"),   QT_TR_NOOP("SecPerTrack"), QT_TR_NOOP("Heads")};
     for (int k = 0; k < 6; ++k) {
-        grid->addWidget(new QLabel(captions[k], frame), k, 0);
+        grid->addWidget(new QLabel(tr(captions[k]), frame), k, 0);
         diskInfo_[static_cast<size_t>(k)] = AddBox(grid, k, 1, captions[k]);
     }
     log_ = new QListWidget(frame);

@@ -11,6 +11,7 @@
 // shows it and its close box only hides it again.
 #pragma once
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QWidget>
 #include <array>
@@ -37,6 +38,8 @@ void ShowBoxColour(QLabel* box, uint32_t rgb);
 class SoundGraph;
 
 class HardwareMonitorWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(HardwareMonitorWindow)
+
    public:
     explicit HardwareMonitorWindow(MachineController& controller, QWidget* parent = nullptr);
 

@@ -50,6 +50,7 @@
 #include "gui/ScreenFit.h"
 #include "gui/qt_keys.h"
 #include "gui/qt_text.h"
+#include "gui/Translations.h"
 #include "machine/keyboard.h"
 #include "platform/posix_time.h"
 #include "platform/quick_slot.h"
@@ -125,9 +126,9 @@ StatusBarView::StatusBarView(const Machine& machine, const Typist& typist, QMain
     bar->setSizeGripEnabled(true);
     speed_ = new QLabel(bar);
     speed_->setObjectName("StatusSpeed");
-    tape_ = new QLabel("Tape", bar);
+    tape_ = new QLabel(tr("Tape"), bar);
     tape_->setObjectName("StatusTape");
-    disk_ = new QLabel("Disk", bar);
+    disk_ = new QLabel(tr("Disk"), bar);
     disk_->setObjectName("StatusDisk");
     typing_ = new QLabel(bar);
     typing_->setObjectName("StatusTyping");
@@ -151,7 +152,7 @@ void StatusBarView::Refresh() {
     const StatusLine line = MakeStatusLine(m_, tStates - lastTStates_, now - lastMs_);
     lastTStates_ = tStates;
     lastMs_ = now;
-    const QString speed = QString::fromStdString(line.speed);
+    const QString speed = TranslatedMessage(line.speed);
     if (speed_->text() != speed) speed_->setText(speed);
     tape_->setVisible(line.tapeMotor);
     disk_->setVisible(line.diskActive);
@@ -212,7 +213,7 @@ FilePanelView::FilePanelView(const Machine& machine, MainWindow& screen, QWidget
     action_ = new QPushButton(this);
     action_->setObjectName("Command2");
 
-    location_ = new QGroupBox("location", this);
+    location_ = new QGroupBox(tr("location"), this);
     location_->setObjectName("Location");
     start_ = new QLineEdit(location_);
     start_->setObjectName("Text6");
@@ -222,9 +223,9 @@ FilePanelView::FilePanelView(const Machine& machine, MainWindow& screen, QWidget
     third_ = new QLineEdit(location_);
     third_->setObjectName("Text8");
     auto* grid = new QGridLayout(location_);
-    grid->addWidget(new QLabel("start", location_), 0, 0);
+    grid->addWidget(new QLabel(tr("start"), location_), 0, 0);
     grid->addWidget(start_, 0, 1);
-    grid->addWidget(new QLabel("end", location_), 1, 0);
+    grid->addWidget(new QLabel(tr("end"), location_), 1, 0);
     grid->addWidget(end_, 1, 1);
     grid->addWidget(third_, 2, 1);
 
@@ -248,8 +249,8 @@ FilePanelView::FilePanelView(const Machine& machine, MainWindow& screen, QWidget
 void FilePanelView::Open(PanelKind kind) {
     kind_ = kind;
     const auto& setup = PanelSetupFor(kind);
-    caption_->setText(setup.caption);
-    action_->setText(setup.caption);
+    caption_->setText(TranslatedMessage(setup.caption));
+    action_->setText(TranslatedMessage(setup.caption));
     action_->setStyleSheet(setup.save ? "background-color: rgb(220, 40, 40);"
                                       : "background-color: rgb(40, 180, 60);");
     pattern_->setText(setup.pattern);
@@ -323,7 +324,7 @@ AboutPanel::AboutPanel(QWidget* parent) : QFrame(parent) {
     big.setBold(true);
     big.setPointSize(big.pointSize() + 6);
     title->setFont(big);
-    auto* line = new QLabel("Videoton TV Computer emulator", this);
+    auto* line = new QLabel(tr("Videoton TV Computer emulator"), this);
     auto* history = new QPlainTextEdit(this);
     history->setObjectName("AboutHistory");
     history->setReadOnly(true);
@@ -333,7 +334,7 @@ AboutPanel::AboutPanel(QWidget* parent) : QFrame(parent) {
     contact_->setMouseTracking(true);
     contact_->setCursor(Qt::PointingHandCursor);
     contact_->installEventFilter(this);
-    auto* ok = new QPushButton("OK", this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName("AboutOK");
     connect(ok, &QPushButton::clicked, this, &QWidget::hide);
 
@@ -509,7 +510,7 @@ void MainWindow::SetStatusBarShown(bool shown) {
 
 bool MainWindow::StatusBarShown() const { return statusBar()->isVisibleTo(this); }
 
-QAction* MainWindow::AddItem(QWidget* menu, const char* caption, const char* name, std::function<void()> command,
+QAction* MainWindow::AddItem(QWidget* menu, const QString& caption, const char* name, std::function<void()> command,
                           const bool* mark) {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
@@ -525,14 +526,14 @@ QAction* MainWindow::AddItem(QWidget* menu, const char* caption, const char* nam
     return action;
 }
 
-QAction* MainWindow::AddMark(QWidget* menu, const char* caption, const char* name, bool Options::*mark) {
+QAction* MainWindow::AddMark(QWidget* menu, const QString& caption, const char* name, bool Options::*mark) {
     return AddItem(
         menu, caption, name, [this, mark] { controller_.ToggleMark(mark); }, &(m_.options.*mark));
 }
 
 void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
-    auto addMenu = [bar](const char* caption, const char* name) {
+    auto addMenu = [bar](const QString& caption, const char* name) {
         QMenu* menu = bar->addMenu(caption);
         menu->setObjectName(name);
         return menu;
@@ -543,76 +544,79 @@ void MainWindow::BuildMenus() {
         return [this, window] { ShowWindow(windows_.*window); };
     };
 
-    QMenu* file = addMenu("File", "cFile");
-    AddItem(file, "Load cas", "xLoadCAS", panel(PanelKind::LoadCas));
-    AddItem(file, "Save cas", "xSaveCAS", panel(PanelKind::SaveCas));
+    QMenu* file = addMenu(tr("File"), "cFile");
+    AddItem(file, tr("Load cas"), "xLoadCAS", panel(PanelKind::LoadCas));
+    AddItem(file, tr("Save cas"), "xSaveCAS", panel(PanelKind::SaveCas));
     file->addSeparator();
-    AddItem(file, "Load Snap", "xLoadSnap", panel(PanelKind::LoadSnap));
-    AddItem(file, "Save Snap", "xSaveSnap", panel(PanelKind::SaveSnap));
+    AddItem(file, tr("Load Snap"), "xLoadSnap", panel(PanelKind::LoadSnap));
+    AddItem(file, tr("Save Snap"), "xSaveSnap", panel(PanelKind::SaveSnap));
     BuildQuickSaveItems(file);
     file->addSeparator();
-    AddItem(file, "Load CRT", "xLoadCRT", panel(PanelKind::LoadCrt));
-    unload_ = AddItem(file, "Unload", "xUnloadCRT", [this] {
+    AddItem(file, tr("Load CRT"), "xLoadCRT", panel(PanelKind::LoadCrt));
+    unload_ = AddItem(file, tr("Unload"), "xUnloadCRT", [this] {
         filePanel_->hide();
         controller_.UnloadCartridge();
     });
-    AddItem(file, "Save MEX4MB", "xSvaMEX4", [this] { SaveMex4(m_); });
+    AddItem(file, tr("Save MEX4MB"), "xSvaMEX4", [this] { SaveMex4(m_); });
     file->addSeparator();
-    AddItem(file, "I/O card 0: Floppy", "xio0", card(0), &m_.options.IoCards[0]);
-    AddItem(file, "I/O card 1: RS232", "xio1", card(1), &m_.options.IoCards[1]);
-    AddItem(file, "I/O card 2: SAA1190", "xio2", card(2), &m_.options.IoCards[2]);
-    AddItem(file, "I/O card 3: ", "xio3", card(3), &m_.options.IoCards[3]);
+    AddItem(file, tr("I/O card 0: Floppy"), "xio0", card(0), &m_.options.IoCards[0]);
+    AddItem(file, tr("I/O card 1: RS232"), "xio1", card(1), &m_.options.IoCards[1]);
+    AddItem(file, tr("I/O card 2: SAA1190"), "xio2", card(2), &m_.options.IoCards[2]);
+    AddItem(file, tr("I/O card 3: "), "xio3", card(3), &m_.options.IoCards[3]);
     file->addSeparator();
-    AddItem(file, "Memory dump", "xMemDump", [this] { MemoryDump(m_); });
+    AddItem(file, tr("Memory dump"), "xMemDump", [this] { MemoryDump(m_); });
     file->addSeparator();
-    AddItem(file, "Quit", "xQuit", [this] { close(); });
+    AddItem(file, tr("Quit"), "xQuit", [this] { close(); });
 
-    BuildEditMenu(addMenu("Edit", "cEdit"));
+    BuildEditMenu(addMenu(tr("Edit"), "cEdit"));
 
-    AddItem(bar, "Reset", "xReset", [this] { controller_.Reset(); });
-    AddItem(bar, "Reset2", "xReset2", [this] { controller_.Reset2(); });
+    AddItem(bar, tr("Reset"), "xReset", [this] { controller_.Reset(); });
+    AddItem(bar, tr("Reset2"), "xReset2", [this] { controller_.Reset2(); });
 
-    QMenu* media = addMenu("Media", "cMedia");
-    AddItem(media, "Disk Load", "xdiskload", show(&AppWindows::floppy));
-    AddItem(media, "Tape Load", "xTapeLoad", show(&AppWindows::tape));
+    QMenu* media = addMenu(tr("Media"), "cMedia");
+    AddItem(media, tr("Disk Load"), "xdiskload", show(&AppWindows::floppy));
+    AddItem(media, tr("Tape Load"), "xTapeLoad", show(&AppWindows::tape));
 
-    QMenu* options = addMenu("Options", "cOptions");
-    ShowKey(AddItem(options, "FullScreen", "xFullsc", [this] { FullScreen(); }), Qt::Key_F11);
+    QMenu* options = addMenu(tr("Options"), "cOptions");
+    ShowKey(AddItem(options, tr("FullScreen"), "xFullsc", [this] { FullScreen(); }), Qt::Key_F11);
     options->addSeparator();
-    AddMark(options, "Screen BW", "xScrBW", &Options::ScreenBW);
-    AddMark(options, "Screen noise", "xNoise", &Options::ScreenNoise);
-    AddMark(options, "Sound", "xSound", &Options::SoundOn);
-    AddMark(options, "Ignore CPU error", "xIgnore", &Options::IgnoreCpuError);
-    AddMark(options, "32K", "x32K", &Options::Option32K);
+    AddMark(options, tr("Screen BW"), "xScrBW", &Options::ScreenBW);
+    AddMark(options, tr("Screen noise"), "xNoise", &Options::ScreenNoise);
+    AddMark(options, tr("Sound"), "xSound", &Options::SoundOn);
+    AddMark(options, tr("Ignore CPU error"), "xIgnore", &Options::IgnoreCpuError);
+    AddMark(options, tr("32K"), "x32K", &Options::Option32K);
     options->addSeparator();
-    AddMark(options, "Undocumented", "xUnDoc", &Options::UndocumentedMode);
+    AddMark(options, tr("Undocumented"), "xUnDoc", &Options::UndocumentedMode);
     AddItem(
-        options, "Basic 2.2", "xBasic", [this] { controller_.ToggleBasic22(); }, &m_.options.Basic22);
+        options, tr("Basic 2.2"), "xBasic", [this] { controller_.ToggleBasic22(); }, &m_.options.Basic22);
 
-    QMenu* speed = addMenu("Speed", "cSpeed");
+    QMenu* speed = addMenu(tr("Speed"), "cSpeed");
     const std::pair<const char*, lumidrax::Speed> speeds[] = {
-        {"Pause", Speed::Pause}, {"Slow", Speed::Slow}, {"Normal", Speed::Normal}, {"Fast", Speed::Fast}};
+        {QT_TR_NOOP("Pause"), Speed::Pause},
+        {QT_TR_NOOP("Slow"), Speed::Slow},
+        {QT_TR_NOOP("Normal"), Speed::Normal},
+        {QT_TR_NOOP("Fast"), Speed::Fast}};
     for (size_t k = 0; k < 4; ++k) {
         const std::string name = "xS" + std::to_string(k + 1);
         const auto item = speeds[k].second;
-        speedItems_[k] = AddItem(speed, speeds[k].first, name.c_str(), [this, item] { ChooseSpeed(item); });
+        speedItems_[k] = AddItem(speed, tr(speeds[k].first), name.c_str(), [this, item] { ChooseSpeed(item); });
         speedItems_[k]->setCheckable(true);
     }
     ShowKey(speedItems_[0], Qt::Key_Pause);
 
-    QMenu* view = addMenu("View", "cView");
-    AddItem(view, "TVC monitor", "xTVCmon", show(&AppWindows::hardwareMonitor));
-    AddItem(view, "Z80 monitor", "xZ80mon", show(&AppWindows::z80Monitor));
-    AddItem(view, "Assembler", "xAsse", show(&AppWindows::assembler));
-    AddItem(view, "Debugger", "xDebugger", [] {})->setEnabled(false);
-    AddItem(view, "Printer", "xPrinter", show(&AppWindows::print));
-    AddItem(view, "Serial", "xSerial", show(&AppWindows::serial));
-    AddItem(view, "SAA1099", "xSAA", show(&AppWindows::saa));
-    AddItem(view, "ErrorSim", "xErrorSim", show(&AppWindows::errorSim));
-    AddItem(view, "Tools", "xTools", show(&AppWindows::tools));
+    QMenu* view = addMenu(tr("View"), "cView");
+    AddItem(view, tr("TVC monitor"), "xTVCmon", show(&AppWindows::hardwareMonitor));
+    AddItem(view, tr("Z80 monitor"), "xZ80mon", show(&AppWindows::z80Monitor));
+    AddItem(view, tr("Assembler"), "xAsse", show(&AppWindows::assembler));
+    AddItem(view, tr("Debugger"), "xDebugger", [] {})->setEnabled(false);
+    AddItem(view, tr("Printer"), "xPrinter", show(&AppWindows::print));
+    AddItem(view, tr("Serial"), "xSerial", show(&AppWindows::serial));
+    AddItem(view, tr("SAA1099"), "xSAA", show(&AppWindows::saa));
+    AddItem(view, tr("ErrorSim"), "xErrorSim", show(&AppWindows::errorSim));
+    AddItem(view, tr("Tools"), "xTools", show(&AppWindows::tools));
     BuildViewItems(view);
 
-    AddItem(bar, "Help", "xHelp", [this] {
+    AddItem(bar, tr("Help"), "xHelp", [this] {
         about_->setVisible(!about_->isVisible());
         about_->raise();
     });
@@ -744,16 +748,15 @@ void MainWindow::BuildViewItems(QMenu* view) {
     view->addSeparator();
     auto* zooms = new QActionGroup(this);
     for (int z = 1; z <= kMaxZoom; ++z) {
-        const std::string caption = "Zoom " + std::to_string(z) + "\u00D7";
         const std::string name = "xZoom" + std::to_string(z);
-        QAction* item = AddItem(view, caption.c_str(), name.c_str(), [this, z] { SetZoom(z); });
+        QAction* item = AddItem(view, tr("Zoom %1×").arg(z), name.c_str(), [this, z] { SetZoom(z); });
         item->setCheckable(true);
         item->setChecked(z == zoom_);
         zooms->addAction(item);
         zoomItems_[static_cast<size_t>(z - 1)] = item;
     }
     view->addSeparator();
-    statusBarItem_ = AddItem(view, "Status bar", "xStatusBar", [this] { SetStatusBarShown(!StatusBarShown()); });
+    statusBarItem_ = AddItem(view, tr("Status bar"), "xStatusBar", [this] { SetStatusBarShown(!StatusBarShown()); });
     statusBarItem_->setCheckable(true);
     statusBarItem_->setChecked(true);
 }
@@ -763,7 +766,7 @@ void MainWindow::SyncMenu() {
     const auto& s = m_.options.SpeedItems;
     const bool speedMarks[] = {s.Pause, s.Slow, s.Normal, s.Fast};
     for (size_t k = 0; k < 4; ++k) speedItems_[k]->setChecked(speedMarks[k]);
-    unload_->setText(Text(UnloadCaption(m_)));
+    unload_->setText(TranslatedMessage(UnloadCaption(m_)));
 }
 
 void MainWindow::AfterCommand() {

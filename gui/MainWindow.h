@@ -17,6 +17,7 @@
 // files/file_panel.h) and gives the keyboard focus back to Picture1.
 #pragma once
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -74,6 +75,8 @@ class PictureView : public QWidget {
 
 // The file panel, shown over the picture by the load and save commands.
 class FilePanelView : public QFrame {
+    Q_DECLARE_TR_FUNCTIONS(FilePanelView)
+
    public:
     FilePanelView(const Machine& machine, MainWindow& screen, QWidget* parent);
     void Open(PanelKind kind);
@@ -108,6 +111,8 @@ class FilePanelView : public QFrame {
 
 // The About panel at the window's left edge.
 class AboutPanel : public QFrame {
+    Q_DECLARE_TR_FUNCTIONS(AboutPanel)
+
    public:
     explicit AboutPanel(QWidget* parent);
     // The maintainer's address: the setting "About/ContactAddress".
@@ -123,6 +128,8 @@ class AboutPanel : public QFrame {
 
 // The status bar's fields, refreshed twice a second while it is shown.
 class StatusBarView {
+    Q_DECLARE_TR_FUNCTIONS(StatusBarView)
+
    public:
     StatusBarView(const Machine& machine, const Typist& typist, QMainWindow& window);
     void Refresh();  // StatusTimer
@@ -141,6 +148,8 @@ class StatusBarView {
 };
 
 class MainWindow : public QMainWindow {
+    Q_DECLARE_TR_FUNCTIONS(MainWindow)
+
    public:
     static constexpr int kClientWidth = 575, kClientHeight = 574;
     static constexpr int kPictureLeft = 32, kPictureTop = 32, kPictureWidth = 512;
@@ -233,9 +242,9 @@ class MainWindow : public QMainWindow {
    private:
     // A menu item (or a menu-bar command) whose command is followed by
     // AfterCommand; a mark makes it a check item showing that field.
-    QAction* AddItem(QWidget* menu, const char* caption, const char* name, std::function<void()> command,
+    QAction* AddItem(QWidget* menu, const QString& caption, const char* name, std::function<void()> command,
                      const bool* mark = nullptr);
-    QAction* AddMark(QWidget* menu, const char* caption, const char* name, bool Options::*mark);
+    QAction* AddMark(QWidget* menu, const QString& caption, const char* name, bool Options::*mark);
     void BuildMenus();
     void BuildEditMenu(QMenu* edit);
     void TypeFileChosen();

@@ -45,7 +45,7 @@ PrinterWindow::PrinterWindow(MachineController& controller, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       controller_(controller),
       m_(controller.machine()) {
-    setWindowTitle("Printer");
+    setWindowTitle(tr("Printer"));
     auto* layout = new QVBoxLayout(this);
     text1_ = new QPlainTextEdit(this);
     text1_->setObjectName("Text1");
@@ -55,9 +55,9 @@ PrinterWindow::PrinterWindow(MachineController& controller, QWidget* parent)
     text1_->setFixedSize(560, 360);
     layout->addWidget(text1_);
     auto* row = new QHBoxLayout;
-    print_ = new QPushButton("Print", this);
+    print_ = new QPushButton(tr("Print"), this);
     print_->setObjectName("Command1");
-    clear_ = new QPushButton("Clear", this);
+    clear_ = new QPushButton(tr("Clear"), this);
     clear_->setObjectName("Command2");
     row->addWidget(print_);
     row->addWidget(clear_);

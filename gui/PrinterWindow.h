@@ -3,6 +3,7 @@
 // edit it, and sends it to the PC's default printer.
 #pragma once
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QWidget>
 #include <cstddef>
@@ -22,6 +23,8 @@ class MachineController;
 QFont TerminalFont(bool bold);
 
 class PrinterWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(PrinterWindow)
+
 public:
     explicit PrinterWindow(MachineController& controller, QWidget* parent = nullptr);
 

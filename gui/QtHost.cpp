@@ -17,6 +17,7 @@
 #include "ipc/instance_lock.h"
 #include "platform/posix_time.h"
 #include "gui/MachineController.h"
+#include "gui/Translations.h"
 
 namespace lumidrax {
 
@@ -31,10 +32,6 @@ QMessageBox::Icon BoxIcon(MsgIcon icon) {
         case MsgIcon::None: break;
     }
     return QMessageBox::NoIcon;
-}
-
-QString FromCore(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The companion's file beside the running program, else in the install's
@@ -71,7 +68,7 @@ MsgAnswer QtHost::ShowMessage(std::string_view text, std::string_view caption, M
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(caption.size()), caption.data(),
                  static_cast<int>(text.size()), text.data());
     const bool yesNo = buttons == MsgButtons::YesNoCancel;
-    QMessageBox box(BoxIcon(icon), FromCore(caption), FromCore(text),
+    QMessageBox box(BoxIcon(icon), TranslatedMessage(caption), TranslatedMessage(text),
                     yesNo ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel : QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
@@ -85,17 +82,17 @@ MsgAnswer QtHost::ShowMessage(std::string_view text, std::string_view caption, M
 
 void QtHost::ShowStatus(std::string_view text) {
     std::fprintf(stderr, "%s: %.*s\n", kAppTitle, static_cast<int>(text.size()), text.data());
-    if (controller) emit controller->statusNoted(FromCore(text));
+    if (controller) emit controller->statusNoted(TranslatedMessage(text));
 }
 
 void QtHost::ShowNotice(std::string_view text, std::string_view caption, MsgIcon icon) {
-    const QString message = FromCore(text);
+    const QString message = TranslatedMessage(text);
     std::erase_if(notices_, [](const QPointer<QMessageBox>& box) { return box.isNull(); });
     for (const QPointer<QMessageBox>& box : notices_)
         if (box->text() == message) return;
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(caption.size()), caption.data(),
                  static_cast<int>(text.size()), text.data());
-    auto* box = new QMessageBox(BoxIcon(icon), FromCore(caption), message, QMessageBox::Ok);
+    auto* box = new QMessageBox(BoxIcon(icon), TranslatedMessage(caption), message, QMessageBox::Ok);
     box->setObjectName("Notice");
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);

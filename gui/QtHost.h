@@ -1,5 +1,6 @@
 // The host of LUMIDRAX: the core's messages become modal message boxes and
-// its notices boxes that are not modal, "let pending window events run" is one pass of Qt's event processing, and
+// its notices boxes that are not modal, both in the user's language (their
+// copy on stderr stays English); "let pending window events run" is one pass of Qt's event processing, and
 // the clock is the monotonic one.  The run loop runs on the window thread,
 // so every menu, key and timer acts between two frames.
 #pragma once

@@ -47,14 +47,14 @@ QSlider* Slider(QWidget* parent, const QString& name, int maximum) {
 }
 
 QCheckBox* CheckBox(QWidget* parent, const char* caption, const QString& name) {
-    auto* c = new QCheckBox(caption, parent);
+    auto* c = new QCheckBox(SaaCardWindow::tr(caption), parent);
     c->setObjectName(name);
     return c;
 }
 
 // A slider with its caption on the left, added as a row of a grid.
 void AddSliderRow(QGridLayout* grid, int row, const char* caption, QSlider* slider) {
-    grid->addWidget(new QLabel(caption, slider->parentWidget()), row, 0);
+    grid->addWidget(new QLabel(SaaCardWindow::tr(caption), slider->parentWidget()), row, 0);
     grid->addWidget(slider, row, 1);
 }
 
@@ -91,8 +91,8 @@ SaaCardWindow::SaaCardWindow(MachineController& controller, QWidget* parent)
     setWindowTitle("SAA1099P");
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    manualSetup_ = CheckBox(this, "Manual setup", "ManualSetup");
-    exit_ = new QPushButton("EXIT", this);
+    manualSetup_ = CheckBox(this, QT_TR_NOOP("Manual setup"), "ManualSetup");
+    exit_ = new QPushButton(tr("EXIT"), this);
     exit_->setObjectName("EXIT");
     top->addWidget(manualSetup_);
     top->addStretch();
@@ -137,7 +137,7 @@ void SaaCardWindow::BuildFrame() {
     auto* grid = new QGridLayout(frame_);
     for (int g = 0; g < kSaaChannels; ++g) {
         const QString n = QString::number(g);
-        auto* group = new QGroupBox(QString("FREQ %1 Registers").arg(g), frame_);
+        auto* group = new QGroupBox(tr("FREQ %1 Registers").arg(g), frame_);
         auto* rows = new QGridLayout(group);
         auto& c = generators_[g];
         c.L = Slider(group, "L" + n, 15);
@@ -146,49 +146,49 @@ void SaaCardWindow::BuildFrame() {
         c.Freq = Slider(group, "Freq" + n, 255);
         AddSliderRow(rows, 0, "L", c.L);
         AddSliderRow(rows, 1, "R", c.R);
-        AddSliderRow(rows, 2, "Octave", c.Octave);
-        AddSliderRow(rows, 3, "Freq", c.Freq);
+        AddSliderRow(rows, 2, QT_TR_NOOP("Octave"), c.Octave);
+        AddSliderRow(rows, 3, QT_TR_NOOP("Freq"), c.Freq);
         c.Hz = new QLabel("0 Hz", group);
         c.Hz->setObjectName("Hz" + n);
         rows->addWidget(c.Hz, 4, 0, 1, 2);
         grid->addWidget(group, 0, g);
 
-        auto* mixer = new QGroupBox(QString("Mixer %1").arg(g), frame_);
+        auto* mixer = new QGroupBox(tr("Mixer %1").arg(g), frame_);
         auto* mixerRows = new QVBoxLayout(mixer);
-        c.EnableFreq = CheckBox(mixer, "Enable Freq", "EnableFreq" + n);
-        c.EnableNoise = CheckBox(mixer, "Enable Noise", "EnableNoise" + n);
+        c.EnableFreq = CheckBox(mixer, QT_TR_NOOP("Enable Freq"), "EnableFreq" + n);
+        c.EnableNoise = CheckBox(mixer, QT_TR_NOOP("Enable Noise"), "EnableNoise" + n);
         mixerRows->addWidget(c.EnableFreq);
         mixerRows->addWidget(c.EnableNoise);
         grid->addWidget(mixer, 1, g);
     }
     for (int k = 0; k < 2; ++k) {
         const QString n = QString::number(k);
-        auto* noise = new QGroupBox(QString("Noise %1").arg(k), frame_);
+        auto* noise = new QGroupBox(tr("Noise %1").arg(k), frame_);
         auto* noiseRows = new QVBoxLayout(noise);
         noise_[k] = Slider(noise, "Noise" + n, 3);
         noiseRows->addWidget(noise_[k]);
         grid->addWidget(noise, 2, k);
 
-        auto* envelope = new QGroupBox(QString("Envelope %1").arg(k), frame_);
+        auto* envelope = new QGroupBox(tr("Envelope %1").arg(k), frame_);
         auto* envRows = new QGridLayout(envelope);
         auto& e = envelopes_[k];
-        e.Enable = CheckBox(envelope, "Enable envelope", "EnableEnvelope" + n);
-        e.ExternalClock = CheckBox(envelope, "External clock", "ExternalClock" + n);
-        e.ThreeBit = CheckBox(envelope, "3 Bit", "ThreeBit" + n);
-        e.InverseR = CheckBox(envelope, "Inverse R", "InverseR" + n);
+        e.Enable = CheckBox(envelope, QT_TR_NOOP("Enable envelope"), "EnableEnvelope" + n);
+        e.ExternalClock = CheckBox(envelope, QT_TR_NOOP("External clock"), "ExternalClock" + n);
+        e.ThreeBit = CheckBox(envelope, QT_TR_NOOP("3 Bit"), "ThreeBit" + n);
+        e.InverseR = CheckBox(envelope, QT_TR_NOOP("Inverse R"), "InverseR" + n);
         e.Type = Slider(envelope, "Type" + n, 7);
         envRows->addWidget(e.Enable, 0, 0, 1, 2);
         envRows->addWidget(e.ExternalClock, 1, 0, 1, 2);
         envRows->addWidget(e.ThreeBit, 2, 0, 1, 2);
         envRows->addWidget(e.InverseR, 3, 0, 1, 2);
-        AddSliderRow(envRows, 4, "Type:", e.Type);
+        AddSliderRow(envRows, 4, QT_TR_NOOP("Type:"), e.Type);
         grid->addWidget(envelope, 2, 2 + k);
     }
 
     auto* outputs = new QVBoxLayout;
-    allOutEnable_ = CheckBox(frame_, "All out enable", "AllOutEnable");
-    reset_ = CheckBox(frame_, "Reset", "Reset");
-    record_ = new QPushButton("Record", frame_);
+    allOutEnable_ = CheckBox(frame_, QT_TR_NOOP("All out enable"), "AllOutEnable");
+    reset_ = CheckBox(frame_, QT_TR_NOOP("Reset"), "Reset");
+    record_ = new QPushButton(tr("Record"), frame_);
     record_->setObjectName("Record");
     record_->setAutoFillBackground(true);
     outputs->addWidget(allOutEnable_);

@@ -6,6 +6,7 @@
 // "Manual setup" is ticked; without it the controls follow the registers.
 #pragma once
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 #include <array>
@@ -26,6 +27,8 @@ class MachineController;
 class ScopeView;
 
 class SaaCardWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(SaaCardWindow)
+
    public:
     explicit SaaCardWindow(MachineController& controller, QWidget* parent = nullptr);
     ~SaaCardWindow() override;

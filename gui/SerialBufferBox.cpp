@@ -24,9 +24,9 @@ QPlainTextEdit* SerialBufferBox(const char* name, int height, QWidget* parent) {
 
 SerialBufferBoxes AddSerialBufferBoxes(QBoxLayout* layout, int height, QWidget* parent) {
     const SerialBufferBoxes boxes{SerialBufferBox("Text1", height, parent), SerialBufferBox("Text2", height, parent)};
-    layout->addWidget(new QLabel("Buffer out:", parent));
+    layout->addWidget(new QLabel(QCoreApplication::translate("SerialBufferBox", "Buffer out:"), parent));
     layout->addWidget(boxes.out);
-    layout->addWidget(new QLabel("Buffer in: ", parent));
+    layout->addWidget(new QLabel(QCoreApplication::translate("SerialBufferBox", "Buffer in: "), parent));
     layout->addWidget(boxes.in);
     return boxes;
 }

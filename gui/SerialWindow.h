@@ -4,6 +4,7 @@
 // "Serial" shows it again; the queues keep their bytes meanwhile.
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <cstddef>
 
@@ -16,6 +17,8 @@ class Machine;
 class MachineController;
 
 class SerialWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(SerialWindow)
+
    public:
     explicit SerialWindow(MachineController& controller, QWidget* parent = nullptr);
 

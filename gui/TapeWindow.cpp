@@ -111,7 +111,7 @@ void TapeDeckView::paintEvent(QPaintEvent*) {
 
 TapeWindow::TapeWindow(MachineController& controller, AppWindows& windows, QWidget* parent)
     : QWidget(parent, Qt::Window), controller_(controller), m_(controller.machine()), windows_(windows) {
-    setWindowTitle("TAPE");
+    setWindowTitle(tr("TAPE"));
     auto* layout = new QVBoxLayout(this);
     deck_ = new TapeDeckView(this);
     layout->addWidget(deck_, 0, Qt::AlignHCenter);

@@ -4,6 +4,7 @@
 // TapeDeck (tools/tape_deck.h); the window shows it and forwards the clicks.
 #pragma once
 
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QWidget>
 #include <array>
@@ -43,6 +44,8 @@ private:
 };
 
 class TapeWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(TapeWindow)
+
 public:
     TapeWindow(MachineController& controller, AppWindows& windows, QWidget* parent = nullptr);
 

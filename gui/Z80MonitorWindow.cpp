@@ -79,7 +79,7 @@ class FillBar : public QWidget {
     double fill_ = -1;
 };
 
-QGroupBox* Frame(const char* title, QLayout* layout) {
+QGroupBox* Frame(const QString& title, QLayout* layout) {
     auto* frame = new QGroupBox(title);
     frame->setLayout(layout);
     return frame;
@@ -101,10 +101,10 @@ Z80MonitorWindow::Z80MonitorWindow(MachineController& controller, Debugger& debu
     left->addWidget(BuildSpecial());
     left->addWidget(BuildInterrupts());
     auto* runButtons = new QHBoxLayout;
-    runButtons->addWidget(AddButton("Run", &Z80MonitorWindow::Run));
-    stop_ = AddButton("Stop", &Z80MonitorWindow::Stop);
+    runButtons->addWidget(AddButton(QT_TR_NOOP("Run"), &Z80MonitorWindow::Run));
+    stop_ = AddButton(QT_TR_NOOP("Stop"), &Z80MonitorWindow::Stop);
     runButtons->addWidget(stop_);
-    runButtons->addWidget(AddButton("Step", &Z80MonitorWindow::Step));
+    runButtons->addWidget(AddButton(QT_TR_NOOP("Step"), &Z80MonitorWindow::Step));
     left->addLayout(runButtons);
     auto* counters = new QGridLayout;
     clockCycles_ = new QLineEdit;
@@ -112,9 +112,9 @@ Z80MonitorWindow::Z80MonitorWindow(MachineController& controller, Debugger& debu
     instCount_ = new QLineEdit;
     instCount_->setObjectName("InstCount");
     for (auto* counter : {clockCycles_, instCount_}) counter->setReadOnly(true);
-    counters->addWidget(new QLabel("Clock cycles counter"), 0, 0);
+    counters->addWidget(new QLabel(tr("Clock cycles counter")), 0, 0);
     counters->addWidget(clockCycles_, 0, 1);
-    counters->addWidget(new QLabel("Instructions counter"), 1, 0);
+    counters->addWidget(new QLabel(tr("Instructions counter")), 1, 0);
     counters->addWidget(instCount_, 1, 1);
     left->addLayout(counters);
     left->addStretch();
@@ -163,7 +163,7 @@ QLineEdit* Z80MonitorWindow::AddBox(const RegisterBox& entry, const std::string&
 }
 
 QPushButton* Z80MonitorWindow::AddButton(const char* caption, void (Z80MonitorWindow::*action)()) {
-    auto* button = new QPushButton(caption);
+    auto* button = new QPushButton(tr(caption));
     button->setObjectName(caption);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, action);
@@ -212,7 +212,7 @@ QWidget* Z80MonitorWindow::BuildSixteenBit() {
     }
     pcBar_ = new FillBar("PcBar");
     grid->addWidget(pcBar_, 2, 0, 1, 4);
-    return Frame("16-bit registers", grid);
+    return Frame(tr("16-bit registers"), grid);
 }
 
 QWidget* Z80MonitorWindow::BuildSpecial() {
@@ -223,7 +223,7 @@ QWidget* Z80MonitorWindow::BuildSpecial() {
     }
     rBar_ = new FillBar("RBar");
     grid->addWidget(rBar_, 1, 0, 1, 4);
-    return Frame("Special registers", grid);
+    return Frame(tr("Special registers"), grid);
 }
 
 QWidget* Z80MonitorWindow::BuildInterrupts() {
@@ -234,15 +234,15 @@ QWidget* Z80MonitorWindow::BuildInterrupts() {
     }
     grid->addWidget(AddButton("INT", &Z80MonitorWindow::Int), 1, 0, 1, 2);
     grid->addWidget(AddButton("NMI", &Z80MonitorWindow::Nmi), 1, 2, 1, 2);
-    grid->addWidget(AddButton("RESET", &Z80MonitorWindow::Reset), 1, 4, 1, 2);
-    return Frame("Interrupt Control", grid);
+    grid->addWidget(AddButton(QT_TR_NOOP("RESET"), &Z80MonitorWindow::Reset), 1, 4, 1, 2);
+    return Frame(tr("Interrupt Control"), grid);
 }
 
 QWidget* Z80MonitorWindow::BuildListing() {
     auto* column = new QWidget;
     auto* box = new QVBoxLayout(column);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new QLabel("Instructions"));
+    box->addWidget(new QLabel(tr("Instructions")));
     history_ = AddView("History", kHistoryLines, 30);
     current_ = AddView("CurrentInstruction", 1, 30);
     current_->setAutoFillBackground(true);
@@ -316,16 +316,16 @@ QWidget* Z80MonitorWindow::BuildViews() {
 }
 
 QWidget* Z80MonitorWindow::BuildBreakpoints() {
-    auto* debug = new QCheckBox("Debug");
+    auto* debug = new QCheckBox(tr("Debug"));
     debug->setObjectName("Debug");
     auto* address = new QLineEdit("65536");
     address->setObjectName("AddressBreak");
     addressBreak_ = address;
-    auto* addressOn = new QCheckBox("Address");
+    auto* addressOn = new QCheckBox(tr("Address"));
     addressOn->setObjectName("Address");
     auto* count = new QLineEdit("-1");
     count->setObjectName("CountBreak");
-    auto* countOn = new QCheckBox("Instcount");
+    auto* countOn = new QCheckBox(tr("Instcount"));
     countOn->setObjectName("Instcount");
     auto* breaks = new QGridLayout;
     breaks->addWidget(address, 0, 0);
@@ -356,7 +356,7 @@ QWidget* Z80MonitorWindow::BuildBreakpoints() {
     pokeAddress->setObjectName("PokeAddress");
     auto* pokeValue = new QLineEdit("0");
     pokeValue->setObjectName("PokeValue");
-    auto* poke = new QPushButton("Poke");
+    auto* poke = new QPushButton(tr("Poke"));
     poke->setObjectName("Poke");
     poke->setAutoDefault(false);
     connect(poke, &QPushButton::clicked, this, [this, pokeAddress, pokeValue] {
@@ -366,9 +366,9 @@ QWidget* Z80MonitorWindow::BuildBreakpoints() {
         Redraw();
     });
 
-    auto* border = new QCheckBox("Border");
+    auto* border = new QCheckBox(tr("Border"));
     border->setObjectName("Border");
-    auto* screen = new QCheckBox("Screen");
+    auto* screen = new QCheckBox(tr("Screen"));
     screen->setObjectName("Screen");
     border->setChecked(debugger_.BorderRender);
     screen->setChecked(debugger_.ScreenRender);

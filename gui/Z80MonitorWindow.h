@@ -8,6 +8,7 @@
 // shows it and its close box only hides it again.
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -31,6 +32,8 @@ class Machine;
 class MachineController;
 
 class Z80MonitorWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(Z80MonitorWindow)
+
    public:
     Z80MonitorWindow(MachineController& controller, Debugger& debugger, QWidget* parent = nullptr);
     ~Z80MonitorWindow() override;

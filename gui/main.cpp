@@ -10,6 +10,7 @@
 #include "gui/CommandLine.h"
 #include "gui/LumidraxApp.h"
 #include "gui/QtHost.h"
+#include "gui/Translations.h"
 #include "gui/MainWindow.h"
 #include "platform/user_folder.h"
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication qt(argc, argv);
+    const lumidrax::Translations translations(QLocale::system());  // LANG=hu_HU.UTF-8: Hungarian
     qt.setWindowIcon(lumidrax::LumidraxIcon());
     lumidrax::QtHost host;
     lumidrax::LumidraxApp app(host, workingDir);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev libsdl2-dev libpng-dev
+  qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libz80ex-dev pasmo sox poppler-utils
   xvfb xauth xdotool x11-utils desktop-file-utils
   dpkg-dev file lintian appstream shared-mime-info libglib2.0-bin bash-completion man-db

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR VERSION: cmake --install into a prefix of its own puts
-# the four programs, the firmware images, the card files, the desktop entry
-# (desktop-file-validate clean) and the icon there, and nothing of the
-# firmware's build beside its images; the installed LUMIDRAX answers --help
-# and the four programs --version.
+# the four programs, the firmware images, the card files, the Hungarian
+# catalogue, the desktop entry (desktop-file-validate clean) and the icon
+# there, and nothing of the firmware's build beside its images; the
+# installed LUMIDRAX answers --help and the four programs --version.
 set -euo pipefail
 build="$1"
 version="$2"
@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/LUMIDRAX bin/tonkavu bin/ORVELserial bin/lumidrax-headless \
     share/lumidrax/firmware/TVC12_D4.rom share/lumidrax/firmware/TVC12_D3.rom share/lumidrax/firmware/TVC12_D7.rom \
     share/lumidrax/firmware/TVC22_D6.rom share/lumidrax/firmware/TVC22_D4.rom share/lumidrax/firmware/TVC22_D7.rom \
-    share/lumidrax/saatones.dat share/lumidrax/techno.wav \
+    share/lumidrax/saatones.dat share/lumidrax/techno.wav share/lumidrax/translations/lumidrax_hu.qm \
     share/applications/lumidrax.desktop share/icons/hicolor/scalable/apps/lumidrax.svg; do
   [ -s "$prefix/$file" ] || { echo "FAIL: $file not installed"; exit 1; }
 done

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "gui/SerialBufferBox.h"
+#include "gui/Translations.h"
 #include "ipc/instance_lock.h"
 
 namespace lumidrax::orvel {
@@ -19,7 +20,7 @@ namespace {
 constexpr int kBridgeMs = 20, kPresenceMs = 5000, kBoxHeight = 100;
 const QColor kGreen(0, 192, 0), kRed(224, 0, 0);
 
-QLabel* Indicator(const char* text, const char* name, QWidget* parent) {
+QLabel* Indicator(const QString& text, const char* name, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -50,8 +51,8 @@ UartWindow::UartWindow(const std::string& device, const std::string& blockName, 
     text1_ = boxes.out;
     text2_ = boxes.in;
     auto* row = new QHBoxLayout;
-    txBuff_ = Indicator("TX buff", "TxBuff", this);
-    rxBuff_ = Indicator("RX buff", "RxBuff", this);
+    txBuff_ = Indicator(tr("TX buff"), "TxBuff", this);
+    rxBuff_ = Indicator(tr("RX buff"), "RxBuff", this);
     auto* ctrlC = new QPushButton("CTRL+C", this);
     ctrlC->setObjectName("Command1");
     ctrlC->setAutoDefault(false);
@@ -108,7 +109,7 @@ void UartWindow::BridgePass() {
 }
 
 void UartWindow::OpenMessage(const char* name, QMessageBox::Icon icon, const std::string& text) {
-    auto* box = new QMessageBox(icon, kProgramTitle, QString::fromStdString(text), QMessageBox::Ok, this);
+    auto* box = new QMessageBox(icon, kProgramTitle, TranslatedMessage(text), QMessageBox::Ok, this);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

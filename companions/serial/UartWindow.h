@@ -7,6 +7,7 @@
 // pass found TxData full and RxData free; "CTRL+C" sends 03h 0Dh.
 #pragma once
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QWidget>
 #include <functional>
@@ -26,6 +27,8 @@ constexpr const char* kProgramTitle = "ORVELserial";
 constexpr const char* kWindowCaption = "ORVELUART";
 
 class UartWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(UartWindow)
+
    public:
     // Port set-up messages are shown; a mapper failure throws MapperError.
     explicit UartWindow(const std::string& device, const std::string& blockName = kSerialBlockName,

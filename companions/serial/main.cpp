@@ -11,6 +11,7 @@
 #include "gui/InfoOptions.h"
 #include "gui/SettingsFile.h"
 #include "gui/TerminationSignals.h"
+#include "gui/Translations.h"
 #include "ipc/instance_lock.h"
 
 namespace {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     using namespace lumidrax;
     if (AnswerInfoOption(argc, argv, "ORVELserial", kHelp)) return 0;
     QApplication qt(argc, argv);
+    const Translations translations(QLocale::system());
     QCoreApplication::setOrganizationName("LUMIDRAX");
     QCoreApplication::setApplicationName(orvel::kProgramTitle);
     // The lock under the window's caption is how LUMIDRAX finds this program.
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
             locked == LockResult::HeldElsewhere ? "Application is already running!" : lock.Problem();
         // A copy on stderr, for a user who started it from a terminal.
         std::fprintf(stderr, "ORVELserial: %s\n", message.c_str());
-        QMessageBox::critical(nullptr, orvel::kProgramTitle, QString::fromStdString(message));
+        QMessageBox::critical(nullptr, orvel::kProgramTitle, TranslatedMessage(message));
         return 1;
     }
     lumidrax::DropStreamedVariants(QSettings().fileName());
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
         const CloseOnTerminationSignals closer(window);
         return QApplication::exec();
     } catch (const MapperError& error) {
-        QMessageBox::critical(nullptr, orvel::kProgramTitle, QString::fromStdString(MapperErrorText(error)));
+        QMessageBox::critical(nullptr, orvel::kProgramTitle, TranslatedMessage(MapperErrorText(error)));
         return 1;
     }
 }

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "companions/sound/SdlLoopPlayerHost.h"
+#include "gui/Translations.h"
 
 namespace lumidrax::tonkavu {
 
@@ -65,7 +66,7 @@ KorvaneWindow::KorvaneWindow(const std::string& blockName, const std::string& ha
     feed_.letEventsRun = [] { QCoreApplication::processEvents(); };
     // The message does not hold the player up: silence plays on meanwhile.
     feed_.onLinkLost = [this](const std::string& message) {
-        auto* box = new QMessageBox(QMessageBox::Warning, "tonkavu", QString::fromStdString(message),
+        auto* box = new QMessageBox(QMessageBox::Warning, "tonkavu", TranslatedMessage(message),
                                     QMessageBox::Ok, this);
         box->setObjectName("LinkMessage");
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -74,10 +75,10 @@ KorvaneWindow::KorvaneWindow(const std::string& blockName, const std::string& ha
     Player().needWavData = [this](uint8_t* half, size_t length) { NeedWavData(half, length); };
 
     auto* top = new QHBoxLayout;
-    Command1 = new QPushButton("Play");
-    Command2 = new QPushButton("Stop");
+    Command1 = new QPushButton(tr("Play"));
+    Command2 = new QPushButton(tr("Stop"));
     Text1 = new QLineEdit("0");
-    Check1 = new QCheckBox("Osc");
+    Check1 = new QCheckBox(tr("Osc"));
     Check1->setChecked(true);
     for (QWidget* w : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
                        static_cast<QWidget*>(Text1), static_cast<QWidget*>(Check1)})
@@ -98,21 +99,21 @@ KorvaneWindow::KorvaneWindow(const std::string& blockName, const std::string& ha
     }
 
     auto* sliders = new QGridLayout;
-    VolumeIn = AddSlider(sliders, "Volume in:", 0, 800, 100, settings.VolumeIn);
-    VolumeOut = AddSlider(sliders, "Volume out:", 0, 800, 100, settings.VolumeOut);
-    CutOff = AddSlider(sliders, "Cut-Off (Frequency) :", 1, 100, 50, settings.CutOff);
-    DryWet = AddSlider(sliders, " dry / wet :", 0, 100, 100, settings.DryWet);
+    VolumeIn = AddSlider(sliders, QT_TR_NOOP("Volume in:"), 0, 800, 100, settings.VolumeIn);
+    VolumeOut = AddSlider(sliders, QT_TR_NOOP("Volume out:"), 0, 800, 100, settings.VolumeOut);
+    CutOff = AddSlider(sliders, QT_TR_NOOP("Cut-Off (Frequency) :"), 1, 100, 50, settings.CutOff);
+    DryWet = AddSlider(sliders, QT_TR_NOOP(" dry / wet :"), 0, 100, 100, settings.DryWet);
 
-    auto* delayGroup = new QGroupBox("Delay");
+    auto* delayGroup = new QGroupBox(tr("Delay"));
     auto* delayGrid = new QGridLayout(delayGroup);
-    DelayLength = AddSlider(delayGrid, "Delay (msec) :", 0, 2204, 1105, settings.DelayLength);
+    DelayLength = AddSlider(delayGrid, QT_TR_NOOP("Delay (msec) :"), 0, 2204, 1105, settings.DelayLength);
     DelayBox = new QLineEdit("50");  // as it reads until the slider first moves
     DelayBox->setReadOnly(true);
     DelayBox->setMaximumWidth(60);
     delayGrid->addWidget(DelayBox, 0, 2);
     connect(DelayLength, &QSlider::valueChanged, this,
             [this](int value) { DelayBox->setText(QString::number(DelayMilliseconds(value))); });
-    Feedback = AddSlider(delayGrid, "Feedback :", 0, 100, 100, settings.Feedback);
+    Feedback = AddSlider(delayGrid, QT_TR_NOOP("Feedback :"), 0, 100, 100, settings.Feedback);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -135,7 +136,7 @@ QSlider* KorvaneWindow::AddSlider(QGridLayout* grid, const char* caption, int lo
     slider->setValue(start);
     slider->setMinimumWidth(200);
     setting = start;
-    grid->addWidget(new QLabel(caption), row, 0);
+    grid->addWidget(new QLabel(tr(caption)), row, 0);
     grid->addWidget(slider, row, 1);
     connect(slider, &QSlider::valueChanged, this, [&setting](int value) { setting = value; });
     return slider;
@@ -146,7 +147,7 @@ SdlLoopPlayer& KorvaneWindow::Player() { return host_->Player(); }
 void KorvaneWindow::Play() {
     const std::string error = Player().Initialize(22050, 8, 2, 0, "");
     if (!error.empty()) {
-        QMessageBox::warning(this, "DirectSound Error", QString::fromStdString(error));
+        QMessageBox::warning(this, tr("DirectSound Error"), QString::fromStdString(error));
         return;
     }
     playing_ = Player().SoundPlay();

@@ -4,6 +4,7 @@
 // LUMIDRAX through SoundFeed and goes through the chain there.
 #pragma once
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -30,6 +31,8 @@ class SdlLoopPlayerHost;
 class ScopePicture;
 
 class KorvaneWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(KorvaneWindow)
+
    public:
     // Creates or opens the two shared blocks (MapperError when that fails).
     explicit KorvaneWindow(const std::string& blockName = "MMDemo", const std::string& handshakeName = "MMDemo2");

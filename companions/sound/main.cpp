@@ -10,6 +10,7 @@
 #include "gui/InfoOptions.h"
 #include "gui/SettingsFile.h"
 #include "gui/TerminationSignals.h"
+#include "gui/Translations.h"
 #include "ipc/instance_lock.h"
 
 namespace {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     using lumidrax::CloseOnTerminationSignals;
     if (lumidrax::AnswerInfoOption(argc, argv, "tonkavu", kHelp)) return 0;
     QApplication app(argc, argv);
+    const lumidrax::Translations translations(QLocale::system());
     // Two players would take turns at the emulator's blocks: one is enough.
     lumidrax::InstanceLock lock;
     const lumidrax::LockResult locked = lock.Acquire("Korvane");
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
     }
     if (locked == lumidrax::LockResult::Unavailable) {
         std::fprintf(stderr, "tonkavu: %s\n", lock.Problem().c_str());
-        QMessageBox::critical(nullptr, "tonkavu", QString::fromStdString(lock.Problem()));
+        QMessageBox::critical(nullptr, "tonkavu", lumidrax::TranslatedMessage(lock.Problem()));
         return 1;
     }
     try {
