@@ -139,7 +139,7 @@ TEST_F(SymbolListing, NamesStandForTheirAddresses) {
         "Loop:",
         " 2713 CALL Print",
         " 2716 LD (Counter),A",
-        " 2719 LD HL,Texts",
+        " 2719 LD HL,4100",  // an immediate may be a count or a constant: its number stays
         " 271C JP NZ,Start",
         " 271F DJNZ (PC+$F3)",
         " 2721 JR NZ,Loop",

@@ -60,7 +60,10 @@ DecodedInstruction DecodeInstruction(const Machine& m, int address, const Symbol
     const int immediateAt = indexed ? displacementAt + 1 : length;
     if (Contains(text, "nn")) {
         const int word = byte(immediateAt) + 256 * byte(immediateAt + 1);
-        const std::string* name = NameAt(symbols, word);
+        // An immediate load's word may be a count or a constant as well as
+        // an address; only jump and call targets and (nn) are surely addresses.
+        const bool address = Contains(text, "(nn)") || text.starts_with("JP") || text.starts_with("CALL");
+        const std::string* name = address ? NameAt(symbols, word) : nullptr;
         ReplaceFirst(text, "nn", name ? *name : HexWord(word));
         length += 2;
     } else if (Contains(text, "n")) {

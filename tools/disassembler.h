@@ -6,10 +6,10 @@
 //   for (const auto& line : ShowDisassembly(m, address)) ...;  // " 2710 LD A,05"
 //
 // Given symbols, a named address stands as its name where the instruction
-// names it: "CALL ClearScreen", "LD (Counter),A", "JR NZ,Loop" (for the raw
+// names an address: "CALL ClearScreen", "LD (Counter),A", "JR NZ,Loop" (for the raw
 // "JR NZ,(PC+$F7)"), and the listings put a line "Loop:" before the
-// instruction there.  Without symbols, or where none names the address,
-// the text is the table's.
+// instruction there; an immediate load ("LD HL,4100") keeps its number.
+// Without symbols, or where none names the address, the text is the table's.
 #pragma once
 
 #include <array>
