@@ -913,8 +913,10 @@ void MainWindow::PenMove(double x, double y) {
     if (picture_->width() <= 0 || picture_->height() <= 0) return;
     x = x * kPictureWidth / picture_->width();
     y = y * pictureHeight_ / picture_->height();
-    if (std::lround(x) >= kPictureWidth || std::lround(y) >= pictureHeight_) return;
-    controller_.LightPenMove(x, y);
+    if (x >= kPictureWidth || y >= pictureHeight_) return;
+    // A stretched view's last column lies past the last pixel's middle: it is
+    // still that pixel.
+    controller_.LightPenMove(std::min(x, kPictureWidth - 1.0), std::min(y, pictureHeight_ - 1.0));
 }
 
 void MainWindow::OpenFile(const std::filesystem::path& file) {

@@ -387,6 +387,11 @@ TEST_F(GuiTest, LightPenFollowsTheMouseOverPicture1) {
                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);  // a drag beyond the picture
     QApplication::sendEvent(Picture(), &outside);
     EXPECT_EQ(m.lightPen.Low, 140);
+    // A stretched view's last column and row fall between pixels that round
+    // past the picture: they are its last pixel, not outside it.
+    const int lastRow = screen->PictureGeometry().height() - 1;
+    screen->PenMove(511.75, lastRow + 0.75);
+    EXPECT_EQ(m.lightPen.High * 256 + m.lightPen.Low, lastRow / 20 * 64 + 511 / 8);
 }
 
 TEST_F(GuiTest, ClosingTheWindowEndsTheProgram) {
