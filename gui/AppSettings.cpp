@@ -118,6 +118,10 @@ void SaveWindowPositions(const AppWindows& windows) {
         settings.setValue("File/QuickSlot", windows.screen->QuickSlot());
         settings.setValue("File/ScreenshotAtZoom", windows.screen->ScreenshotAtZoom());
     }
+    // Earlier versions kept the tape, floppy, printer and serial windows under
+    // one nameless key, each over the other's place: drop it with the old
+    // places before each is written anew.
+    settings.remove("Windows");
     for (QWidget* window : Windows(windows))
         if (window) settings.setValue("Windows/" + window->objectName(), window->saveGeometry());
 }

@@ -41,6 +41,7 @@ FloppyWindow::FloppyWindow(MachineController& controller, QWidget* parent)
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       controller_(controller),
       m_(controller.machine()) {
+    setObjectName("TFloppy");
     setWindowTitle(tr("Floppy"));
     auto* layout = new QVBoxLayout(this);
     auto* drives = new QGridLayout;

@@ -45,6 +45,7 @@ PrinterWindow::PrinterWindow(MachineController& controller, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       controller_(controller),
       m_(controller.machine()) {
+    setObjectName("TPrint");
     setWindowTitle(tr("Printer"));
     auto* layout = new QVBoxLayout(this);
     text1_ = new QPlainTextEdit(this);

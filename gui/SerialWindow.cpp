@@ -29,6 +29,7 @@ SerialWindow::SerialWindow(MachineController& controller, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       controller_(controller),
       m_(controller.machine()) {
+    setObjectName("TSerial");
     setWindowTitle(tr("Serial Port"));
     auto* layout = new QVBoxLayout(this);
     const SerialBufferBoxes boxes = AddSerialBufferBoxes(layout, kBoxHeight, this);

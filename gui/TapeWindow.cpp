@@ -111,6 +111,7 @@ void TapeDeckView::paintEvent(QPaintEvent*) {
 
 TapeWindow::TapeWindow(MachineController& controller, AppWindows& windows, QWidget* parent)
     : QWidget(parent, Qt::Window), controller_(controller), m_(controller.machine()), windows_(windows) {
+    setObjectName("TTape");
     setWindowTitle(tr("TAPE"));
     auto* layout = new QVBoxLayout(this);
     deck_ = new TapeDeckView(this);

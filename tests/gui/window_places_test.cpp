@@ -111,5 +111,20 @@ TEST_F(WindowPlacesTest, LeavingFullScreenPutsTheMainWindowBackWhereItWas) {
     EXPECT_EQ(screen->size(), size);
 }
 
+// Each window keeps its place under a name of its own; an older run's one
+// nameless place is dropped.
+TEST_F(WindowPlacesTest, EveryWindowIsKeptUnderItsOwnName) {
+    QSettings("LUMIDRAX", "LUMIDRAX").setValue("Windows/", QByteArray("old"));
+    SaveWindowPositions(windows);
+    QSettings settings("LUMIDRAX", "LUMIDRAX");
+    EXPECT_FALSE(settings.contains("Windows"));
+    settings.beginGroup("Windows");
+    const QStringList kept = settings.childKeys();
+    for (const char* name : {"TScreen", "TTape", "TFloppy", "TPrint", "TSerial", "Fsaa", "CPUmon", "TVCmon", "asse",
+                             "ErrorSim", "TTools", "Gamepad"})
+        EXPECT_TRUE(kept.contains(name)) << name;
+    EXPECT_FALSE(kept.contains(""));
+}
+
 }  // namespace
 }  // namespace lumidrax
