@@ -127,7 +127,7 @@ TEST_F(MonitorTest, CountBreakpoint) {
     Get<QCheckBox>("Debug")->click();
     Get<QCheckBox>("Instcount")->click();
     Type("CountBreak", QString::number(m.InstCount + 25));
-    const int32_t stopAt = m.InstCount + 25;
+    const int64_t stopAt = m.InstCount + 25;
     Click("Run");
     EXPECT_EQ(m.InstCount, stopAt);
     EXPECT_EQ(Get<QLineEdit>("InstCount")->text(), QString::number(stopAt));

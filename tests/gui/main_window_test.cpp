@@ -288,7 +288,7 @@ TEST_F(GuiTest, SpeedItemsFollowTheirRules) {
     EXPECT_TRUE(Action("xS1")->isChecked());
     EXPECT_TRUE(Action("xS3")->isChecked());
     EXPECT_FALSE(Action("xS4")->isChecked());
-    const int32_t before = m.InstCount;
+    const int64_t before = m.InstCount;
     Trigger("xS2");
     EXPECT_FALSE(Action("xS1")->isChecked());
     EXPECT_TRUE(Action("xS2")->isChecked());
@@ -435,7 +435,7 @@ TEST_F(GuiTest, F11TogglesFullScreenAndPausePausesOnKeysTheMachineLeavesFree) {
     QTest::keyClick(Picture(), Qt::Key_Pause);
     EXPECT_TRUE(Action("xS1")->isChecked());
     EXPECT_EQ(m.RunState, 0);
-    const int32_t before = m.InstCount;
+    const int64_t before = m.InstCount;
     debugger.SetDebugChecks(true);
     debugger.CountBreakOn = true;
     debugger.CountBreak = before + 25;
