@@ -71,6 +71,10 @@ constexpr std::array kMessageForms = {
     QT_TRANSLATE_NOOP("Message", "the value %1 is no number"),
     QT_TRANSLATE_NOOP("Message", "the value %1 is above FFFFh"),
     QT_TRANSLATE_NOOP("Message", "%1 is %2h already, here %3h"),
+    // ORVELserial's port.
+    QT_TRANSLATE_NOOP("Message", "Unable to set timeouts for port %1 Error: %2"),
+    QT_TRANSLATE_NOOP("Message", "Unable to build Comm DCB %1 Error: %2"),
+    QT_TRANSLATE_NOOP("Message", "Unable to set Comm DCB %1 Error: %2"),
 };
 
 // The whole messages, for lupdate: they are looked up as they come.

@@ -257,6 +257,18 @@
         <source>Heads</source>
         <translation>Fejek</translation>
     </message>
+    <message>
+        <source>Sound IT</source>
+        <translation>Hang IT</translation>
+    </message>
+    <message>
+        <source> Out Enable</source>
+        <translation> Kimenet engedélyezés</translation>
+    </message>
+    <message>
+        <source>ACTIVE</source>
+        <translation>AKTÍV</translation>
+    </message>
 </context>
 <context>
     <name>KorvaneWindow</name>
@@ -303,6 +315,50 @@
     <message>
         <source>DirectSound Error</source>
         <translation>DirectSound hiba</translation>
+    </message>
+    <message>
+        <source>Freq doubler</source>
+        <translation>Frekvenciakettőző</translation>
+    </message>
+    <message>
+        <source>R+90°</source>
+        <translation>J+90°</translation>
+    </message>
+    <message>
+        <source>Mix Mono</source>
+        <translation>Monó keverés</translation>
+    </message>
+    <message>
+        <source>Wide Stereo</source>
+        <translation>Széles sztereó</translation>
+    </message>
+    <message>
+        <source>Highpass </source>
+        <translation>Felüláteresztő </translation>
+    </message>
+    <message>
+        <source>Distorsion</source>
+        <translation>Torzítás</translation>
+    </message>
+    <message>
+        <source>Early reflections</source>
+        <translation>Korai visszaverődések</translation>
+    </message>
+    <message>
+        <source>Lowpass </source>
+        <translation>Aluláteresztő </translation>
+    </message>
+    <message>
+        <source>Allpass</source>
+        <translation>Mindentáteresztő</translation>
+    </message>
+    <message>
+        <source>Echo Small</source>
+        <translation>Kis visszhang</translation>
+    </message>
+    <message>
+        <source>Ring modulator</source>
+        <translation>Gyűrűmodulátor</translation>
     </message>
 </context>
 <context>
@@ -773,6 +829,10 @@ Megszakadt a kapcsolat ezzel: %2.</translation>
         <translation>Mentés</translation>
     </message>
     <message>
+        <source>Error %1 (%2): %3</source>
+        <translation>Hiba %1 (%2): %3</translation>
+    </message>
+    <message>
         <source>%1
 LUMIDRAX --user-folder starts with the self-test firmware.</source>
         <translation>%1
@@ -857,6 +917,18 @@ A LUMIDRAX --user-folder az önteszt-firmware-rel indul.</translation>
     <message>
         <source>%1 is %2h already, here %3h</source>
         <translation>%1 már %2h, itt %3h</translation>
+    </message>
+    <message>
+        <source>Unable to set timeouts for port %1 Error: %2</source>
+        <translation>A(z) %1 port időkorlátjai nem állíthatók be. Hiba: %2</translation>
+    </message>
+    <message>
+        <source>Unable to build Comm DCB %1 Error: %2</source>
+        <translation>A(z) %1 Comm DCB nem építhető fel. Hiba: %2</translation>
+    </message>
+    <message>
+        <source>Unable to set Comm DCB %1 Error: %2</source>
+        <translation>A(z) %1 Comm DCB nem állítható be. Hiba: %2</translation>
     </message>
     <message>
         <source>not a regular file</source>

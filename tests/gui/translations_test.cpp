@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -138,6 +139,7 @@ constexpr HungarianText kHungarianTexts[] = {
     {"hardwareMonitor", nullptr, "HW monitor"},
     {"hardwareMonitor", "intEnable", "INT engedélyezés"},
     {"hardwareMonitor", "record", "Felvétel"},
+    {"hardwareMonitor", "ACTIVE", "AKTÍV"},
     {"errorSim", nullptr, "Hibaszimuláció"},
     {"errorSim", "Check0", "0. bit"},
     {"errorSim", "Option3", "bit=véletlen"},
@@ -156,8 +158,17 @@ constexpr HungarianText kHungarianTexts[] = {
 
 // Texts of widgets without a name of their own: a label of the window shows each.
 constexpr std::pair<const char*, const char*> kHungarianLabels[] = {
+    {"hardwareMonitor", "Hang IT"},
+    {"hardwareMonitor", " Kimenet engedélyezés"},
     {"gamepad", "Talált játékvezérlők:"},
 };
+
+// tonkavu's effects, as its window shows them.
+constexpr const char* kHungarianEffects[] = {"Frekvenciakettőző",     "J+90°",           "Monó keverés",
+                                             "Széles sztereó",        "Felüláteresztő ", "Torzítás",
+                                             "Korai visszaverődések", "Aluláteresztő ",  "Mindentáteresztő",
+                                             "Késleltetés",           "Kis visszhang",   "Gyűrűmodulátor"};
+static_assert(std::size(kHungarianEffects) == tonkavu::EffectCount);
 
 }  // namespace
 
@@ -180,6 +191,8 @@ TEST_F(HungarianTest, WindowsShowTheirTextsInHungarianUnderTheirOwnObjectNames) 
         EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << window << ": " << text;
     }
     EXPECT_EQ(korvane->Command1->text(), "Lejátszás");
+    for (int e = 0; e < tonkavu::EffectCount; ++e)
+        EXPECT_EQ(korvane->EffectChecks[e]->text(), QString::fromUtf8(kHungarianEffects[e])) << e;
     auto* gamepad = static_cast<GamepadWindow*>(windows.gamepad);
     gamepad->Refresh();
     EXPECT_EQ(gamepad->findChild<QListWidget*>("PadList")->item(0)->text(), "Nincs játékvezérlő");
@@ -264,6 +277,12 @@ constexpr std::pair<const char*, const char*> kMessages[] = {
      "/s/a.sym 9. sor: a(z) \"10000H\" érték nagyobb FFFFh-nál"},
     {"/s/a.sym line 10: \"Start\" is C28Eh already, here C28Fh",
      "/s/a.sym 10. sor: \"Start\" már C28Eh, itt C28Fh"},
+    // ORVELserial's port.
+    {"Unable to set timeouts for port /dev/pts/3 Error: 25",
+     "A(z) /dev/pts/3 port időkorlátjai nem állíthatók be. Hiba: 25"},
+    {"Unable to build Comm DCB 115200,n,8,1 Error: 22",
+     "A(z) 115200,n,8,1 Comm DCB nem építhető fel. Hiba: 22"},
+    {"Unable to set Comm DCB 115200,n,8,1 Error: 5", "A(z) 115200,n,8,1 Comm DCB nem állítható be. Hiba: 5"},
     // A file name that holds a place marker of its own is left as it is.
     {"100%2.cas could not be written.", "100%2.cas: nem sikerült kiírni."},
     {"A message the catalogue lacks", "A message the catalogue lacks"},
