@@ -14,6 +14,7 @@
 
 #include "core/file_io.h"
 #include "gui/MachineController.h"
+#include "gui/Translations.h"
 #include "machine/key_names.h"
 #include "machine/keyboard.h"
 #include "platform/gamepad/gamepads.h"
@@ -31,10 +32,10 @@ QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static
 
 GamepadWindow::GamepadWindow(MachineController& controller, QWidget* parent)
     : QWidget(parent, Qt::Window), controller_(controller) {
-    setWindowTitle("Gamepad");
+    setWindowTitle(tr("Gamepad"));
     setObjectName("Gamepad");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Gamepads found:", this));
+    layout->addWidget(new QLabel(tr("Gamepads found:"), this));
     pads_ = new QListWidget(this);
     pads_->setObjectName("PadList");
     pads_->setMaximumHeight(80);
@@ -46,7 +47,7 @@ GamepadWindow::GamepadWindow(MachineController& controller, QWidget* parent)
     for (int input = 0; input < kPadInputCount; ++input) {
         auto* choice = new QComboBox(keys);
         choice->setObjectName("Pad_" + FromUtf8(names[static_cast<size_t>(input)]));
-        choice->addItem("(none)", 0);
+        choice->addItem(tr("(none)"), 0);
         for (const NamedKey& key : NamedKeys())
             if (HasMatrixPosition(key.virtualKey)) choice->addItem(FromUtf8(key.name), key.virtualKey);
         connect(choice, &QComboBox::activated, this, [this, input](int index) { Choose(input, index); });
@@ -65,12 +66,12 @@ GamepadWindow::GamepadWindow(MachineController& controller, QWidget* parent)
         void (GamepadWindow::*command)();
     };
     const Button buttons[] = {
-        {"Open…", "PadOpen", &GamepadWindow::AskOpen},
-        {"Save…", "PadSave", &GamepadWindow::AskSave},
-        {"Defaults", "PadDefaults", &GamepadWindow::UseDefaults},
+        {QT_TR_NOOP("Open…"), "PadOpen", &GamepadWindow::AskOpen},
+        {QT_TR_NOOP("Save…"), "PadSave", &GamepadWindow::AskSave},
+        {QT_TR_NOOP("Defaults"), "PadDefaults", &GamepadWindow::UseDefaults},
     };
     for (const Button& b : buttons) {
-        auto* button = new QPushButton(b.caption, this);
+        auto* button = new QPushButton(tr(b.caption), this);
         button->setObjectName(b.name);
         connect(button, &QPushButton::clicked, this, b.command);
         row->addWidget(button);
@@ -88,7 +89,7 @@ void GamepadWindow::Refresh() {
     QStringList names;
     if (const Gamepads* gamepads = controller_.gamepads())
         for (const std::string& name : gamepads->Names()) names << QString::fromStdString(name);
-    if (names.isEmpty()) names << "No gamepad found";
+    if (names.isEmpty()) names << tr("No gamepad found");
     QStringList shown;
     for (int row = 0; row < pads_->count(); ++row) shown << pads_->item(row)->text();
     if (shown != names) {
@@ -137,17 +138,17 @@ void GamepadWindow::UseDefaults() {
 }
 
 void GamepadWindow::AskOpen() {
-    const QString file = QFileDialog::getOpenFileName(this, "Open gamepad map");
+    const QString file = QFileDialog::getOpenFileName(this, tr("Open gamepad map"));
     if (file.isEmpty()) return;
     const std::string problem = OpenMap(QFile::encodeName(file).toStdString());
-    if (!problem.empty()) QMessageBox::warning(this, "Gamepad", FromUtf8(problem));
+    if (!problem.empty()) QMessageBox::warning(this, tr("Gamepad"), TranslatedMessage(problem));
 }
 
 void GamepadWindow::AskSave() {
-    const QString file = QFileDialog::getSaveFileName(this, "Save gamepad map");
+    const QString file = QFileDialog::getSaveFileName(this, tr("Save gamepad map"));
     if (file.isEmpty()) return;
     const std::string problem = SaveMap(QFile::encodeName(file).toStdString());
-    if (!problem.empty()) QMessageBox::warning(this, "Gamepad", FromUtf8(problem));
+    if (!problem.empty()) QMessageBox::warning(this, tr("Gamepad"), TranslatedMessage(problem));
 }
 
 void GamepadWindow::showEvent(QShowEvent* e) {

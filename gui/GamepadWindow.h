@@ -6,6 +6,7 @@
 // paused shows at once.
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <array>
 #include <string>
@@ -21,6 +22,8 @@ namespace lumidrax {
 class MachineController;
 
 class GamepadWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(GamepadWindow)
+
    public:
     explicit GamepadWindow(MachineController& controller, QWidget* parent = nullptr);
 

@@ -155,7 +155,7 @@ QLabel* HardwareMonitorWindow::AddBox(QGridLayout* grid, int row, int column, co
 }
 
 QLabel* HardwareMonitorWindow::AddCaption(QGridLayout* grid, int row, int column, const char* text) {
-    auto* label = new QLabel(text, this);
+    auto* label = new QLabel(tr(text), this);  // a word in the catalogue, else a name that stays
     label->setObjectName(text);
     grid->addWidget(label, row, column);
     return label;
@@ -230,18 +230,18 @@ QGroupBox* HardwareMonitorWindow::BuildColours() {
 QGroupBox* HardwareMonitorWindow::BuildSound() {
     auto* frame = new QGroupBox(tr("SOUND"), this);
     auto* grid = new QGridLayout(frame);
-    const std::array<std::pair<QLabel**, const char*>, 6> boxes = {{{&soundIt_, "Sound IT"},
+    const std::array<std::pair<QLabel**, const char*>, 6> boxes = {{{&soundIt_, QT_TR_NOOP("Sound IT")},
                                                                     {&pitch_, QT_TR_NOOP("Pitch")},
                                                                     {&hz_, "Hz"},
                                                                     {&volume_, QT_TR_NOOP("Volume")},
-                                                                    {&outEnable_, " Out Enable"},
+                                                                    {&outEnable_, QT_TR_NOOP(" Out Enable")},
                                                                     {&soundCounter_, QT_TR_NOOP(" Counter")}}};
     for (int k = 0; k < 6; ++k) {
         const auto [box, caption] = boxes[static_cast<size_t>(k)];
         grid->addWidget(new QLabel(tr(caption), frame), k, 0);
         *box = AddBox(grid, k, 1, caption);
     }
-    active_ = AddCaption(grid, 6, 0, "ACTIVE");
+    active_ = AddCaption(grid, 6, 0, QT_TR_NOOP("ACTIVE"));
     irq_ = AddCaption(grid, 6, 1, "IRQ");
     graph_ = new SoundGraph(view_);
     grid->addWidget(graph_, 7, 0, 1, 2);

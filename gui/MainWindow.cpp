@@ -157,7 +157,7 @@ void StatusBarView::Refresh() {
     tape_->setVisible(line.tapeMotor);
     disk_->setVisible(line.diskActive);
     typing_->setVisible(typist_.Typing());
-    if (typist_.Typing()) typing_->setText(QString::fromStdString(typist_.ProgressText()));
+    if (typist_.Typing()) typing_->setText(TranslatedMessage(typist_.ProgressText()));
 }
 
 // ---- Picture1 ----
@@ -626,9 +626,9 @@ void MainWindow::BuildMenus() {
 // and its setting.
 void MainWindow::BuildQuickSaveItems(QMenu* file) {
     file->addSeparator();
-    ShowKey(AddItem(file, "Quick save", "xQuickSave", [this] { QuickSave(); }), Qt::Key_F3);
-    ShowKey(AddItem(file, "Quick load", "xQuickLoad", [this] { QuickLoad(); }), Qt::Key_F4);
-    QMenu* slotMenu = file->addMenu("Slot");
+    ShowKey(AddItem(file, tr("Quick save"), "xQuickSave", [this] { QuickSave(); }), Qt::Key_F3);
+    ShowKey(AddItem(file, tr("Quick load"), "xQuickLoad", [this] { QuickLoad(); }), Qt::Key_F4);
+    QMenu* slotMenu = file->addMenu(tr("Slot"));
     slotMenu->setObjectName("cSlot");
     auto* style = new SlotMenuStyle;
     style->setParent(slotMenu);
@@ -644,8 +644,8 @@ void MainWindow::BuildQuickSaveItems(QMenu* file) {
     connect(slotMenu, &QMenu::aboutToShow, this, [this] { RefreshSlotMenu(); });
     RefreshSlotMenu();
     file->addSeparator();
-    ShowKey(AddItem(file, "Screenshot", "xScreenshot", [this] { Screenshot(); }), Qt::Key_F12);
-    screenshotAtZoom_ = AddItem(file, "Screenshot at window zoom", "xScreenshotZoom", [] {});
+    ShowKey(AddItem(file, tr("Screenshot"), "xScreenshot", [this] { Screenshot(); }), Qt::Key_F12);
+    screenshotAtZoom_ = AddItem(file, tr("Screenshot at window zoom"), "xScreenshotZoom", [] {});
     screenshotAtZoom_->setCheckable(true);
 }
 
@@ -660,7 +660,7 @@ void MainWindow::RefreshSlotMenu() {
             QPixmap grey(kSlotIconSize, kSlotIconSize);
             grey.fill(Qt::lightGray);
             item->setIcon(QIcon(grey));
-            item->setText(number + "   empty");
+            item->setText(number + "   " + tr("empty"));
             continue;
         }
         const QFileInfo file(QFile::decodeName(QuickSlotFile(m_.WorkingDir, slot).c_str()));
@@ -690,7 +690,7 @@ RgbImage MainWindow::ShownImage() const {
 void MainWindow::QuickSave() {
     if (!SaveQuickSlot(m_, quickSlot_, ShownImage())) return;  // it has said why
     statusBar()->showMessage(
-        Text("Quick save: slot " + std::to_string(quickSlot_) + ", " + QuickSlotName(quickSlot_) + ".tvs"),
+        tr("Quick save: slot %1, %2").arg(quickSlot_).arg(Text(QuickSlotName(quickSlot_) + ".tvs")),
         kStatusNoteMs);
     RefreshSlotMenu();
 }
@@ -699,7 +699,7 @@ void MainWindow::QuickLoad() {
     if (controller_.LoadQuickSlot(quickSlot_) != SlotLoad::Loaded) return;
     filePanel_->hide();
     statusBar()->showMessage(
-        Text("Quick load: slot " + std::to_string(quickSlot_) + ", " + QuickSlotName(quickSlot_) + ".tvs"),
+        tr("Quick load: slot %1, %2").arg(quickSlot_).arg(Text(QuickSlotName(quickSlot_) + ".tvs")),
         kStatusNoteMs);
     // A snapshot taken while the machine ran runs on, as from the file panel.
     if (m_.RunState == 1) controller_.Run();
@@ -709,7 +709,7 @@ void MainWindow::Screenshot() {
     RgbImage image = ShownImage();
     if (ScreenshotAtZoom() && zoom_ > 1) image = Enlarged(image, zoom_);
     if (const auto name = SaveScreenshot(m_.WorkingDir, image)) {
-        statusBar()->showMessage(Text("Screenshot: " + *name), kStatusNoteMs);
+        statusBar()->showMessage(tr("Screenshot: %1").arg(Text(*name)), kStatusNoteMs);
         return;
     }
     m_.host.ShowMessage(NextScreenshotName(m_.WorkingDir) + " could not be written.", kAppTitle,
@@ -719,17 +719,17 @@ void MainWindow::Screenshot() {
 // Typing text into the machine: the clipboard's, a text file's; real keys
 // pressed meanwhile reach the machine as ever.
 void MainWindow::BuildEditMenu(QMenu* edit) {
-    AddItem(edit, "Paste text", "xPasteText",
+    AddItem(edit, tr("Paste text"), "xPasteText",
             [this] { controller_.TypeText(QGuiApplication::clipboard()->text().toStdString()); });
-    AddItem(edit, "Type file\u2026", "xTypeFile", [this] { TypeFileChosen(); });
+    AddItem(edit, tr("Type file…"), "xTypeFile", [this] { TypeFileChosen(); });
     edit->addSeparator();
-    AddItem(edit, "Stop typing", "xStopTyping", [this] { controller_.StopTyping(); });
+    AddItem(edit, tr("Stop typing"), "xStopTyping", [this] { controller_.StopTyping(); });
 }
 
 void MainWindow::TypeFileChosen() {
     const QString file = QFileDialog::getOpenFileName(
-        this, "Type file", QString::fromStdString(m_.WorkingDir.string()),
-        "Text files (*.txt *.bas *.asm);;All files (*)", nullptr, QFileDialog::DontUseNativeDialog);
+        this, tr("Type file"), QString::fromStdString(m_.WorkingDir.string()),
+        tr("Text files (*.txt *.bas *.asm);;All files (*)"), nullptr, QFileDialog::DontUseNativeDialog);
     if (!file.isEmpty()) controller_.TypeFile(QFile::encodeName(file).toStdString());
 }
 
@@ -744,7 +744,7 @@ void MainWindow::ShowKey(QAction* item, Qt::Key key) {
 void MainWindow::BuildViewItems(QMenu* view) {
     connect(view, &QMenu::aboutToShow, this, [this] { GreyZoomsThatDoNotFit(); });  // the screen's room may change
     view->addSeparator();
-    AddItem(view, "Gamepad", "xGamepad", [this] { ShowWindow(windows_.gamepad); });
+    AddItem(view, tr("Gamepad"), "xGamepad", [this] { ShowWindow(windows_.gamepad); });
     view->addSeparator();
     auto* zooms = new QActionGroup(this);
     for (int z = 1; z <= kMaxZoom; ++z) {

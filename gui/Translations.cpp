@@ -16,8 +16,12 @@ constexpr const char* kMessageContext = "Message";
 // The machine's messages that hold a file name, a number or a reason: %1,
 // %2 ... stand for those parts, each of which is translated in turn where
 // it is a message itself (a reason, an inner message).  Whole messages
-// without such parts are looked up as they stand.
+// without such parts are looked up as they stand.  The first form that
+// matches is taken, so a form comes before the wider ones that would match
+// its messages too.
 constexpr std::array kMessageForms = {
+    // The hint that ends a ROM message of a LUMIDRAX started without --user-folder.
+    QT_TRANSLATE_NOOP("Message", "%1\nLUMIDRAX --user-folder starts with the self-test firmware."),
     QT_TRANSLATE_NOOP("Message", "%1 (looked in %2)"),
     QT_TRANSLATE_NOOP("Message", "%1 (%2, in %3)"),
     QT_TRANSLATE_NOOP("Message", "Rom File error: %1"),
@@ -44,6 +48,33 @@ constexpr std::array kMessageForms = {
     QT_TRANSLATE_NOOP("Message", "The private folder %1 is not a folder of its own (%2); it is not used."),
     QT_TRANSLATE_NOOP("Message", "The private folder %1 belongs to another user; it is not used."),
     QT_TRANSLATE_NOOP("Message", "The private folder %1 is open to other users (mode %2); it is not used."),
+    QT_TRANSLATE_NOOP("Message", "%1 could not be read: it is 16 MB or more."),
+    QT_TRANSLATE_NOOP("Message", "%1 is neither UTF-8 nor code page 1250 text."),
+    QT_TRANSLATE_NOOP("Message", "Typing: %1"),
+    QT_TRANSLATE_NOOP("Message", "%1 character left out (typed only with AltGr, or not at all)"),
+    QT_TRANSLATE_NOOP("Message", "%1 characters left out (typed only with AltGr, or not at all)"),
+    QT_TRANSLATE_NOOP("Message", "Typing %1 / %2"),
+    QT_TRANSLATE_NOOP("Message", "Slot %1 is empty: there is no %2 in the working folder."),
+    // Gamepad maps: "FILE: line 3: why", "Cannot read FILE"; before the symbol files'
+    // "FILE line 7: why", which would take it too.
+    QT_TRANSLATE_NOOP("Message", "%1: line %2: %3"),
+    QT_TRANSLATE_NOOP("Message", "not BUTTON = KEY: %1"),
+    QT_TRANSLATE_NOOP("Message", "unknown button %1"),
+    QT_TRANSLATE_NOOP("Message", "%1 is not a key of the TVC's keyboard"),
+    QT_TRANSLATE_NOOP("Message", "Cannot read %1"),
+    QT_TRANSLATE_NOOP("Message", "Cannot write %1"),
+    // Symbol files: "FILE: 12 symbols read", "FILE line 7: why".
+    QT_TRANSLATE_NOOP("Message", "%1: %2 symbols read"),
+    QT_TRANSLATE_NOOP("Message", "%1: cannot be read"),
+    QT_TRANSLATE_NOOP("Message", "%1: larger than 16 MB, not a symbol file"),
+    QT_TRANSLATE_NOOP("Message", "%1 line %2: %3"),
+    QT_TRANSLATE_NOOP("Message", "the value %1 is no number"),
+    QT_TRANSLATE_NOOP("Message", "the value %1 is above FFFFh"),
+    QT_TRANSLATE_NOOP("Message", "%1 is %2h already, here %3h"),
+    // ORVELserial's port.
+    QT_TRANSLATE_NOOP("Message", "Unable to set timeouts for port %1 Error: %2"),
+    QT_TRANSLATE_NOOP("Message", "Unable to build Comm DCB %1 Error: %2"),
+    QT_TRANSLATE_NOOP("Message", "Unable to set Comm DCB %1 Error: %2"),
 };
 
 // The whole messages, for lupdate: they are looked up as they come.
@@ -77,6 +108,8 @@ constexpr std::array kMessageForms = {
     QT_TRANSLATE_NOOP("Message", "Unload"),
     QT_TRANSLATE_NOOP("Message", "Open"),
     QT_TRANSLATE_NOOP("Message", "Save"),
+    QT_TRANSLATE_NOOP("Message", "not a regular file"),
+    QT_TRANSLATE_NOOP("Message", "not a symbol line \"NAME EQU VALUE\""),
 };
 
 struct MessageForm {
@@ -89,8 +122,12 @@ std::vector<MessageForm> MakeMessageForms() {
     std::vector<MessageForm> forms;
     for (const char* source : kMessageForms) {
         QString pattern = QRegularExpression::escape(QString::fromUtf8(source));
-        // escape() writes each "%" as "\%"; each place marker becomes a captured part.
-        pattern.replace("\\%", "%").replace(placeholder, "(.+)");
+        // escape() writes each "%" as "\%"; each place marker becomes a captured
+        // part.  The first takes all it can (a file name may hold any of the
+        // form's words), each later one no more than it must, so that a
+        // reason with a colon stays the last part of "FILE: line 3: why".
+        pattern.replace("\\%", "%").replace(placeholder, "(.+?)");
+        if (const qsizetype first = pattern.indexOf("(.+?)"); first >= 0) pattern.replace(first, 5, "(.+)");
         forms.push_back({source, QRegularExpression("\\A" + pattern + "\\z",
                                                     QRegularExpression::DotMatchesEverythingOption)});
     }

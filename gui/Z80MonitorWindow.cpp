@@ -375,7 +375,7 @@ QWidget* Z80MonitorWindow::BuildBreakpoints() {
     connect(border, &QCheckBox::toggled, this, [this](bool on) { debugger_.BorderRender = on; });
     connect(screen, &QCheckBox::toggled, this, [this](bool on) { debugger_.ScreenRender = on; });
 
-    auto* symbols = new QPushButton("Symbols...");
+    auto* symbols = new QPushButton(tr("Symbols..."));
     symbols->setObjectName("LoadSymbols");
     symbols->setAutoDefault(false);
     connect(symbols, &QPushButton::clicked, this, &Z80MonitorWindow::ChooseSymbolFile);
@@ -437,8 +437,8 @@ void Z80MonitorWindow::SpeedTick() {
 }
 
 void Z80MonitorWindow::ChooseSymbolFile() {
-    const QString file = QFileDialog::getOpenFileName(this, "Symbols", Text(m_.WorkingDir.string()),
-                                                      "Symbol files (*.sym);;All files (*)");
+    const QString file = QFileDialog::getOpenFileName(this, tr("Symbols"), Text(m_.WorkingDir.string()),
+                                                      tr("Symbol files (*.sym);;All files (*)"));
     if (!file.isEmpty()) LoadSymbolFile(file.toStdString());
 }
 

@@ -14,8 +14,8 @@ trap 'rm -rf "$out"' EXIT
 package="$out/lumidrax_${version}_$(dpkg --print-architecture).deb"
 [ -f "$package" ] || { echo "FAIL: no $package"; ls "$out"; exit 1; }
 
-# The files, without folders; what share/lumidrax/translations holds and the
-# empty build folder the firmware's install rule still carries are let pass.
+# The files, without folders; the empty build folder the firmware's install
+# rule still carries is let pass.
 expected="./usr/bin/LUMIDRAX
 ./usr/bin/ORVELserial
 ./usr/bin/lumidrax-headless
@@ -33,13 +33,14 @@ expected="./usr/bin/LUMIDRAX
 ./usr/share/lumidrax/firmware/TVC22_D7.rom
 ./usr/share/lumidrax/saatones.dat
 ./usr/share/lumidrax/techno.wav
+./usr/share/lumidrax/translations/lumidrax_hu.qm
 ./usr/share/man/man1/LUMIDRAX.1.gz
 ./usr/share/man/man1/ORVELserial.1.gz
 ./usr/share/man/man1/lumidrax-headless.1.gz
 ./usr/share/man/man1/tonkavu.1.gz
 ./usr/share/metainfo/io.github.lumidrax.lumidrax.metainfo.xml
 ./usr/share/mime/packages/lumidrax.xml"
-files="$(dpkg-deb --fsys-tarfile "$package" | tar -t | grep -v '/$' | grep -v '^\./usr/share/lumidrax/translations/' | sort)"
+files="$(dpkg-deb --fsys-tarfile "$package" | tar -t | grep -v '/$' | sort)"
 if [ "$files" != "$expected" ]; then
   echo "FAIL: the package's files differ:"
   diff <(echo "$expected") <(echo "$files") || true
@@ -65,6 +66,7 @@ expect_field Section '^otherosfs$'
 expect_field Priority '^optional$'
 expect_field Maintainer '^.+ <.+@.+>$'
 expect_field Description '^emulator of the Videoton TV Computer'
+expect_field Recommends '(^|, )qt6-translations-l10n(,|$)'
 for library in libc6 libstdc\\+\\+6 libqt6widgets6 libqt6printsupport6 libsdl2-2\\.0-0 libpng16-16; do
   expect_field Depends "(^|, )$library( \\(|,|$)"
 done

@@ -105,6 +105,45 @@
     </message>
 </context>
 <context>
+    <name>GamepadWindow</name>
+    <message>
+        <source>Gamepad</source>
+        <translation>Játékvezérlő</translation>
+    </message>
+    <message>
+        <source>Gamepads found:</source>
+        <translation>Talált játékvezérlők:</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(nincs)</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>Megnyitás…</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Mentés…</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Alapértékek</translation>
+    </message>
+    <message>
+        <source>No gamepad found</source>
+        <translation>Nincs játékvezérlő</translation>
+    </message>
+    <message>
+        <source>Open gamepad map</source>
+        <translation>Játékvezérlő-kiosztás megnyitása</translation>
+    </message>
+    <message>
+        <source>Save gamepad map</source>
+        <translation>Játékvezérlő-kiosztás mentése</translation>
+    </message>
+</context>
+<context>
     <name>HardwareMonitorWindow</name>
     <message>
         <source>HW Monitor</source>
@@ -218,6 +257,18 @@
         <source>Heads</source>
         <translation>Fejek</translation>
     </message>
+    <message>
+        <source>Sound IT</source>
+        <translation>Hang IT</translation>
+    </message>
+    <message>
+        <source> Out Enable</source>
+        <translation> Kimenet engedélyezés</translation>
+    </message>
+    <message>
+        <source>ACTIVE</source>
+        <translation>AKTÍV</translation>
+    </message>
 </context>
 <context>
     <name>KorvaneWindow</name>
@@ -264,6 +315,50 @@
     <message>
         <source>DirectSound Error</source>
         <translation>DirectSound hiba</translation>
+    </message>
+    <message>
+        <source>Freq doubler</source>
+        <translation>Frekvenciakettőző</translation>
+    </message>
+    <message>
+        <source>R+90°</source>
+        <translation>J+90°</translation>
+    </message>
+    <message>
+        <source>Mix Mono</source>
+        <translation>Monó keverés</translation>
+    </message>
+    <message>
+        <source>Wide Stereo</source>
+        <translation>Széles sztereó</translation>
+    </message>
+    <message>
+        <source>Highpass </source>
+        <translation>Felüláteresztő </translation>
+    </message>
+    <message>
+        <source>Distorsion</source>
+        <translation>Torzítás</translation>
+    </message>
+    <message>
+        <source>Early reflections</source>
+        <translation>Korai visszaverődések</translation>
+    </message>
+    <message>
+        <source>Lowpass </source>
+        <translation>Aluláteresztő </translation>
+    </message>
+    <message>
+        <source>Allpass</source>
+        <translation>Mindentáteresztő</translation>
+    </message>
+    <message>
+        <source>Echo Small</source>
+        <translation>Kis visszhang</translation>
+    </message>
+    <message>
+        <source>Ring modulator</source>
+        <translation>Gyűrűmodulátor</translation>
     </message>
 </context>
 <context>
@@ -451,6 +546,70 @@
     <message>
         <source>Status bar</source>
         <translation>Állapotsor</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Szerkesztés</translation>
+    </message>
+    <message>
+        <source>Quick save</source>
+        <translation>Gyorsmentés</translation>
+    </message>
+    <message>
+        <source>Quick load</source>
+        <translation>Gyorsbetöltés</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Mentési hely</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Képernyőkép</translation>
+    </message>
+    <message>
+        <source>Screenshot at window zoom</source>
+        <translation>Képernyőkép az ablak nagyításában</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>üres</translation>
+    </message>
+    <message>
+        <source>Quick save: slot %1, %2</source>
+        <translation>Gyorsmentés: %1. hely, %2</translation>
+    </message>
+    <message>
+        <source>Quick load: slot %1, %2</source>
+        <translation>Gyorsbetöltés: %1. hely, %2</translation>
+    </message>
+    <message>
+        <source>Screenshot: %1</source>
+        <translation>Képernyőkép: %1</translation>
+    </message>
+    <message>
+        <source>Paste text</source>
+        <translation>Szöveg beillesztése</translation>
+    </message>
+    <message>
+        <source>Type file…</source>
+        <translation>Fájl begépelése…</translation>
+    </message>
+    <message>
+        <source>Stop typing</source>
+        <translation>Gépelés leállítása</translation>
+    </message>
+    <message>
+        <source>Type file</source>
+        <translation>Fájl begépelése</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt *.bas *.asm);;All files (*)</source>
+        <translation>Szövegfájlok (*.txt *.bas *.asm);;Minden fájl (*)</translation>
+    </message>
+    <message>
+        <source>Gamepad</source>
+        <translation>Játékvezérlő</translation>
     </message>
 </context>
 <context>
@@ -669,6 +828,116 @@ Megszakadt a kapcsolat ezzel: %2.</translation>
         <source>Save</source>
         <translation>Mentés</translation>
     </message>
+    <message>
+        <source>Error %1 (%2): %3</source>
+        <translation>Hiba %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>%1
+LUMIDRAX --user-folder starts with the self-test firmware.</source>
+        <translation>%1
+A LUMIDRAX --user-folder az önteszt-firmware-rel indul.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: it is 16 MB or more.</source>
+        <translation>%1: nem sikerült beolvasni, mert 16 MB vagy nagyobb.</translation>
+    </message>
+    <message>
+        <source>%1 is neither UTF-8 nor code page 1250 text.</source>
+        <translation>%1: nem UTF-8 és nem is 1250-es kódlapú szöveg.</translation>
+    </message>
+    <message>
+        <source>Typing: %1</source>
+        <translation>Gépelés: %1</translation>
+    </message>
+    <message>
+        <source>%1 character left out (typed only with AltGr, or not at all)</source>
+        <translation>%1 karakter kimaradt (csak AltGr-rel gépelhető, vagy sehogy)</translation>
+    </message>
+    <message>
+        <source>%1 characters left out (typed only with AltGr, or not at all)</source>
+        <translation>%1 karakter kimaradt (csak AltGr-rel gépelhető, vagy sehogy)</translation>
+    </message>
+    <message>
+        <source>Typing %1 / %2</source>
+        <translation>Gépelés %1 / %2</translation>
+    </message>
+    <message>
+        <source>Slot %1 is empty: there is no %2 in the working folder.</source>
+        <translation>A(z) %1. mentési hely üres: a munkamappában nincs %2.</translation>
+    </message>
+    <message>
+        <source>%1: line %2: %3</source>
+        <translation>%1: %2. sor: %3</translation>
+    </message>
+    <message>
+        <source>not BUTTON = KEY: %1</source>
+        <translation>nem GOMB = BILLENTYŰ alakú: %1</translation>
+    </message>
+    <message>
+        <source>unknown button %1</source>
+        <translation>ismeretlen gomb: %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a key of the TVC&apos;s keyboard</source>
+        <translation>%1 nem a TVC billentyűzetének billentyűje</translation>
+    </message>
+    <message>
+        <source>Cannot read %1</source>
+        <translation>Nem olvasható: %1</translation>
+    </message>
+    <message>
+        <source>Cannot write %1</source>
+        <translation>Nem írható: %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 symbols read</source>
+        <translation>%1: %2 szimbólum beolvasva</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read</source>
+        <translation>%1: nem olvasható</translation>
+    </message>
+    <message>
+        <source>%1: larger than 16 MB, not a symbol file</source>
+        <translation>%1: nagyobb 16 MB-nál, nem szimbólumfájl</translation>
+    </message>
+    <message>
+        <source>%1 line %2: %3</source>
+        <translation>%1 %2. sor: %3</translation>
+    </message>
+    <message>
+        <source>the value %1 is no number</source>
+        <translation>a(z) %1 érték nem szám</translation>
+    </message>
+    <message>
+        <source>the value %1 is above FFFFh</source>
+        <translation>a(z) %1 érték nagyobb FFFFh-nál</translation>
+    </message>
+    <message>
+        <source>%1 is %2h already, here %3h</source>
+        <translation>%1 már %2h, itt %3h</translation>
+    </message>
+    <message>
+        <source>Unable to set timeouts for port %1 Error: %2</source>
+        <translation>A(z) %1 port időkorlátjai nem állíthatók be. Hiba: %2</translation>
+    </message>
+    <message>
+        <source>Unable to build Comm DCB %1 Error: %2</source>
+        <translation>A(z) %1 Comm DCB nem építhető fel. Hiba: %2</translation>
+    </message>
+    <message>
+        <source>Unable to set Comm DCB %1 Error: %2</source>
+        <translation>A(z) %1 Comm DCB nem állítható be. Hiba: %2</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>nem közönséges fájl</translation>
+    </message>
+    <message>
+        <source>not a symbol line &quot;NAME EQU VALUE&quot;</source>
+        <translation>nem „NÉV EQU ÉRTÉK” alakú szimbólumsor</translation>
+    </message>
 </context>
 <context>
     <name>PrinterWindow</name>
@@ -872,6 +1141,18 @@ Megszakadt a kapcsolat ezzel: %2.</translation>
     <message>
         <source>Screen</source>
         <translation>Képernyő</translation>
+    </message>
+    <message>
+        <source>Symbols...</source>
+        <translation>Szimbólumok...</translation>
+    </message>
+    <message>
+        <source>Symbols</source>
+        <translation>Szimbólumok</translation>
+    </message>
+    <message>
+        <source>Symbol files (*.sym);;All files (*)</source>
+        <translation>Szimbólumfájlok (*.sym);;Minden fájl (*)</translation>
     </message>
 </context>
 </TS>

@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <array>
 
 #include "companions/sound/SdlLoopPlayerHost.h"
 #include "gui/Translations.h"
@@ -26,6 +27,23 @@ namespace {
 constexpr int kScopeWidth = 220, kScopeHeight = 65;
 constexpr int kEffectColumns = 3;
 constexpr int kEmulatorCheckMs = 1000;
+
+// The effects' captions (kEffectCaptions, SFX.cpp) for the catalogue: the
+// window shows each through tr().
+[[maybe_unused]] constexpr std::array kEffectCaptionsToTranslate = {
+    QT_TRANSLATE_NOOP("KorvaneWindow", "Freq doubler"),
+    QT_TRANSLATE_NOOP("KorvaneWindow", "R+90°"),
+    QT_TRANSLATE_NOOP("KorvaneWindow", "Mix Mono"),
+    QT_TRANSLATE_NOOP("KorvaneWindow", "Wide Stereo"),
+    QT_TRANSLATE_NOOP("KorvaneWindow", "Highpass "),
+    QT_TRANSLATE_NOOP("KorvaneWindow", "Distorsion"),
+    QT_TRANSLATE_NOOP("KorvaneWindow", "Early reflections"),
+    QT_TRANSLATE_NOOP("KorvaneWindow", "Lowpass "),
+    QT_TRANSLATE_NOOP("KorvaneWindow", "Allpass"),
+    QT_TRANSLATE_NOOP("KorvaneWindow", "Delay"),
+    QT_TRANSLATE_NOOP("KorvaneWindow", "Echo Small"),
+    QT_TRANSLATE_NOOP("KorvaneWindow", "Ring modulator")};
+static_assert(kEffectCaptionsToTranslate.size() == EffectCount);
 }  // namespace
 
 ScopePicture::ScopePicture() : image_(kScopeWidth, kScopeHeight, QImage::Format_RGB32) {
@@ -92,7 +110,7 @@ KorvaneWindow::KorvaneWindow(const std::string& blockName, const std::string& ha
     auto* effects = new QGridLayout;
     EffectSettings& settings = feed_.chain.settings;
     for (int e = 0; e < EffectCount; ++e) {
-        EffectChecks[e] = new QCheckBox(QString::fromUtf8(kEffectCaptions[e]));
+        EffectChecks[e] = new QCheckBox(tr(kEffectCaptions[e]));
         effects->addWidget(EffectChecks[e], e / kEffectColumns, e % kEffectColumns);
         connect(EffectChecks[e], &QCheckBox::toggled, this,
                 [&settings, e](bool on) { settings.Effect[e] = on; });

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         return status;
     } catch (const lumidrax::MapperError& error) {
         QMessageBox::critical(nullptr, "tonkavu",
-                              QString("Error %1 (%2): %3")
+                              QCoreApplication::translate("Message", "Error %1 (%2): %3")
                                   .arg(error.number)
                                   .arg(error.source)
                                   .arg(QString::fromStdString(error.what())));

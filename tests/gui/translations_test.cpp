@@ -7,16 +7,21 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <memory>
 #include <string_view>
 
 #include "companions/sound/KorvaneWindow.h"
 #include "gui/FloppyWindow.h"
+#include "gui/GamepadWindow.h"
 #include "gui/QtHost.h"
 #include "gui/TapeWindow.h"
 #include "tests/gui/GuiFixture.h"
@@ -29,13 +34,14 @@ const QLocale kHungarian(QLocale::Hungarian, QLocale::Hungary);
 const QStringList kBuiltCatalogues = {LUMIDRAX_TRANSLATIONS_DIR};
 
 // What a widget shows: an item's or button's text, a menu's or frame's
-// title, a label's text.
+// title, a label's text, a list's choice.
 QString Shown(const QObject* object) {
     if (auto* item = qobject_cast<const QAction*>(object)) return item->text();
     if (auto* menu = qobject_cast<const QMenu*>(object)) return menu->title();
     if (auto* button = qobject_cast<const QAbstractButton*>(object)) return button->text();
     if (auto* frame = qobject_cast<const QGroupBox*>(object)) return frame->title();
     if (auto* label = qobject_cast<const QLabel*>(object)) return label->text();
+    if (auto* choice = qobject_cast<const QComboBox*>(object)) return choice->currentText();
     return "(no text)";
 }
 
@@ -65,6 +71,7 @@ class HungarianTest : public GuiTest {
                                                              {"saa", windows.saa},
                                                              {"serial", windows.serial},
                                                              {"tools", windows.tools},
+                                                             {"gamepad", windows.gamepad},
                                                              {"tonkavu", korvane.get()}};
         for (const auto& [name, window] : all)
             if (name == which) return window;
@@ -89,7 +96,17 @@ constexpr HungarianText kHungarianTexts[] = {
     {"screen", "xUnloadCRT", "Eltávolítás"},
     {"screen", "xio2", "I/O kártya 2: SAA1190"},
     {"screen", "xMemDump", "Memóriakép mentése"},
+    {"screen", "xQuickSave", "Gyorsmentés"},
+    {"screen", "xQuickLoad", "Gyorsbetöltés"},
+    {"screen", "cSlot", "Mentési hely"},
+    {"screen", "xSlot1", "1   üres"},
+    {"screen", "xScreenshot", "Képernyőkép"},
+    {"screen", "xScreenshotZoom", "Képernyőkép az ablak nagyításában"},
     {"screen", "xQuit", "Kilépés"},
+    {"screen", "cEdit", "Szerkesztés"},
+    {"screen", "xPasteText", "Szöveg beillesztése"},
+    {"screen", "xTypeFile", "Fájl begépelése…"},
+    {"screen", "xStopTyping", "Gépelés leállítása"},
     {"screen", "xReset", "Reset"},
     {"screen", "cMedia", "Adathordozók"},
     {"screen", "xTapeLoad", "Magnószalag betöltése"},
@@ -101,6 +118,7 @@ constexpr HungarianText kHungarianTexts[] = {
     {"screen", "xS4", "Gyors"},
     {"screen", "cView", "Nézet"},
     {"screen", "xPrinter", "Nyomtató"},
+    {"screen", "xGamepad", "Játékvezérlő"},
     {"screen", "xZoom2", "Nagyítás 2×"},
     {"screen", "xStatusBar", "Állapotsor"},
     {"screen", "xHelp", "Súgó"},
@@ -110,6 +128,7 @@ constexpr HungarianText kHungarianTexts[] = {
     {"z80Monitor", "Stop", "Állj"},
     {"z80Monitor", "Step", "Léptetés"},
     {"z80Monitor", "Debug", "Hibakeresés"},
+    {"z80Monitor", "LoadSymbols", "Szimbólumok..."},
     {"assembler", "Assemble", "Fordítás"},
     {"assembler", "Help", "Súgó"},
     {"tape", nullptr, "MAGNÓ"},
@@ -120,6 +139,7 @@ constexpr HungarianText kHungarianTexts[] = {
     {"hardwareMonitor", nullptr, "HW monitor"},
     {"hardwareMonitor", "intEnable", "INT engedélyezés"},
     {"hardwareMonitor", "record", "Felvétel"},
+    {"hardwareMonitor", "ACTIVE", "AKTÍV"},
     {"errorSim", nullptr, "Hibaszimuláció"},
     {"errorSim", "Check0", "0. bit"},
     {"errorSim", "Option3", "bit=véletlen"},
@@ -129,7 +149,26 @@ constexpr HungarianText kHungarianTexts[] = {
     {"saa", "EXIT", "KILÉPÉS"},
     {"serial", nullptr, "Soros port"},
     {"tools", nullptr, "Tools"},
+    {"gamepad", nullptr, "Játékvezérlő"},
+    {"gamepad", "PadOpen", "Megnyitás…"},
+    {"gamepad", "PadSave", "Mentés…"},
+    {"gamepad", "PadDefaults", "Alapértékek"},
+    {"gamepad", "Pad_back", "(nincs)"},
 };
+
+// Texts of widgets without a name of their own: a label of the window shows each.
+constexpr std::pair<const char*, const char*> kHungarianLabels[] = {
+    {"hardwareMonitor", "Hang IT"},
+    {"hardwareMonitor", " Kimenet engedélyezés"},
+    {"gamepad", "Talált játékvezérlők:"},
+};
+
+// tonkavu's effects, as its window shows them.
+constexpr const char* kHungarianEffects[] = {"Frekvenciakettőző",     "J+90°",           "Monó keverés",
+                                             "Széles sztereó",        "Felüláteresztő ", "Torzítás",
+                                             "Korai visszaverődések", "Aluláteresztő ",  "Mindentáteresztő",
+                                             "Késleltetés",           "Kis visszhang",   "Gyűrűmodulátor"};
+static_assert(std::size(kHungarianEffects) == tonkavu::EffectCount);
 
 }  // namespace
 
@@ -146,7 +185,27 @@ TEST_F(HungarianTest, WindowsShowTheirTextsInHungarianUnderTheirOwnObjectNames) 
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(Shown(widget), QString::fromUtf8(row.text));
     }
+    for (const auto& [window, text] : kHungarianLabels) {
+        QStringList labels;
+        for (const QLabel* label : Window(window)->findChildren<QLabel*>()) labels << label->text();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << window << ": " << text;
+    }
     EXPECT_EQ(korvane->Command1->text(), "Lejátszás");
+    for (int e = 0; e < tonkavu::EffectCount; ++e)
+        EXPECT_EQ(korvane->EffectChecks[e]->text(), QString::fromUtf8(kHungarianEffects[e])) << e;
+    auto* gamepad = static_cast<GamepadWindow*>(windows.gamepad);
+    gamepad->Refresh();
+    EXPECT_EQ(gamepad->findChild<QListWidget*>("PadList")->item(0)->text(), "Nincs játékvezérlő");
+}
+
+// The status bar's notes of "Quick save", "Quick load" and "Screenshot".
+TEST_F(HungarianTest, TheQuickSlotsAndTheScreenshotNoteInHungarian) {
+    Trigger("xQuickSave");
+    EXPECT_EQ(screen->statusBar()->currentMessage(), "Gyorsmentés: 1. hely, quick1.tvs");
+    Trigger("xQuickLoad");
+    EXPECT_EQ(screen->statusBar()->currentMessage(), "Gyorsbetöltés: 1. hely, quick1.tvs");
+    Trigger("xScreenshot");
+    EXPECT_EQ(screen->statusBar()->currentMessage(), "Képernyőkép: lumidrax-0001.png");
 }
 
 TEST_F(HungarianTest, TheFilePanelAndTheMachinesMessagesSpeakHungarian) {
@@ -179,6 +238,51 @@ constexpr std::pair<const char*, const char*> kMessages[] = {
      "MMapper hiba 2: gone\nMegszakadt a kapcsolat ezzel: tonkavu."},
     {"Unload: game.crt", "Eltávolítás: game.crt"},
     {"Paused", "Szünet"},
+    {"Rom File error: TVC12_D4.rom (looked in /r)\nLUMIDRAX --user-folder starts with the self-test "
+     "firmware.",
+     "ROM-fájl hiba: TVC12_D4.rom (keresve itt: /r)\nA LUMIDRAX --user-folder az önteszt-firmware-rel "
+     "indul."},
+    {"ro.tvs could not be read. (not a regular file, in /w)",
+     "ro.tvs: nem sikerült beolvasni. (nem közönséges fájl, itt: /w)"},
+    // The first part takes all it can: a file name may hold " (".
+    {"game (1).cas could not be read. (Permission denied, in /w)",
+     "game (1).cas: nem sikerült beolvasni. (Permission denied, itt: /w)"},
+    // Typing: the Edit menu's files, the left-out note, the status bar's progress.
+    {"big.txt could not be read: it is 16 MB or more.",
+     "big.txt: nem sikerült beolvasni, mert 16 MB vagy nagyobb."},
+    {"a.bin is neither UTF-8 nor code page 1250 text.", "a.bin: nem UTF-8 és nem is 1250-es kódlapú szöveg."},
+    {"Typing: 1 character left out (typed only with AltGr, or not at all)",
+     "Gépelés: 1 karakter kimaradt (csak AltGr-rel gépelhető, vagy sehogy)"},
+    {"Typing: 1,024 characters left out (typed only with AltGr, or not at all)",
+     "Gépelés: 1,024 karakter kimaradt (csak AltGr-rel gépelhető, vagy sehogy)"},
+    {"Typing 120 / 2,400", "Gépelés 120 / 2,400"},
+    {"Slot 2 is empty: there is no quick2.tvs in the working folder.",
+     "A(z) 2. mentési hely üres: a munkamappában nincs quick2.tvs."},
+    // The Gamepad window's map files.
+    {"/m/pad.txt: line 1: unknown button \"q\"", "/m/pad.txt: 1. sor: ismeretlen gomb: \"q\""},
+    {"/m/pad.txt: line 2: not BUTTON = KEY: \"a b\"",
+     "/m/pad.txt: 2. sor: nem GOMB = BILLENTYŰ alakú: \"a b\""},
+    {"/m/pad.txt: line 3: \"F9\" is not a key of the TVC's keyboard",
+     "/m/pad.txt: 3. sor: \"F9\" nem a TVC billentyűzetének billentyűje"},
+    {"Cannot read /m/pad.txt", "Nem olvasható: /m/pad.txt"},
+    {"Cannot write /m/pad.txt", "Nem írható: /m/pad.txt"},
+    // The Z80 monitor's symbol files.
+    {"lower.sym: 12 symbols read", "lower.sym: 12 szimbólum beolvasva"},
+    {"/s/lower.sym: cannot be read", "/s/lower.sym: nem olvasható"},
+    {"/s/big.sym: larger than 16 MB, not a symbol file", "/s/big.sym: nagyobb 16 MB-nál, nem szimbólumfájl"},
+    {"/s/a.sym line 7: not a symbol line \"NAME EQU VALUE\"",
+     "/s/a.sym 7. sor: nem „NÉV EQU ÉRTÉK” alakú szimbólumsor"},
+    {"/s/a.sym line 8: the value \"0XYZH\" is no number", "/s/a.sym 8. sor: a(z) \"0XYZH\" érték nem szám"},
+    {"/s/a.sym line 9: the value \"10000H\" is above FFFFh",
+     "/s/a.sym 9. sor: a(z) \"10000H\" érték nagyobb FFFFh-nál"},
+    {"/s/a.sym line 10: \"Start\" is C28Eh already, here C28Fh",
+     "/s/a.sym 10. sor: \"Start\" már C28Eh, itt C28Fh"},
+    // ORVELserial's port.
+    {"Unable to set timeouts for port /dev/pts/3 Error: 25",
+     "A(z) /dev/pts/3 port időkorlátjai nem állíthatók be. Hiba: 25"},
+    {"Unable to build Comm DCB 115200,n,8,1 Error: 22",
+     "A(z) 115200,n,8,1 Comm DCB nem építhető fel. Hiba: 22"},
+    {"Unable to set Comm DCB 115200,n,8,1 Error: 5", "A(z) 115200,n,8,1 Comm DCB nem állítható be. Hiba: 5"},
     // A file name that holds a place marker of its own is left as it is.
     {"100%2.cas could not be written.", "100%2.cas: nem sikerült kiírni."},
     {"A message the catalogue lacks", "A message the catalogue lacks"},
