@@ -9,29 +9,15 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QDesktopServices>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLayout>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QDateTime>
-#include <QFileInfo>
-#include <QPixmap>
-#include <QPlainTextEdit>
-#include <QProxyStyle>
-#include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
-#include <QUrl>
-#include <QUrlQuery>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -52,11 +38,7 @@
 #include "gui/qt_text.h"
 #include "gui/Translations.h"
 #include "machine/keyboard.h"
-#include "platform/posix_time.h"
-#include "platform/quick_slot.h"
-#include "platform/screenshot_file.h"
 #include "tools/debugger.h"
-#include "tools/status_line.h"
 
 namespace lumidrax {
 
@@ -66,11 +48,7 @@ constexpr QRgb kDarkGrey = qRgb(64, 64, 64);
 // The window's own keys: ones that the TVC's keyboard map leaves free, so
 // no key the machine reads is ever taken from it.
 constexpr int kVkPause = 19, kVkF3 = 114, kVkF4 = 115, kVkF11 = 122, kVkF12 = 123;
-constexpr int kSlotIconSize = 48;  // the slot pictures in the "Slot" menu
 constexpr int kRedrawMs = 18;
-constexpr int kStatusMs = 500;
-constexpr int kStatusNoteMs = 15000;  // how long a note stays on the status bar
-constexpr int kBorderStrips = 288;  // each two window rows high
 constexpr int kPictureLines = 512;  // of ScreenBits
 
 // The window's client area: the border strips, and dark grey beside them
@@ -99,66 +77,7 @@ class SurfaceView : public QWidget {
     MainWindow& screen_;
 };
 
-// Menus draw their icons at the small icon size; the "Slot" menu's are pictures.
-class SlotMenuStyle : public QProxyStyle {
-   public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-        if (metric == PM_SmallIconSize) return kSlotIconSize;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
-
-const char kVersionHistory[] =
-    "V.2.2  Basic 2.2 ROM-készlet, MEX4MB cartridge, SAA1099 hangkártya a 2-es kártyahelyen.\n"
-    "V.2.1  HBF lemezvezérlő és soros kártya; pillanatkép (TVS) mentése és betöltése.\n"
-    "V.2.0  Z80 monitor töréspontokkal, visszafordító és assembler; hardvermonitor.\n"
-    "V.1.1  Kazetta WAV fájlból, CAS programok betöltése és mentése, fényceruza.\n"
-    "V.1.0  Az első változat: TVC 64K, BASIC 1.2, 2, 4 és 16 színes képernyő, hang.";
-
 }  // namespace
-
-// ---- the status bar ----
-
-StatusBarView::StatusBarView(const Machine& machine, const Typist& typist, QMainWindow& window)
-    : m_(machine), typist_(typist) {
-    QStatusBar* bar = window.statusBar();
-    bar->setObjectName("StatusBar");
-    bar->setSizeGripEnabled(true);
-    speed_ = new QLabel(bar);
-    speed_->setObjectName("StatusSpeed");
-    tape_ = new QLabel(tr("Tape"), bar);
-    tape_->setObjectName("StatusTape");
-    disk_ = new QLabel(tr("Disk"), bar);
-    disk_->setObjectName("StatusDisk");
-    typing_ = new QLabel(bar);
-    typing_->setObjectName("StatusTyping");
-    bar->addWidget(speed_);
-    bar->addPermanentWidget(typing_);
-    bar->addPermanentWidget(tape_);
-    bar->addPermanentWidget(disk_);
-    tape_->hide();
-    disk_->hide();
-    typing_->hide();
-    timer_ = new QTimer(bar);
-    timer_->setObjectName("StatusTimer");
-    QObject::connect(timer_, &QTimer::timeout, bar, [this] { Refresh(); });
-    timer_->start(kStatusMs);
-    Refresh();
-}
-
-void StatusBarView::Refresh() {
-    const int64_t tStates = m_.ClockCycles + m_.TStates;
-    const double now = MonotonicMs();
-    const StatusLine line = MakeStatusLine(m_, tStates - lastTStates_, now - lastMs_);
-    lastTStates_ = tStates;
-    lastMs_ = now;
-    const QString speed = TranslatedMessage(line.speed);
-    if (speed_->text() != speed) speed_->setText(speed);
-    tape_->setVisible(line.tapeMotor);
-    disk_->setVisible(line.diskActive);
-    typing_->setVisible(typist_.Typing());
-    if (typist_.Typing()) typing_->setText(TranslatedMessage(typist_.ProgressText()));
-}
 
 // ---- Picture1 ----
 
@@ -188,187 +107,6 @@ void PictureView::focusOutEvent(QFocusEvent* e) {
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent* e) { screen_.PenMove(e->position().x(), e->position().y()); }
-
-// ---- the file panel ----
-
-FilePanelView::FilePanelView(const Machine& machine, MainWindow& screen, QWidget* parent)
-    : QFrame(parent), m_(machine), screen_(screen) {
-    setObjectName("FilePanel");
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setLineWidth(4);
-    setAutoFillBackground(true);
-
-    caption_ = new QLabel(this);
-    caption_->setObjectName("PanelCaption");
-    QFont bold = caption_->font();
-    bold.setBold(true);
-    caption_->setFont(bold);
-    pattern_ = new QLineEdit(this);
-    pattern_->setObjectName("PanelPattern");
-    pattern_->setReadOnly(true);
-    files_ = new QListWidget(this);
-    files_->setObjectName("File1");
-    name_ = new QLineEdit(this);
-    name_->setObjectName("Text3");
-    action_ = new QPushButton(this);
-    action_->setObjectName("Command2");
-
-    location_ = new QGroupBox(tr("location"), this);
-    location_->setObjectName("Location");
-    start_ = new QLineEdit(location_);
-    start_->setObjectName("Text6");
-    start_->setReadOnly(true);
-    end_ = new QLineEdit(location_);
-    end_->setObjectName("Text7");
-    third_ = new QLineEdit(location_);
-    third_->setObjectName("Text8");
-    auto* grid = new QGridLayout(location_);
-    grid->addWidget(new QLabel(tr("start"), location_), 0, 0);
-    grid->addWidget(start_, 0, 1);
-    grid->addWidget(new QLabel(tr("end"), location_), 1, 0);
-    grid->addWidget(end_, 1, 1);
-    grid->addWidget(third_, 2, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(caption_);
-    layout->addWidget(pattern_);
-    layout->addWidget(files_, 1);
-    layout->addWidget(name_);
-    layout->addWidget(location_);
-    layout->addWidget(action_);
-
-    connect(files_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { FileClicked(item); });
-    connect(files_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        FileClicked(item);
-        Act();
-    });
-    connect(action_, &QPushButton::clicked, this, [this] { Act(); });
-    hide();
-}
-
-void FilePanelView::Open(PanelKind kind) {
-    kind_ = kind;
-    const auto& setup = PanelSetupFor(kind);
-    caption_->setText(TranslatedMessage(setup.caption));
-    action_->setText(TranslatedMessage(setup.caption));
-    action_->setStyleSheet(setup.save ? "background-color: rgb(220, 40, 40);"
-                                      : "background-color: rgb(40, 180, 60);");
-    pattern_->setText(setup.pattern);
-    Refresh();
-    name_->setReadOnly(!setup.save);
-    location_->setVisible(setup.location);
-    if (setup.location) {
-        const auto fields = CasSavePanelFields(m_);
-        start_->setText(Text(fields.start));
-        end_->setText(Text(fields.end));
-        third_->setText(Text(fields.third));
-    }
-    show();
-    raise();
-    // The name as last loaded or saved, all selected: typing replaces it.
-    if (setup.save) name_->selectAll();
-    openedForSaving_ = setup.save;
-}
-
-bool FilePanelView::FocusNameAfterOpening() {
-    if (!std::exchange(openedForSaving_, false) || !isVisible()) return false;
-    name_->setFocus();
-    return true;
-}
-
-void FilePanelView::Refresh() {
-    listed_ = ListPanelFiles(m_.WorkingDir, PanelSetupFor(kind_).pattern);
-    files_->clear();
-    for (const auto& name : listed_) files_->addItem(QString::fromLocal8Bit(name.c_str()));
-}
-
-void FilePanelView::FileClicked(QListWidgetItem* item) {
-    const int row = files_->row(item);
-    if (row < 0 || row >= static_cast<int>(listed_.size())) return;
-    name_->setText(QString::fromLocal8Bit(NameFromListedFile(listed_[static_cast<size_t>(row)]).c_str()));
-}
-
-void FilePanelView::Act() {
-    const auto& setup = PanelSetupFor(kind_);
-    const int row = files_->currentRow();
-    const bool selected =
-        row >= 0 && row < static_cast<int>(listed_.size()) && files_->item(row)->isSelected();
-    const std::string file = selected ? listed_[static_cast<size_t>(row)] : std::string();
-    const std::string name = name_->text().toLocal8Bit().toStdString();
-    CasSaveFields fields{start_->text().toStdString(), end_->text().toStdString(),
-                         third_->text().toStdString()};
-    const bool nameRefused = setup.save && !SaveNameProblem(name).empty();
-    screen_.Controller().PanelAction(kind_, file, name, fields);
-    if (kind_ == PanelKind::SaveCas) {
-        start_->setText(Text(fields.start));
-        end_->setText(Text(fields.end));
-    }
-    if (!nameRefused) hide();  // a refused name stays in the panel to be corrected
-    // A snapshot taken while the machine ran runs on when loaded while it is stopped.
-    if (kind_ == PanelKind::LoadSnap && m_.RunState == 1) screen_.Controller().Run();
-    screen_.AfterCommand();
-}
-
-// ---- the About panel ----
-
-AboutPanel::AboutPanel(QWidget* parent) : QFrame(parent) {
-    setObjectName("About");
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setLineWidth(3);
-    setAutoFillBackground(true);
-    setMouseTracking(true);
-
-    auto* title = new QLabel("LUMIDRAX  V.2.2", this);
-    title->setObjectName("AboutCaption");
-    QFont big = title->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 6);
-    title->setFont(big);
-    auto* line = new QLabel(tr("Videoton TV Computer emulator"), this);
-    auto* history = new QPlainTextEdit(this);
-    history->setObjectName("AboutHistory");
-    history->setReadOnly(true);
-    history->setPlainText(QString::fromUtf8(kVersionHistory));
-    contact_ = new QLabel(ContactAddress(), this);
-    contact_->setObjectName("AboutContact");
-    contact_->setMouseTracking(true);
-    contact_->setCursor(Qt::PointingHandCursor);
-    contact_->installEventFilter(this);
-    auto* ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName("AboutOK");
-    connect(ok, &QPushButton::clicked, this, &QWidget::hide);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addWidget(line);
-    layout->addWidget(history, 1);
-    layout->addWidget(contact_);
-    layout->addWidget(ok);
-    hide();
-}
-
-QString AboutPanel::ContactAddress() {
-    return QSettings("LUMIDRAX", "LUMIDRAX").value("About/ContactAddress", "lumidrax@example.org").toString();
-}
-
-void AboutPanel::mouseMoveEvent(QMouseEvent*) { contact_->setStyleSheet("color: rgb(255, 255, 0);"); }
-
-bool AboutPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == contact_) {
-        if (event->type() == QEvent::MouseMove) contact_->setStyleSheet("color: rgb(255, 0, 0);");
-        if (event->type() == QEvent::MouseButtonPress) {
-            QUrl mail;
-            mail.setScheme("mailto");
-            mail.setPath(ContactAddress());
-            QUrlQuery query;
-            query.addQueryItem("subject", "LUMIDRAX");
-            mail.setQuery(query);
-            QDesktopServices::openUrl(mail);
-            return true;
-        }
-    }
-    return QFrame::eventFilter(watched, event);
-}
 
 // ---- the main window ----
 
@@ -622,100 +360,6 @@ void MainWindow::BuildMenus() {
     });
 }
 
-// "Quick save" (F3), "Quick load" (F4), the "Slot" menu, "Screenshot" (F12)
-// and its setting.
-void MainWindow::BuildQuickSaveItems(QMenu* file) {
-    file->addSeparator();
-    ShowKey(AddItem(file, tr("Quick save"), "xQuickSave", [this] { QuickSave(); }), Qt::Key_F3);
-    ShowKey(AddItem(file, tr("Quick load"), "xQuickLoad", [this] { QuickLoad(); }), Qt::Key_F4);
-    QMenu* slotMenu = file->addMenu(tr("Slot"));
-    slotMenu->setObjectName("cSlot");
-    auto* style = new SlotMenuStyle;
-    style->setParent(slotMenu);
-    slotMenu->setStyle(style);
-    auto* group = new QActionGroup(this);
-    for (int slot = 1; slot <= kQuickSlots; ++slot) {
-        const std::string name = "xSlot" + std::to_string(slot);
-        QAction* item = AddItem(slotMenu, "", name.c_str(), [this, slot] { SetQuickSlot(slot); });
-        item->setCheckable(true);
-        group->addAction(item);
-        slotItems_[static_cast<size_t>(slot - 1)] = item;
-    }
-    connect(slotMenu, &QMenu::aboutToShow, this, [this] { RefreshSlotMenu(); });
-    RefreshSlotMenu();
-    file->addSeparator();
-    ShowKey(AddItem(file, tr("Screenshot"), "xScreenshot", [this] { Screenshot(); }), Qt::Key_F12);
-    screenshotAtZoom_ = AddItem(file, tr("Screenshot at window zoom"), "xScreenshotZoom", [] {});
-    screenshotAtZoom_->setCheckable(true);
-}
-
-// Each slot's picture and the time of its snapshot; an empty slot greyed
-// (a grey square and "empty"), yet it can be chosen to save into.
-void MainWindow::RefreshSlotMenu() {
-    for (int slot = 1; slot <= kQuickSlots; ++slot) {
-        QAction* item = slotItems_[static_cast<size_t>(slot - 1)];
-        item->setChecked(slot == quickSlot_);
-        const QString number = QString::number(slot);
-        if (!QuickSlotSaved(m_.WorkingDir, slot)) {
-            QPixmap grey(kSlotIconSize, kSlotIconSize);
-            grey.fill(Qt::lightGray);
-            item->setIcon(QIcon(grey));
-            item->setText(number + "   " + tr("empty"));
-            continue;
-        }
-        const QFileInfo file(QFile::decodeName(QuickSlotFile(m_.WorkingDir, slot).c_str()));
-        item->setText(number + "   " + file.lastModified().toString("yyyy-MM-dd hh:mm:ss"));
-        const QPixmap picture(QFile::decodeName(QuickSlotPicture(m_.WorkingDir, slot).c_str()));
-        item->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
-    }
-}
-
-void MainWindow::SetQuickSlot(int slot) {
-    quickSlot_ = std::clamp(slot, 1, kQuickSlots);
-    RefreshSlotMenu();
-}
-
-void MainWindow::SetScreenshotAtZoom(bool atZoom) { screenshotAtZoom_->setChecked(atZoom); }
-bool MainWindow::ScreenshotAtZoom() const { return screenshotAtZoom_->isChecked(); }
-
-RgbImage MainWindow::ShownImage() const {
-    std::array<uint32_t, kBorderStrips> strips{};  // 0x00BBGGRR, as the video unit draws them
-    for (size_t k = 0; k < strips.size(); ++k) {
-        const QRgb c = shownStrips_[k];
-        strips[k] = static_cast<uint32_t>(qRed(c) | qGreen(c) << 8 | qBlue(c) << 16);
-    }
-    return MainWindowImage(m_, &strips);
-}
-
-void MainWindow::QuickSave() {
-    if (!SaveQuickSlot(m_, quickSlot_, ShownImage())) return;  // it has said why
-    statusBar()->showMessage(
-        tr("Quick save: slot %1, %2").arg(quickSlot_).arg(Text(QuickSlotName(quickSlot_) + ".tvs")),
-        kStatusNoteMs);
-    RefreshSlotMenu();
-}
-
-void MainWindow::QuickLoad() {
-    if (controller_.LoadQuickSlot(quickSlot_) != SlotLoad::Loaded) return;
-    filePanel_->hide();
-    statusBar()->showMessage(
-        tr("Quick load: slot %1, %2").arg(quickSlot_).arg(Text(QuickSlotName(quickSlot_) + ".tvs")),
-        kStatusNoteMs);
-    // A snapshot taken while the machine ran runs on, as from the file panel.
-    if (m_.RunState == 1) controller_.Run();
-}
-
-void MainWindow::Screenshot() {
-    RgbImage image = ShownImage();
-    if (ScreenshotAtZoom() && zoom_ > 1) image = Enlarged(image, zoom_);
-    if (const auto name = SaveScreenshot(m_.WorkingDir, image)) {
-        statusBar()->showMessage(tr("Screenshot: %1").arg(Text(*name)), kStatusNoteMs);
-        return;
-    }
-    m_.host.ShowMessage(NextScreenshotName(m_.WorkingDir) + " could not be written.", kAppTitle,
-                        MsgIcon::Critical, MsgButtons::Ok);
-}
-
 // Typing text into the machine: the clipboard's, a text file's; real keys
 // pressed meanwhile reach the machine as ever.
 void MainWindow::BuildEditMenu(QMenu* edit) {
@@ -906,7 +550,6 @@ void MainWindow::KeyDown(int virtualKey, bool repeat) {
 }
 
 void MainWindow::KeyUp(int virtualKey) { controller_.KeyUp(virtualKey); }
-
 
 // (x, y) in pixels of Picture1 as shown: the pen reads them at zoom 1.
 void MainWindow::PenMove(double x, double y) {

@@ -154,6 +154,8 @@ class MainWindow : public QMainWindow {
     static constexpr int kClientWidth = 575, kClientHeight = 574;
     static constexpr int kPictureLeft = 32, kPictureTop = 32, kPictureWidth = 512;
     static constexpr int kMaxZoom = 3;
+    static constexpr int kStatusNoteMs = 15000;  // how long a note stays on the status bar
+    static constexpr int kBorderStrips = 288;    // each two window rows high
 
     MainWindow(const Debugger& debugger, MachineController& controller, AppWindows& windows);
     ~MainWindow() override;
