@@ -386,8 +386,8 @@ inline bool WrittenAs(std::string_view item, int64_t frame, bool press, std::str
     const size_t colon = item.find(':');
     if (colon == std::string_view::npos || colon + 1 >= item.size()) return false;
     const std::string_view key = item.substr(colon + 2);
-    return std::stoll(std::string(item.substr(0, colon))) == frame && item[colon + 1] == (press ? '+' : '-') &&
-           key.size() == name.size() &&
+    return std::stoll(std::string(item.substr(0, colon))) == frame &&
+           item[colon + 1] == (press ? '+' : '-') && key.size() == name.size() &&
            std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
                return (a >= 'a' && a <= 'z' ? a - 32 : a) == (b >= 'a' && b <= 'z' ? b - 32 : b);
            });

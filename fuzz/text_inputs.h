@@ -31,7 +31,11 @@ inline std::optional<size_t> Utf8Characters(std::string_view s) {
     size_t characters = 0;
     for (size_t at = 0; at < s.size(); ++characters) {
         const auto lead = static_cast<uint8_t>(s[at]);
-        const size_t length = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : lead >> 3 == 30 ? 4 : 0;
+        const size_t length = lead < 0x80       ? 1
+                              : lead >> 5 == 6  ? 2
+                              : lead >> 4 == 14 ? 3
+                              : lead >> 3 == 30 ? 4
+                                                : 0;
         if (length == 0 || s.size() - at < length) return std::nullopt;
         char32_t c = length == 1 ? lead : lead & (0x7F >> length);
         for (size_t k = 1; k < length; ++k) {
@@ -97,7 +101,8 @@ inline bool SymbolsInput(const uint8_t* data, size_t size) {
             return false;
         if (Utf8Characters(text) && !Utf8Characters(error)) return false;
         size_t before = 0;
-        for (int64_t line = std::stoll(error.substr(5)); line > 1; --line) before = text.find('\n', before) + 1;
+        for (int64_t line = std::stoll(error.substr(5)); line > 1; --line)
+            before = text.find('\n', before) + 1;
         return ReadSymbolText(text.substr(0, before)).error.empty();
     }
     const auto lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
@@ -131,7 +136,8 @@ inline bool TypingInput(const uint8_t* data, size_t size) {
     for (const KeyStroke& stroke : plan.strokes)
         if (!HasMatrixPosition(stroke.virtualKey)) return false;
     size_t crLf = 0;
-    for (size_t at = bytes.find("\r\n"); at != std::string_view::npos; at = bytes.find("\r\n", at + 2)) ++crLf;
+    for (size_t at = bytes.find("\r\n"); at != std::string_view::npos; at = bytes.find("\r\n", at + 2))
+        ++crLf;
     const auto characters = Utf8Characters(bytes);
     const size_t typed = plan.strokes.size() + plan.leftOut;
     if (typed > size - crLf || (characters && typed != *characters - crLf)) return false;
@@ -139,7 +145,8 @@ inline bool TypingInput(const uint8_t* data, size_t size) {
     const auto text = TextFileText(bytes);
     constexpr uint8_t kUnassigned[] = {0x81, 0x83, 0x88, 0x90, 0x98};
     const bool unassigned = std::any_of(bytes.begin(), bytes.end(), [&](char ch) {
-        return std::find(std::begin(kUnassigned), std::end(kUnassigned), uint8_t(ch)) != std::end(kUnassigned);
+        return std::find(std::begin(kUnassigned), std::end(kUnassigned), uint8_t(ch)) !=
+               std::end(kUnassigned);
     });
     if (characters) {
         if (text != bytes) return false;
@@ -162,7 +169,8 @@ inline bool TypingInput(const uint8_t* data, size_t size) {
     const int frames = size > 0 ? data[0] : 0;
     for (int f = 0; f < frames; ++f) typist.FrameEnd(matrix);
     // A stroke takes 6 frames, 7 with Shift.
-    if (typist.Typed() > first.size() || (size_t(frames) >= 7 * first.size() && typist.Typing())) return false;
+    if (typist.Typed() > first.size() || (size_t(frames) >= 7 * first.size() && typist.Typing()))
+        return false;
     typist.Stop(matrix);
     return !typist.Typing() && matrix == expected;
 }
@@ -173,7 +181,8 @@ inline bool TypingInput(const uint8_t* data, size_t size) {
 inline bool HandOverInput(const uint8_t* data, size_t size) {
     const std::string_view message(reinterpret_cast<const char*>(data), size);
     const auto file = HandedOverFile(message);
-    const bool oneEnded = size >= 1 && size <= kMaxHandOverBytes && std::memchr(data, 0, size) == data + size - 1;
+    const bool oneEnded =
+        size >= 1 && size <= kMaxHandOverBytes && std::memchr(data, 0, size) == data + size - 1;
     const bool emptyOrAbsolute = size == 1 || data[0] == '/';
     if (file.has_value() != (oneEnded && emptyOrAbsolute)) return false;
     return !file || file->native() == message.substr(0, size - 1);
