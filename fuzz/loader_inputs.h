@@ -29,6 +29,8 @@
 #include "files/cas.h"
 #include "files/snapshot.h"
 #include "headless/HeadlessHost.h"
+#include "machine/key_names.h"
+#include "machine/pad_map.h"
 #include "ipc/MMapper.h"
 #include "tests/TestHost.h"
 #include "tools/assembler.h"
@@ -379,24 +381,73 @@ inline bool ToneTableInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     return rule.complete && m.Saa().Chip.ToneTable == rule.table;
 }
 
-// The --keys list: a list that parses is played frame by frame into the
-// keyboard matrix; one that does not adds no event.
+// An item of a --keys or --pad list as written: "FRAME:+NAME", "FRAME:-NAME".
+inline bool WrittenAs(std::string_view item, int64_t frame, bool press, std::string_view name) {
+    const size_t colon = item.find(':');
+    if (colon == std::string_view::npos || colon + 1 >= item.size()) return false;
+    const std::string_view key = item.substr(colon + 2);
+    return std::stoll(std::string(item.substr(0, colon))) == frame &&
+           item[colon + 1] == (press ? '+' : '-') && key.size() == name.size() &&
+           std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
+               return (a >= 'a' && a <= 'z' ? a - 32 : a) == (b >= 'a' && b <= 'z' ? b - 32 : b);
+           });
+}
+
+// The --keys and --pad lists: a list that parses has an event for each of
+// its items, as written (a key by its code or its name, a pad input by its
+// name), and is played frame by frame into the keyboard matrix; one that
+// does not adds no event and names one of its items.  Once the keyboard and
+// the pad have let go, no key is down.
 inline bool KeysInput(FuzzBench& bench, const uint8_t* data, size_t size) {
     Machine& m = bench.Fresh();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string_view> items;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        items.push_back(std::string_view(text).substr(at, comma - at));
+        at = comma + 1;
+    }
+    auto isItem = [&](std::string_view s) { return std::find(items.begin(), items.end(), s) != items.end(); };
+
     std::vector<KeyEvent> events;
     std::string badItem;
-    if (!ParseKeyScript(std::string(reinterpret_cast<const char*>(data), size), events, badItem))
-        return events.empty();
-    const auto items = static_cast<size_t>(std::count(data, data + size, ',')) + 1;
-    if (events.size() != items) return false;
+    if (!ParseKeyScript(text, events, badItem)) {
+        if (!events.empty() || !isItem(badItem)) return false;
+    } else if (events.size() != items.size()) {
+        return false;
+    }
+    for (size_t k = 0; k < events.size(); ++k) {
+        const KeyEvent& e = events[k];
+        if (e.frame < 0 || e.frame > 999'999'999'999 || e.virtualKey < 1 || e.virtualKey > 255) return false;
+        const std::string code = std::to_string(e.virtualKey);
+        const std::string_view key = items[k].substr(items[k].find(':') + 2);
+        const bool byCode = key.find_first_not_of("0123456789") == std::string_view::npos;
+        if (!WrittenAs(items[k], e.frame, e.press, byCode ? key : VirtualKeyName(e.virtualKey)) ||
+            (byCode && std::stoi(std::string(key)) != e.virtualKey))
+            return false;
+    }
+    std::vector<PadEvent> padEvents;
+    if (const auto bad = ParsePadScript(text, padEvents)) {
+        if (!padEvents.empty() || !isItem(*bad)) return false;
+    } else if (padEvents.size() != items.size()) {
+        return false;
+    }
+    for (size_t k = 0; k < padEvents.size(); ++k) {
+        const PadEvent& e = padEvents[k];
+        if (e.input < 0 || e.input >= kPadInputCount ||
+            !WrittenAs(items[k], e.frame, e.press, PadInputNames()[size_t(e.input)]))
+            return false;
+    }
+
     HeadlessHost host;
     host.machine = &m;
     host.keyEvents = events;
-    for (const KeyEvent& e : events) {
-        if (e.frame < 0 || e.frame > 999'999'999'999 || e.virtualKey < 1 || e.virtualKey > 255) return false;
-        host.PlayKeys(e.frame);
-    }
-    return true;
+    host.padEvents = padEvents;
+    for (const KeyEvent& e : events) host.PlayKeys(e.frame);
+    for (const PadEvent& e : padEvents) host.PlayKeys(e.frame);
+    host.keyHolders.ReleaseAll(m.KeyMatrix, KeySource::Keyboard);
+    host.padKeys.RemovePad(host.keyHolders, m.KeyMatrix, 0);
+    return m.KeyMatrix == std::array<uint8_t, 16>{};
 }
 
 // The serial block as a peer may leave it: any bytes in all 535, and the

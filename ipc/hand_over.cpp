@@ -51,24 +51,27 @@ bool SendAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The message up to its NUL, or nullopt when it is not ended within the limit.
-std::optional<std::string> ReadMessage(int fd) {
+// What a sender sent, read until its first NUL or the limit.
+std::string ReadMessage(int fd) {
     std::string message;
     char chunk[512];
-    while (message.size() < kMaxHandOverBytes) {
+    while (message.size() < kMaxHandOverBytes && message.find('\0') == std::string::npos) {
         const ssize_t got = ::recv(fd, chunk, std::min(sizeof chunk, kMaxHandOverBytes - message.size()), 0);
-        if (got <= 0) return std::nullopt;
+        if (got <= 0) break;
         message.append(chunk, static_cast<size_t>(got));
-        if (const size_t end = message.find('\0'); end != std::string::npos) {
-            if (end + 1 != message.size()) return std::nullopt;  // one message, then the answer
-            message.resize(end);
-            return message;
-        }
     }
-    return std::nullopt;
+    return message;
 }
 
 }  // namespace
+
+std::optional<std::filesystem::path> HandedOverFile(std::string_view message) {
+    if (message.empty() || message.size() > kMaxHandOverBytes || message.find('\0') != message.size() - 1)
+        return std::nullopt;
+    message.remove_suffix(1);  // one message, then the answer
+    if (!message.empty() && message.front() != '/') return std::nullopt;
+    return std::filesystem::path(message);
+}
 
 HandOverListener::~HandOverListener() {
     if (fd_ < 0) return;
@@ -98,9 +101,8 @@ std::optional<std::filesystem::path> HandOverListener::Take() {
     LimitWaits(peer, kReadAtMost);
     std::optional<std::filesystem::path> file;
     if (SameUser(peer)) {
-        const auto message = ReadMessage(peer);
-        if (message && (message->empty() || message->front() == '/') && SendAll(peer, {&kTaken, 1}))
-            file = *message;
+        file = HandedOverFile(ReadMessage(peer));
+        if (file && !SendAll(peer, {&kTaken, 1})) file.reset();
     }
     ::close(peer);
     return file;

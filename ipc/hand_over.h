@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lumidrax {
 
@@ -46,6 +47,10 @@ class HandOverListener {
     int fd_ = -1;
     std::filesystem::path path_;
 };
+
+// The file of a message as the running copy received it: the path before
+// the NUL that ends it, empty or absolute; nullopt for anything else.
+std::optional<std::filesystem::path> HandedOverFile(std::string_view message);
 
 // true when the running copy took the file (empty: none) within `wait`.
 bool HandOver(const std::string& name, const std::filesystem::path& file,

@@ -68,6 +68,10 @@ declare -A MAX_LEN=(
   [tonkavu]=17654          # 14 bytes of settings and four 100 ms blocks
   [source_file]=65536      # long lines in either encoding
   [settings]=65536         # both programs' settings files, any text
+  [pad_map]=65536          # the 64 KB --pad-map reads, long lines
+  [symbols]=65536          # many lines, long names and values
+  [typing]=65536           # long texts in either encoding
+  [hand_over]=8193         # twice the 4,096 bytes of a message, and one more
 )
 
 # One target: WORKERS libFuzzer jobs for SECONDS_EACH; its status is libFuzzer's.

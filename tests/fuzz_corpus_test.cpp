@@ -2,6 +2,7 @@
 // with its target's checks.
 #include "fuzz/loader_inputs.h"
 #include "fuzz/program_inputs.h"
+#include "fuzz/text_inputs.h"
 #include "tests/FuzzCorpus.h"
 
 namespace lumidrax {
@@ -20,6 +21,10 @@ TEST(FuzzCorpus, Rom) { RunCorpus("rom", RomInput); }
 TEST(FuzzCorpus, Options) { RunCorpusWithoutBench("options", OptionsInput); }
 TEST(FuzzCorpus, SerialBridge) { RunCorpus("serial_bridge", SerialBridgeInput); }
 TEST(FuzzCorpus, Tonkavu) { RunCorpus("tonkavu", TonkavuInput); }
+TEST(FuzzCorpus, PadMap) { RunCorpusWithoutBench("pad_map", PadMapInput); }
+TEST(FuzzCorpus, Symbols) { RunCorpusWithoutBench("symbols", SymbolsInput); }
+TEST(FuzzCorpus, Typing) { RunCorpusWithoutBench("typing", TypingInput); }
+TEST(FuzzCorpus, HandOver) { RunCorpusWithoutBench("hand_over", HandOverInput); }
 
 }  // namespace
 }  // namespace lumidrax

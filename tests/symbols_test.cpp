@@ -70,6 +70,9 @@ TEST(SymbolFile, RefusesAWrongLineNamingIt) {
     const std::string longValue = "X EQU " + std::string(100, '9');
     EXPECT_EQ(ReadSymbolText(longValue).error,
               "line 1: the value \"" + std::string(40, '9') + "...\" is above FFFFh");
+    // A long value is cut before a character that would not fit whole.
+    EXPECT_EQ(ReadSymbolText("X EQU " + std::string(39, 'x') + "\u00e9" + std::string(9, 'x')).error,
+              "line 1: the value \"" + std::string(39, 'x') + "...\" is no number");
 }
 
 TEST(SymbolFile, MessagesNameTheFile) {

@@ -43,11 +43,15 @@ std::string_view NextWord(std::string_view& rest) {
     return word;
 }
 
-// A word of the file as a message quotes it: cut when long, control
-// characters (which could steer a terminal) shown as "?".
+// A word of the file as a message quotes it: cut when long, but not inside
+// a UTF-8 character, and control characters (which could steer a terminal)
+// shown as "?".
 std::string Quoted(std::string_view word) {
     constexpr size_t kShown = 40;
-    std::string shown(word.substr(0, kShown));
+    size_t cut = std::min(word.size(), kShown);
+    auto continues = [&](size_t at) { return (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80; };
+    while (cut > kShown - 3 && cut < word.size() && continues(cut)) --cut;  // a character is 4 bytes at most
+    std::string shown(word.substr(0, cut));
     for (auto& ch : shown)
         if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
     return '"' + shown + (word.size() > kShown ? "...\"" : "\"");
