@@ -75,8 +75,12 @@ void LockFile::Release() {
     fd_ = -1;
 }
 
+// CaptionRunning asks by taking the lock shared for a moment: a start that
+// meets such a question waits it out rather than taking it for a holder.
+constexpr auto kOutwaitQuestion = std::chrono::milliseconds(50);
+
 LockResult InstanceLock::Acquire(const std::string& caption) {
-    return file_.Acquire(PrivateFileName(caption, ".lock"), std::chrono::milliseconds(0));
+    return file_.Acquire(PrivateFileName(caption, ".lock"), kOutwaitQuestion);
 }
 
 bool CaptionRunning(const std::string& caption) {

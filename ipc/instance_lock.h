@@ -54,7 +54,8 @@ class LockFile {
 
 class InstanceLock {
    public:
-    // Takes the caption's lock for this process, without waiting.
+    // Takes the caption's lock for this process; a holder refuses it at
+    // once, another process's CaptionRunning is waited out.
     LockResult Acquire(const std::string& caption);
     void Release() { file_.Release(); }
     bool Held() const { return file_.Held(); }

@@ -1,6 +1,8 @@
 #include "ipc/instance_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +58,23 @@ TEST_F(InstanceLockTest, SecondHolderIsRefusedUntilTheFirstReleases) {
     EXPECT_FALSE(CaptionRunning("LUMIDRAX"));
     EXPECT_EQ(second.Acquire("LUMIDRAX"), LockResult::Acquired);
     EXPECT_EQ(fs::status(LockFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// CaptionRunning takes the lock shared for a moment: a start at that moment
+// still gets the lock instead of taking the question for a holder.
+TEST_F(InstanceLockTest, AStartDuringAnotherProcesssQuestionStillGetsTheLock) {
+    const fs::path file = LockFolder() / PrivateFileName("Korvane", ".lock");
+    const int question = ::open(file.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(question, 0);
+    ASSERT_EQ(::flock(question, LOCK_SH), 0);
+    std::thread answered([question] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::close(question);
+    });
+    InstanceLock lock;
+    EXPECT_EQ(lock.Acquire("Korvane"), LockResult::Acquired);
+    answered.join();
+    EXPECT_TRUE(lock.Held());
 }
 
 TEST_F(InstanceLockTest, AKilledHolderLeavesNoLockBehind) {

@@ -232,7 +232,7 @@ TEST(TonkavuProgram, StartedMinimisedItEndsWithItsEmulator) {
     QElapsedTimer clock;
     clock.start();
     while (!CaptionRunning("Korvane") && clock.elapsed() < 10000) QApplication::processEvents();
-    ASSERT_TRUE(CaptionRunning("Korvane"));
+    ASSERT_TRUE(CaptionRunning("Korvane")) << tonkavu.state() << " " << tonkavu.readAllStandardError().toStdString();
     EXPECT_FALSE(tonkavu.waitForFinished(1500));  // LUMIDRAX still runs
     emulator.Release();
     const bool ended = tonkavu.waitForFinished(10000);
