@@ -25,6 +25,34 @@ bool EqualChars(char a, char b, CompareMode mode) {
 }
 }  // namespace
 
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (upper(a[k]) != upper(b[k])) return false;
+    return true;
+}
+
+std::optional<char32_t> NextUtf8Character(std::string_view s, size_t& at) {
+    const auto lead = static_cast<unsigned char>(s[at++]);
+    if (lead < 0x80) return lead;
+    const size_t extra = lead >= 0xC2 && lead < 0xE0   ? 1
+                         : lead >= 0xE0 && lead < 0xF0 ? 2
+                         : lead >= 0xF0 && lead < 0xF5 ? 3
+                                                       : 0;
+    if (extra == 0 || s.size() - at < extra) return std::nullopt;
+    char32_t c = lead & (0x3F >> extra);
+    for (size_t k = 0; k < extra; ++k) {
+        const auto next = static_cast<unsigned char>(s[at + k]);
+        if ((next >> 6) != 2) return std::nullopt;
+        c = c << 6 | (next & 0x3F);
+    }
+    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[extra] || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) return std::nullopt;
+    at += extra;
+    return c;
+}
+
 std::string HexByte(int64_t v) { return Hex(v, 2); }
 std::string HexWord(int64_t v) { return Hex(v, 4); }
 

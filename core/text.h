@@ -1,7 +1,10 @@
-// Text and number helpers of the debugging tools.
+// Text and number helpers of the debugging tools and of the readers of
+// names and text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +24,14 @@ int32_t ParseHex(std::string_view text);
 
 // A leading decimal number of the text, or 0 (how breakpoint boxes are read).
 int64_t LenientDecimal(std::string_view text);
+
+// Equal but for the case of ASCII letters, whatever the locale ("kp+" is "KP+").
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// The next character of UTF-8 text at `at`, moving `at` past it; nothing
+// for a byte that does not start a well-formed sequence (`at` moves one
+// byte): no longer form than needed, no UTF-16 surrogate, nothing past U+10FFFF.
+std::optional<char32_t> NextUtf8Character(std::string_view text, size_t& at);
 
 enum class CompareMode { Binary, Text };
 

@@ -1,6 +1,6 @@
 #include "machine/key_names.h"
 
-#include <algorithm>
+#include "core/text.h"
 
 namespace lumidrax {
 
@@ -26,20 +26,13 @@ constexpr NamedKey kNamedKeys[] = {
     {"F8", 119}, {"F9", 120}, {"F10", 121},
 };
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
-}
-
 }  // namespace
 
 std::span<const NamedKey> NamedKeys() { return kNamedKeys; }
 
 std::optional<int> VirtualKeyByName(std::string_view name) {
     for (const NamedKey& key : kNamedKeys)
-        if (SameName(key.name, name)) return key.virtualKey;
+        if (SameIgnoringAsciiCase(key.name, name)) return key.virtualKey;
     return std::nullopt;
 }
 

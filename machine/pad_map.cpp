@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text.h"
 #include "machine/key_names.h"
 #include "machine/keyboard.h"
 
@@ -19,8 +20,6 @@ constexpr std::string_view kPadInputNames[kPadInputCount] = {
 
 constexpr int kVkEnter = 13, kVkSpace = 32, kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string_view Trimmed(std::string_view s) {
     const size_t first = s.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return {};
@@ -32,12 +31,8 @@ std::string_view Trimmed(std::string_view s) {
 std::span<const std::string_view> PadInputNames() { return kPadInputNames; }
 
 std::optional<int> PadInputByName(std::string_view name) {
-    for (int input = 0; input < kPadInputCount; ++input) {
-        const std::string_view known = kPadInputNames[input];
-        bool same = known.size() == name.size();
-        for (size_t k = 0; same && k < name.size(); ++k) same = AsciiLower(name[k]) == known[k];
-        if (same) return input;
-    }
+    for (int input = 0; input < kPadInputCount; ++input)
+        if (SameIgnoringAsciiCase(kPadInputNames[input], name)) return input;
     return std::nullopt;
 }
 

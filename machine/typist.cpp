@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/text.h"
 #include "machine/keyboard.h"
 
 namespace lumidrax {
@@ -37,29 +38,6 @@ constexpr CharacterKey kCharacterKeys[] = {
 };
 // clang-format on
 
-// The next character of UTF-8 text at `at`, moving `at` past it; nothing
-// for a byte that does not start a well-formed sequence (`at` moves one byte).
-std::optional<char32_t> NextCharacter(std::string_view s, size_t& at) {
-    const auto lead = static_cast<unsigned char>(s[at++]);
-    if (lead < 0x80) return lead;
-    const size_t extra = lead >= 0xC2 && lead < 0xE0   ? 1
-                         : lead >= 0xE0 && lead < 0xF0 ? 2
-                         : lead >= 0xF0 && lead < 0xF5 ? 3
-                                                       : 0;
-    if (extra == 0 || s.size() - at < extra) return std::nullopt;
-    char32_t c = lead & (0x3F >> extra);
-    for (size_t k = 0; k < extra; ++k) {
-        const auto next = static_cast<unsigned char>(s[at + k]);
-        if ((next >> 6) != 2) return std::nullopt;
-        c = c << 6 | (next & 0x3F);
-    }
-    // The shortest form only, no UTF-16 surrogate, nothing past U+10FFFF.
-    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kSmallest[extra] || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) return std::nullopt;
-    at += extra;
-    return c;
-}
-
 std::string WithThousands(size_t n) {
     std::string digits = std::to_string(n);
     for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
@@ -79,7 +57,7 @@ std::optional<KeyStroke> StrokeForCharacter(char32_t c) {
 TypingPlan PlanTyping(std::string_view utf8) {
     TypingPlan plan;
     for (size_t at = 0; at < utf8.size();) {
-        const auto c = NextCharacter(utf8, at);
+        const auto c = NextUtf8Character(utf8, at);
         if (c == U'\r' && at < utf8.size() && utf8[at] == '\n') continue;  // the '\n' gives the Enter
         const auto stroke = c ? StrokeForCharacter(*c) : std::nullopt;
         if (stroke)

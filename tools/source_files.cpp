@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/text.h"
 #include "tools/assembler.h"
 
 namespace lumidrax {
@@ -25,31 +26,10 @@ constexpr std::array<char16_t, 128> kCp1250 = {
     0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
+// The editor would show malformed bytes as replacement characters.
 bool ValidUtf8(std::string_view s) {
-    for (size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        size_t extra;
-        if (lead < 0x80)
-            extra = 0;
-        else if (lead >= 0xC2 && lead < 0xE0)
-            extra = 1;
-        else if (lead >= 0xE0 && lead < 0xF0)
-            extra = 2;
-        else if (lead >= 0xF0 && lead < 0xF5)
-            extra = 3;
-        else
-            return false;
-        if (s.size() - i <= extra) return false;
-        for (size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
-        // No longer form than needed, no UTF-16 surrogate, nothing past U+10FFFF:
-        // the editor would show such bytes as replacement characters.
-        const auto second = extra > 0 ? static_cast<unsigned char>(s[i + 1]) : 0;
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
-            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
-            return false;
-        i += extra + 1;
-    }
+    for (size_t at = 0; at < s.size();)
+        if (!NextUtf8Character(s, at)) return false;
     return true;
 }
 

@@ -12,13 +12,6 @@ namespace {
 
 constexpr int kMaxAddress = 0xFFFF;
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
 // The characters of pasmo's identifiers.
@@ -88,7 +81,7 @@ std::string ReadLine(std::string_view line, SymbolTable& table) {
     if (!name.empty() && name.back() == ':') name.remove_suffix(1);  // "Start: EQU 0C28EH", as in a source
     const std::string_view equ = NextWord(rest);
     const std::string_view valueText = NextWord(rest);
-    if (name.empty() || !SameIgnoringCase(equ, "EQU") || valueText.empty() || !Trimmed(rest).empty() ||
+    if (name.empty() || !SameIgnoringAsciiCase(equ, "EQU") || valueText.empty() || !Trimmed(rest).empty() ||
         !std::all_of(name.begin(), name.end(), IsNameChar))
         return "not a symbol line \"NAME EQU VALUE\"";
     int value = 0;
@@ -140,7 +133,7 @@ std::optional<int> SymbolTable::AddressOfTyped(std::string_view name) const {
     if (const auto exact = AddressOf(name)) return exact;
     std::optional<int> match;
     for (const auto& symbol : symbols_) {
-        if (!SameIgnoringCase(symbol.name, name)) continue;
+        if (!SameIgnoringAsciiCase(symbol.name, name)) continue;
         if (match) return std::nullopt;  // two names differ in case only: neither is meant more
         match = symbol.address;
     }
